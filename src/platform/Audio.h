@@ -1,0 +1,62 @@
+#pragma once
+// Audio as a model on the engine clock: a source knows which of its sounds are still
+// sounding (from the clips' lengths, counted in real time), so "is playing" answers the
+// same with or without a sound device. The device, when there is one, only makes it heard.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Node.h"
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<std::int16_t> samples;  // mono
+    float Duration() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+};
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+// What a real sound device offers; the null device does nothing.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual bool IsReal() const { return false; }
+    // Starts a voice of the source; returns a voice id (or -1).
+    virtual int Play(int /*sourceId*/, const AudioClip& /*clip*/, bool /*loop*/, float /*volume*/) { return -1; }
+    virtual void StopSource(int /*sourceId*/) {}
+    virtual void SetSourceVolume(int /*sourceId*/, float /*volume*/) {}
+};
+
+class AudioSource : public Component {
+public:
+    AudioClipRef clip;  // for Play()
+    bool loop = false;
+    bool playOnAwake = false;
+    float volume = 1;
+
+    ~AudioSource() override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    void PlayOneShot(const AudioClipRef& c, float volumeScale = 1);
+    void Play();  // the source's own clip
+    void Stop();  // every voice of this source
+    bool isPlaying() const;
+    bool mute() const { return mute_; }
+    void SetMute(bool m);
+    int sourceId() const { return id_; }
+    int OneShotsStarted() const { return oneShots_; }  // for tests and diagnostics
+
+private:
+    int id_ = 0;
+    bool mute_ = false;
+    bool looping_ = false;          // Play() with loop set
+    double playingUntil_ = 0;       // real time at which the last voice ends
+    int oneShots_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// The engine: owns the scene, the clock and every subsystem, and runs one frame at a time.
+//
+// Frame order: clock advance; Start of new components; fixed steps (50 Hz, game time);
+// input routing; Start of components made by input; Update; routines; tweens and delayed
+// calls; LateUpdate (layout, widget looks); end-of-frame destruction.
+//
+// One engine is current at a time (Engine::Current()); the static fronts (Time, Random,
+// Prefs, Resources, Tweens, ...) act on it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Node.h"
+#include "platform/Object.h"
+#include "platform/ServiceLocator.h"
+#include "platform/Time.h"
+
+namespace engine {
+
+class TweenManager;
+class Scheduler;
+class Input;
+class ResourceRegistry;
+class PrefStore;
+class RandomSource;
+class AudioDevice;
+class HapticsDevice;
+class Backend;
+class Camera;
+
+struct EngineConfig {
+    std::string persistentDir;  // empty: the user's per-app folder
+    std::string assetsDir;      // empty: found next to the executable or in the source tree
+    std::uint64_t seed = 0;     // 0: seeded from the system clock
+    std::string version;        // empty: the build's version
+    bool durableWrites = true;  // fsync before each atomic rename
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame of `realDt` seconds.
+    void Frame(float realDt);
+
+    Node& root() { return *root_; }
+    const EngineConfig& config() const { return config_; }
+    Clock& clock() { return clock_; }
+    TweenManager& tweens() { return *tweens_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    Input& input() { return *input_; }
+    ResourceRegistry& resources() { return *resources_; }
+    PrefStore& prefs() { return *prefs_; }
+    RandomSource& random() { return *random_; }
+    AudioDevice& audioDevice() { return *audio_; }
+    HapticsDevice& haptics() { return *haptics_; }
+    Backend& backend() { return *backend_; }
+    ServiceLocator& services() { return services_; }
+    Camera* mainCamera();
+
+    // Adopts a backend and the devices it offers (null audio/haptics: silent, counting).
+    void SetBackend(std::unique_ptr<Backend> backend);
+    void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+    void SetHapticsDevice(std::unique_ptr<HapticsDevice> device);
+
+    // App state hooks: focus lost/regained and minimise map to pause/resume.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    void Quit();
+    bool quitRequested() const { return quit_; }
+    int targetFrameRate = -1;
+    bool networkReachable = true;
+    bool focused = true;
+    const std::string& version() const { return config_.version; }
+
+    // Scene queries.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        return root_->GetComponentInChildren<T>(includeInactive);
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        return root_->GetComponentsInChildren<T>(includeInactive);
+    }
+    std::size_t LiveNodeCount() const;
+    std::size_t UpdatingComponentCount() const;
+
+    // Used by nodes.
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    void QueueStart(Component* c);
+    void QueueDestroy(Node* n);
+    void OnComponentDisabled(Component* c);
+    void Bury(std::unique_ptr<Component> c) { graveyard_.push_back(std::move(c)); }
+
+private:
+    void RunStarts();
+    void DestroyPending();
+    void DestroyNow(Node* n);
+    void Compact(std::vector<Component*>& list);
+
+    EngineConfig config_;
+    Clock clock_;
+    std::unique_ptr<Node> root_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<ResourceRegistry> resources_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<HapticsDevice> haptics_;
+    std::unique_ptr<Backend> backend_;
+    Ref<Camera> camera_;
+    ServiceLocator services_;
+
+    std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
+    std::vector<Ref<Component>> starts_;
+    std::vector<Ref<Node>> destroyQueue_;
+    std::vector<std::unique_ptr<Component>> graveyard_;
+    bool holes_ = false;
+    bool paused_ = false;
+    bool quit_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// The engine clock. Game time and real time advance together each frame; game time is
+// scaled by the time scale (which the game never changes) and real time is not. Nothing in
+// the game reads the wall clock: the backend (or a test) hands each frame its duration.
+
+#include <cstdint>
+
+namespace engine {
+
+struct Clock {
+    double time = 0;          // game time since start
+    double realtime = 0;      // real time since start
+    double fixedTime = 0;
+    float deltaTime = 0;      // game time of the current frame
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 0.25f;  // a stalled frame never jumps the game further than this
+    double fixedAccumulator = 0;
+    std::uint64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+class Time {
+public:
+    static float deltaTime();  // inside a fixed step: the fixed step's duration
+    static float unscaledDeltaTime();
+    static double time();
+    static double realtimeSinceStartup();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static float fixedDeltaTime();
+    static std::uint64_t frameCount();
+};
+
+}  // namespace engine

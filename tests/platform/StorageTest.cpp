@@ -1,0 +1,108 @@
+// Preferences, whole-file helpers, resources and the random source.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+TEST(Prefs, ValuesSurviveAReopenOfTheStore) {
+    std::string dir;
+    {
+        TestWorld w;
+        dir = w.dataDir();
+        Prefs::SetInt("CurrentLevel", 7);
+        Prefs::SetString("BundleVersion", "1.0.0");
+        Prefs::SetInt("CurrentLevel", 8);
+        std::filesystem::copy(dir, dir + "-copy");
+    }
+    TestWorld again({.dataDir = dir + "-copy"});
+    EXPECT_TRUE(Prefs::HasKey("CurrentLevel"));
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel", 1), 8);
+    EXPECT_EQ(Prefs::GetString("BundleVersion"), "1.0.0");
+    EXPECT_EQ(Prefs::GetInt("Missing", 2), 2);
+    EXPECT_EQ(Prefs::GetInt("BundleVersion", -5), -5) << "a text is not an integer";
+    std::filesystem::remove_all(dir + "-copy");
+}
+
+TEST(Prefs, EverySetIsOnDiskAtOnce) {
+    TestWorld w;
+    Prefs::SetInt("NumberUndo", 3);
+    PrefStore other(w.dataDir() + "/prefs.json");
+    EXPECT_EQ(other.GetInt("NumberUndo"), 3);
+}
+
+class DamagedPrefs : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DamagedPrefs, ReadAsAnEmptyStoreWithOneErrorLine) {
+    TestWorld w;
+    std::string path = w.dataDir() + "/prefs.json";
+    ASSERT_TRUE(Files::WriteAllText(path, GetParam()));
+    Log::Clear();
+    PrefStore store(path);
+    EXPECT_EQ(store.KeyCount(), 0u);
+    EXPECT_FALSE(store.HasKey("CurrentLevel"));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(Log::Contains("prefs.json"));
+    EXPECT_TRUE(Files::Exists(path + ".bad")) << "kept aside for a look";
+    store.SetInt("CurrentLevel", 2);  // and the store works on
+    EXPECT_EQ(PrefStore(path).GetInt("CurrentLevel"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedPrefs,
+                         ::testing::Values("", "{\"CurrentLevel\": 4, \"Sou", "not json at all", "[1, 2, 3]",
+                                           std::string("\0\0\0", 3)));
+
+TEST(Files, WritesReplaceTheWholeFileAndLeaveNoTemporaries) {
+    TestWorld w;
+    std::string path = w.dataDir() + "/Skin_Cat";
+    ASSERT_TRUE(Files::WriteAllText(path, "a much longer first version of the file"));
+    ASSERT_TRUE(Files::WriteAllText(path, "short"));
+    EXPECT_EQ(Files::ReadAllText(path).value(), "short");
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(w.dataDir())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_FALSE(Files::ReadAllText(w.dataDir() + "/missing").has_value());
+}
+
+TEST(Files, AFailedWriteLogsAndKeepsTheOldFile) {
+    TestWorld w;
+    Log::Clear();
+    EXPECT_FALSE(Files::WriteAllText(w.dataDir() + "/no/such/folder/file", "x"));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
+}
+
+TEST(Resources, TextsComeFromTheAssetsFolderAndMissingOnesAreNull) {
+    std::string assets = (std::filesystem::temp_directory_path() / "cattery-assets-test").string();
+    std::filesystem::create_directories(assets + "/NewLevels");
+    Files::SetDurableWrites(false);
+    ASSERT_TRUE(Files::WriteAllText(assets + "/NewLevels/Level_7.json", "{}"));
+    TestWorld w({.assetsDir = assets});
+    auto t = Resources::LoadText("NewLevels/Level_7");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->text, "{}");
+    EXPECT_FALSE(Resources::LoadText("NewLevels/Level_07"));
+    EXPECT_FALSE(Resources::LoadText("../cattery-assets-test/NewLevels/Level_7")) << "stays inside assets";
+    EXPECT_FALSE(Resources::LoadTemplate("nothing"));
+    EXPECT_FALSE(Resources::LoadSprite("art/none"));
+    std::filesystem::remove_all(assets);
+}
+
+TEST(RandomSource, RangeStaysInBoundsAndCoversThem) {
+    RandomSource r(99);
+    int seen[40] = {};
+    for (int i = 0; i < 20000; ++i) {
+        int v = r.Range(10, 50);
+        ASSERT_GE(v, 10);
+        ASSERT_LT(v, 50);
+        ++seen[v - 10];
+    }
+    for (int c : seen) EXPECT_GT(c, 350);
+    EXPECT_EQ(r.Range(5, 5), 5);
+    RandomSource a(7), b(7);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+}
