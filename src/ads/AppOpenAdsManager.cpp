@@ -2,18 +2,14 @@
 
 #include "ads/AdsConfig.h"
 #include "ads/FirebaseManager.h"
-#include "common/SingletonStatics.h"
 
 using engine::AppOpenAdService;
 
 namespace {
-const bool kResetsWithEachRun = (SingletonStatics::Register([] { AppOpenAdsManager::isBlockGoogleOpenAdsOnce = false; }), true);
-
 AppOpenAdService* Service() { return engine::Engine::Current().services().Get<AppOpenAdService>(); }
 }  // namespace
 
 AppOpenAdsManager::AppOpenAdsManager() {
-    (void)kResetsWithEachRun;
     if (const AdsConfig* config = AdsConfig::Get()) ListID = config->appOpenIds;
 }
 

@@ -10,16 +10,23 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
+#include "common/SingletonStatics.h"
 #include "platform/services/AppOpenAdService.h"
 
 class AppOpenAdsManager : public MonoSingleton<AppOpenAdsManager> {
+    static bool& RunFlag() {
+        static bool flag = (SingletonStatics::Register([] { flag = false; }), false);
+        return flag;
+    }
+
 public:
     using AppOpenAd = engine::AppOpenAdService::AppOpenAd;
 
     AppOpenAdsManager();
 
     std::vector<std::string> ListID;
-    static inline bool isBlockGoogleOpenAdsOnce = false;  // a new run starts with it off
+    // Every run of the app starts with it off.
+    static inline bool& isBlockGoogleOpenAdsOnce = RunFlag();
     std::shared_ptr<AppOpenAd> ad;
     bool isShowingAd = false;
     std::int32_t IdIndex = 0;
