@@ -112,9 +112,14 @@ void CageController::DoAnimPlatform() {
 }
 
 void CageController::DoActionFullCats() {
+    if (clearing_) return;  // one effect per filling: one undo entry, one sound
+    clearing_ = true;
     // Both steps die with the cage, so a rebuilt board never sees them.
     Tweens::DelayedCall(kFullCageLeaveAt, [this] { LeaveNow(); }).SetLink(this);
-    Tweens::DelayedCall(kFullCageRefreshAt, [] { GameManager::Instance()->UpdateAllTypeCat(); }).SetLink(this);
+    Tweens::DelayedCall(kFullCageRefreshAt, [this] {
+        clearing_ = false;
+        GameManager::Instance()->UpdateAllTypeCat();
+    }).SetLink(this);
 }
 
 void CageController::LeaveNow() {

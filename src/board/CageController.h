@@ -51,9 +51,13 @@ public:
     engine::Image* GetPlatform() const { return platform; }
     void DoAnimPlatform();
     void DoActionFullCats();
+    // From the start of its full-cage effect until the effect's refresh, the cage keeps its
+    // seats as they were (full of one kind), while its cats leave one by one.
+    bool IsClearing() const { return clearing_; }
     void onClickCage();
 
 private:
     void CollectRun(StandPosList& out) const;
     void LeaveNow();
+    bool clearing_ = false;
 };

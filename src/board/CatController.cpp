@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "board/CageController.h"
+#include "board/GameManager.h"
+#include "board/StandPos.h"
 
 namespace Tweens = engine::Tweens;
 using engine::Vec3;
@@ -69,7 +71,8 @@ void CatController::Jump(Vec3 initPos) {
     if (time >= 1) {
         SetDrawOnTop(false);
         isDoJump = false;
-        ActiveColor(false);
+        // A cat picked again while still in the air keeps showing that it is picked.
+        ActiveColor(IsPicked());
         DoAnimPlatformCage();
     }
     if (time >= 0.9f) {
@@ -110,6 +113,14 @@ void CatController::Jump(Vec3 initPos, Vec3 endPos, float flightSpeed) {
 void CatController::ActiveColor(bool active) {
     if (Image) Image->material = active ? Outline_image : nullptr;
     if (SpineAnim) SpineAnim->material = active ? Outline_spine : Nooutline_spine;
+}
+
+bool CatController::IsPicked() const {
+    if (!GameManager::HasInstance()) return false;
+    for (const auto& s : GameManager::Instance()->FirstChosenList) {
+        if (s && s->AssignedCat.Get() == this) return true;
+    }
+    return false;
 }
 
 void CatController::DoAnimPlatformCage() {

@@ -55,6 +55,7 @@ public:
 
 private:
     void FindParts();
+    bool IsPicked() const;
     void Play(const std::string& name, bool loop, float timeScale, void (CatController::*then)());
     void SetDrawOnTop(bool on);
     // Each new flight order supersedes a take-off still waiting from an older one.

@@ -77,7 +77,8 @@ StandPos* GameManager::GetEmptyPosFromEmptyList(const StandPosList& EmptyList) c
 void GameManager::UpdateAllTypeCat() {
     if (BoardHost* host = Host()) {
         for (CageController* cage : host->GetCageList()) {
-            if (!cage) continue;
+            // A refresh while a full cage's cats are leaving must not catch it half empty.
+            if (!cage || cage->IsClearing()) continue;
             for (const auto& s : cage->StandPositionLists) {
                 if (s) s->UpdateCatType();
             }
