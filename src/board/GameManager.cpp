@@ -11,7 +11,13 @@ namespace Tweens = engine::Tweens;
 namespace {
 
 // Moves a cat under another seat, keeping its place on screen so its flight starts there.
-void Reseat(CatController* cat, StandPos* to) { cat->node()->SetParent(to->node(), true); }
+// The two seats are refreshed at once, so even a cage missing from the host's list (or no
+// host at all) can never get two cats in one seat.
+void Reseat(CatController* cat, StandPos* from, StandPos* to) {
+    cat->node()->SetParent(to->node(), true);
+    if (from) from->UpdateCatType();
+    to->UpdateCatType();
+}
 
 }  // namespace
 
@@ -155,7 +161,7 @@ void GameManager::MoveChosenCats(CageController* D, bool withFullCageCheck) {
         if (!T) continue;
         CatController* cat = S ? S->AssignedCat.Get() : nullptr;
         if (!cat) continue;
-        Reseat(cat, T);
+        Reseat(cat, S.Get(), T);
         cat->DoAnimJump(D->timeCallAnim);
         UpdateAllTypeCat();
         D->timeCallAnim += kTakeOffStagger;
@@ -186,7 +192,7 @@ void GameManager::UndoStep() {
             if (!T) continue;
             CatController* cat = S ? S->AssignedCat.Get() : nullptr;
             if (!cat) continue;
-            Reseat(cat, T);
+            Reseat(cat, S.Get(), T);
             cat->DoAnimJump(d);
             UpdateAllTypeCat();
             d += kTakeOffStagger;

@@ -120,7 +120,9 @@ struct Tracker {
 }  // namespace
 
 TEST(BoardProperty, RandomPressesKeepEveryCatAndEverySeatConsistent) {
-    TestWorld w({.seed = 2024});
+    TestWorld::Options opts;
+    opts.seed = 2024;
+    TestWorld w(opts);
     std::mt19937 rng(77);
     FakeBoard board(w);
     Tracker t;

@@ -17,7 +17,9 @@ TEST(FullCage, CatsLeaveInRandomOrderAndTheCageEmptiesAtThreeSeconds) {
     std::set<std::vector<int>> orders;
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
-        TestWorld w({.seed = seed});
+        TestWorld::Options opts;
+        opts.seed = seed;
+        TestWorld w(opts);
         FakeBoard board(w, {"PPP.", "P...", "GG..", "...."});
         board.Press(0);
         board.Press(1);  // cage 1 is now full of pink

@@ -36,6 +36,12 @@ private:
     std::string dir_;
 };
 
+TestWorld::Options InFolder(const LevelFolder& f) {
+    TestWorld::Options o;
+    o.assetsDir = f.dir();
+    return o;
+}
+
 // A level whose first left cage has `index` = tag, so a loaded copy tells which file it was.
 LevelConfig::Data Tagged(int tag) {
     LevelConfig::Data d = LevelLoader::BuiltInLevel();
@@ -92,7 +98,7 @@ TEST(LevelLoading, ReadsTheCurrentLevelsFileIntoTwoIndependentCopies) {
     f.WriteLevel(7, Tagged(7));
     f.WriteLevel(70, Tagged(70));
     f.Write("Level_07", LevelLoader::ToJson(Tagged(99)));
-    TestWorld w({.assetsDir = f.dir()});
+    TestWorld w(InFolder(f));
     Log::Clear();
     auto l = LevelLoader::Load(7);
     EXPECT_EQ(l.path, "NewLevels/Level_7");
@@ -107,7 +113,7 @@ TEST(LevelLoading, ReadsTheCurrentLevelsFileIntoTwoIndependentCopies) {
 TEST(LevelLoading, MissingLevelPlaysARandomLevelFromTenToFortyNine) {
     LevelFolder f;
     for (int n = 9; n <= 50; ++n) f.WriteLevel(n, Tagged(n));
-    TestWorld w({.assetsDir = f.dir()});
+    TestWorld w(InFolder(f));
     Log::Clear();
     std::set<int> seen;
     for (int i = 0; i < 600; ++i) {
@@ -152,7 +158,7 @@ TEST(LevelLoading, DamagedFilesAreRefusedWithOneErrorAndFallBack) {
         LevelFolder f;
         f.Write("Level_3", c.text);
         for (int n = 10; n < 50; ++n) f.WriteLevel(n, Tagged(n));
-        TestWorld w({.assetsDir = f.dir()});
+        TestWorld w(InFolder(f));
         Log::Clear();
         auto l = LevelLoader::Load(3);
         EXPECT_GE(TagOf(l.CurrentData), 10);
@@ -173,12 +179,12 @@ TEST(LevelLoading, UnusableFallbacksTryTheNextLevelsThenTheBuiltInOne) {
             if (n % 2 == 0) f.Write("Level_" + std::to_string(n), "{ damaged");
         }
         f.WriteLevel(12, Tagged(12));
-        TestWorld w({.assetsDir = f.dir()});
+        TestWorld w(InFolder(f));
         for (int i = 0; i < 20; ++i) EXPECT_EQ(TagOf(LevelLoader::Load(5).CurrentData), 12);
     }
     {
         LevelFolder f;  // nothing at all
-        TestWorld w({.assetsDir = f.dir()});
+        TestWorld w(InFolder(f));
         Log::Clear();
         auto l = LevelLoader::Load(5);
         EXPECT_EQ(l.path, "");

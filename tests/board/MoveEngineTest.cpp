@@ -48,7 +48,9 @@ TEST(MoveEngine, PressTable) {
         EXPECT_EQ(board.AllSeats(), c.after);
         for (std::size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(board.SceneSeats(i), c.after[i]);
         EXPECT_EQ(board.gm->CURRENT_STEP(), c.step);
-        if (c.currentCage >= 0) EXPECT_EQ(board.gm->CurrentCage.Get(), board.cage(static_cast<std::size_t>(c.currentCage)));
+        if (c.currentCage >= 0) {
+            EXPECT_EQ(board.gm->CurrentCage.Get(), board.cage(static_cast<std::size_t>(c.currentCage)));
+        }
         EXPECT_EQ(PickedSeats(board.gm), c.picked);
         EXPECT_EQ(w.Vibrations(), c.vibrations);
         EXPECT_EQ(board.handMoves, c.handMoves);
@@ -171,4 +173,16 @@ TEST(MoveEngine, ABoardBuiltUnderAPickedRunNeverMovesTheOldCats) {
     EXPECT_EQ(board.gm->CURRENT_STEP(), STEP::START);
     EXPECT_EQ(board.AllSeats(), (std::vector<std::string>{"G...", "...."}));
     EXPECT_TRUE(board.gm->BackStepsList.empty());
+}
+
+TEST(MoveEngine, WithoutAHostCatsStillTakeOneSeatEach) {
+    TestWorld w;
+    FakeBoard board(w, {"GPP.", "...."});
+    board.gm->SetHost(nullptr);
+    board.Press(0);
+    board.Press(1);
+    EXPECT_EQ(board.SceneSeats(1), "PP..");
+    board.gm->UndoStep();
+    EXPECT_EQ(board.SceneSeats(0), "GPP.");
+    EXPECT_EQ(w.Vibrations(), 0);  // no screen to vibrate through
 }
