@@ -18,6 +18,8 @@ _n = [0]
 
 def inline(path, x, y, w, h):
     """The file's drawing as a nested svg placed at (x, y) and scaled to w x h."""
+    if not os.path.exists(path):
+        return ""
     src = open(path).read()
     _n[0] += 1
     p = f"s{_n[0]}_"
@@ -97,46 +99,76 @@ def cats_sheet(grey=False):
     render(svg, os.path.join(DOCS, "cats_grey.png" if grey else "cats.png"), grey=grey)
 
 
+def board_mock(k, seed=0):
+    """A mid-game board drawn with skin k on canvas units (1080 x 1920), as markup."""
+    import random
+    from cages import FLOOR_Y, PLATFORM_Y, SEAT_X0, SEAT_X1
+    rnd = random.Random(seed + k)
+    cats = ["CALICO", "PINK", "BOOM", "GREY", "KITSUNE", "SIAMESE", "ELECTRIC", "PERSIAN", "BLACK", "PINK_BURGER",
+            "MANEKI_NEKO", "CLEVER"]
+    cg = os.path.join(ART, "cages")
+    parts = [inline(os.path.join(ART, "backgrounds", f"bg_{k}.svg"), 0, 0, 1080, 1920)]
+    s = 0.82
+    cw, ch = 520 * s, 200 * s
+    top, step = 360, 236
+    parts.append(inline(os.path.join(cg, f"pillar_{k}_left.svg"), 0, 300, 90, 1400))
+    parts.append(inline(os.path.join(cg, f"pillar_{k}_right.svg"), 990, 300, 90, 1400))
+    seat_w = (SEAT_X1 - SEAT_X0) / 4
+    for col in (0, 1):
+        for row in range(5):
+            x = 84 if col == 0 else 1080 - 84 - cw
+            y = top + row * step
+            g = []
+            g.append(inline(os.path.join(cg, f"cage_{k}.svg"), 0, 0, 520, 200))
+            g.append(inline(os.path.join(cg, f"platform_{k}_{(row + col) % 3 + 1}.svg"), 0, PLATFORM_Y, 520, 48))
+            n = rnd.choice([0, 1, 2, 3, 4, 4, 3, 2])
+            for i in range(n):
+                c = rnd.choice(cats)
+                cs = 0.68
+                cx = SEAT_X0 + seat_w * (i + 0.5)
+                for suffix in ("_tail", ""):
+                    g.append(inline(os.path.join(ART, "cats", c + suffix + ".svg"), cx - 100 * cs, FLOOR_Y - 194 * cs,
+                                    200 * cs, 200 * cs))
+            g.append(inline(os.path.join(cg, f"decor_{k}.svg"), 4, -34, 76, 76))
+            body = "".join(g)
+            if col == 0:
+                parts.append(f'<g transform="translate({x} {y}) scale({s})">{body}</g>')
+            else:
+                parts.append(f'<g transform="translate({x + cw} {y}) scale({-s} {s})">{body}</g>')
+    ui = os.path.join(ART, "ui")
+    parts.append(inline(os.path.join(ui, "level_plate.svg"), 330, 120, 420, 110))
+    parts.append(inline(os.path.join(ui, "btn_settings.svg"), 40, 100, 150, 150))
+    parts.append(inline(os.path.join(ui, "btn_shop.svg"), 890, 100, 150, 150))
+    for i, b in enumerate(("btn_addcage", "btn_undo", "btn_restart", "btn_skip")):
+        parts.append(inline(os.path.join(ui, b + ".svg"), 110 + i * 230, 1690, 170, 170))
+    parts.append(inline(os.path.join(ui, "badge.svg"), 110 + 230 + 118, 1684, 64, 64))
+    parts.append(inline(os.path.join(ui, "ad_mark.svg"), 110 + 118, 1684, 64, 64))
+    parts.append(inline(os.path.join(ui, "ad_mark.svg"), 110 + 3 * 230 + 118, 1684, 64, 64))
+    return "".join(parts)
+
+
 def cages_sheet():
-    cells = []
+    from cages import PLATFORM_Y
+    W, H = 4 * 560 + 20, 1000 + 720
+    parts = [f'<rect width="{W}" height="{H}" fill="#f7eee2"/>']
+    cg = os.path.join(ART, "cages")
     for k in (1, 2, 3, 4):
-        d = os.path.join(ART, "cages")
-        cells.append(cage_cell(d, k))
-    parts = []
-    W, H = 1500, 4 * 560 + 80
-    parts.append(f'<rect width="{W}" height="{H}" fill="#f7eee2"/>')
-    parts.append(label(W / 2, 44, "Cage skins 1-4: cage with cats, platforms, tile, decor, pillars", 28))
-    for i, layers in enumerate(cells):
-        y0 = 80 + i * 560
-        parts.append(f'<rect x="16" y="{y0}" width="{W - 32}" height="540" rx="18" fill="#ffffff" opacity="0.5"/>')
-        for (path, x, y, w, h) in layers:
-            parts.append(inline(path, x, y0 + y, w, h))
+        x0 = 20 + (k - 1) * 560
+        parts.append(f'<g transform="translate({x0} 20) scale(0.5)">{board_mock(k)}</g>')
+        parts.append(f'<rect x="{x0}" y="20" width="540" height="960" fill="none" stroke="#5a3a2e" stroke-width="3"/>')
+        y = 1000
+        parts.append(f'<rect x="{x0}" y="{y}" width="540" height="700" rx="18" fill="#ffffff" opacity="0.6"/>')
+        parts.append(inline(os.path.join(cg, f"tile_{k}.svg"), x0 + 20, y + 20, 240, 240))
+        parts.append(inline(os.path.join(ART, "backgrounds", f"bg_{k}_preview.svg"), x0 + 280, y + 20, 240, 240))
+        parts.append(inline(os.path.join(cg, f"decor_{k}.svg"), x0 + 20, y + 280, 90, 90))
+        parts.append(inline(os.path.join(cg, f"cage_{k}.svg"), x0 + 130, y + 270, 390, 150))
+        parts.append(inline(os.path.join(cg, f"platform_{k}_1.svg"), x0 + 130, y + 270 + PLATFORM_Y * 0.75, 390, 36))
+        for i in (1, 2, 3):
+            parts.append(inline(os.path.join(cg, f"platform_{k}_{i}.svg"), x0 + 10, y + 450 + i * 60, 520, 48))
+        parts.append(label(x0 + 270, y + 690, f"skin {k}", 22))
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">'
            f'<defs></defs>{"".join(parts)}</svg>')
     render(svg, os.path.join(DOCS, "cages.png"))
-
-
-def cage_cell(d, k):
-    cats = ["CALICO", "PINK", "PINK", "BOOM"]
-    layers = []
-    # the pillar beside a cage stack, two cages with platforms and cats, the mirrored right column
-    layers.append((os.path.join(d, f"pillar_{k}_left.svg"), 40, 10, 34, 520))
-    for row, (x0, names) in enumerate(((90, cats), (90, ["GREY", "GREY", "KITSUNE", ""]))):
-        y = 30 + row * 250
-        layers.append((os.path.join(d, f"platform_{k}_{row + 1}.svg"), x0, y + 170 - 8, 520, 48))
-        for s, n in enumerate(names):
-            if n:
-                cx = x0 + 10 + s * 125
-                layers.append((os.path.join(ART, "cats", f"{n}_tail.svg"), cx, y + 40, 130, 130))
-                layers.append((os.path.join(ART, "cats", f"{n}.svg"), cx, y + 40, 130, 130))
-        layers.append((os.path.join(d, f"cage_{k}.svg"), x0, y, 520, 200))
-        layers.append((os.path.join(d, f"decor_{k}.svg"), x0 + 8, y - 28, 72, 72))
-    layers.append((os.path.join(d, f"platform_{k}_3.svg"), 640, 430, 520, 48))
-    layers.append((os.path.join(d, f"tile_{k}.svg"), 660, 40, 240, 240))
-    layers.append((os.path.join(d, f"decor_{k}.svg"), 930, 60, 90, 90))
-    layers.append((os.path.join(d, f"pillar_{k}_right.svg"), 1060, 10, 34, 520))
-    layers.append((os.path.join(ROOT, "assets", "art", "backgrounds", f"bg_{k}_preview.svg"), 1140, 40, 240, 240))
-    return layers
 
 
 def files_sheet(names, sub, out, title, cols=6, cw=220, ch=220, bg="#f7eee2"):
