@@ -31,7 +31,7 @@ def inline(path, x, y, w, h):
     vb = re.search(r'viewBox="([^"]+)"', tag).group(1)
     inner = src[m.end():src.rindex("</svg>")]
     return (f'<svg x="{x}" y="{y}" width="{w}" height="{h}" viewBox="{vb}" '
-            f'preserveAspectRatio="xMidYMid meet" overflow="visible">{inner}</svg>')
+            f'preserveAspectRatio="xMidYMid meet">{inner}</svg>')
 
 
 def size_of(path):

@@ -196,7 +196,8 @@ def ellipse_pts(cx, cy, rx, ry, n=48, start=0.0, power=2.0, flare=0.0):
 
 
 def scallop(pts, bulge=0.35):
-    """Closed fluffy outline: every edge of the polygon becomes an outward bump."""
+    """Closed fluffy outline: every edge of the polygon becomes an outward bump
+    (a negative bulge turns them inward, which leaves pointed tufts between them)."""
     n = len(pts)
     # signed area tells the winding so the bumps face outward
     area = sum(pts[i][0] * pts[(i + 1) % n][1] - pts[(i + 1) % n][0] * pts[i][1] for i in range(n))
@@ -207,7 +208,7 @@ def scallop(pts, bulge=0.35):
         m = lerp(a, b, 0.5)
         dx, dy = b[0] - a[0], b[1] - a[1]
         L = math.hypot(dx, dy)
-        nx, ny = dy / L * sgn * -1, -dx / L * sgn * -1
+        nx, ny = dy / L * sgn, -dx / L * sgn
         c = (m[0] + nx * L * bulge, m[1] + ny * L * bulge)
         d.append(f"Q{f(c[0])} {f(c[1])} {f(b[0])} {f(b[1])}")
     return "".join(d) + "Z"
