@@ -198,9 +198,77 @@ UI = ["btn_addcage", "btn_undo", "btn_skip", "btn_settings", "btn_shop", "btn_re
       "panel_large"]
 
 
+def screens_sheet():
+    """Result, shop, settings and gift popup assembled from the parts, over a dimmed board."""
+    ui = lambda n: os.path.join(ART, "ui", n + ".svg")
+    cat = lambda n: os.path.join(ART, "cats", n)
+    cg = os.path.join(ART, "cages")
+
+    def put_cat(name, x, y, size):
+        return inline(cat(name) + "_tail.svg", x, y, size, size) + inline(cat(name) + ".svg", x, y, size, size)
+
+    def dim():
+        return '<rect width="1080" height="1920" fill="#2e2230" opacity="0.55"/>'
+
+    screens = []
+    # result screen
+    p = [board_mock(1), dim(), inline(ui("confetti"), 0, 150, 1080, 600), inline(ui("panel_medium"), 90, 560, 900, 1000),
+         inline(ui("ribbon"), 160, 420, 760, 180), inline(ui("sparkle"), 140, 380, 120, 120),
+         inline(ui("sparkle"), 830, 470, 90, 90), inline(ui("gift_burst"), 300, 640, 480, 480),
+         put_cat("PINK_BURGER", 420, 730, 260), inline(ui("bar_frame"), 230, 1050, 620, 70)]
+    p.append(f'<svg x="240" y="1060" width="360" height="50" viewBox="0 0 360 50" preserveAspectRatio="xMinYMin slice">'
+             f'{inline(ui("bar_fill"), 0, 0, 600, 50)}</svg>')
+    p += [inline(ui("undo_item"), 160, 1160, 170, 170), inline(ui("btn_claim"), 360, 1200, 220, 90),
+          inline(ui("btn_green"), 320, 1340, 440, 150), inline(ui("close"), 890, 560, 110, 110)]
+    screens.append("".join(p))
+    # shop, cat tab: used, owned, claimable and locked tiles
+    p = [board_mock(2), dim(), inline(ui("panel_large"), 60, 240, 960, 1400), inline(ui("close"), 920, 230, 110, 110),
+         inline(ui("tab_on"), 85, 440, 300, 150), inline(ui("tab_cat"), 135, 450, 200, 130),
+         inline(ui("tab_off"), 390, 440, 300, 150), inline(ui("tab_cage"), 440, 460, 200, 130),
+         inline(ui("tab_off"), 695, 440, 300, 150), inline(ui("tab_bg"), 745, 460, 200, 130)]
+    tiles = [("CALICO", "used"), ("BLACK", "owned"), ("PINK", "owned"), ("PINK_BURGER", "claim"), ("KITSUNEMASK", "locked"),
+             ("BOOM_SKIN", "locked"), ("GREY_SKIN", "locked"), ("SIAMESE_SKIN", "locked"), ("MANEKI_NEKO2", "locked")]
+    for i, (n, state) in enumerate(tiles):
+        x, y = 100 + (i % 3) * 300, 610 + (i // 3) * 320
+        p.append(inline(ui("tile"), x, y, 280, 300))
+        p.append(put_cat(n, x + 40, y + 20, 200))
+        if state == "used":
+            p.append(inline(ui("check"), x + 190, y + 10, 80, 80))
+        if state == "claim":
+            p.append(inline(ui("btn_claim"), x + 30, y + 200, 220, 90))
+        if state == "locked":
+            p.append(inline(ui("tile_opaque"), x, y, 280, 300))
+            p.append(inline(ui("padlock"), x + 92, y + 90, 96, 96))
+    for i in range(3):
+        p.append(inline(ui("dot_on" if i == 0 else "dot_off"), 486 + i * 44, 1580, 36, 36))
+    screens.append("".join(p))
+    # settings
+    p = [board_mock(3), dim(), inline(ui("panel_small"), 140, 560, 800, 700), inline(ui("close"), 840, 550, 110, 110)]
+    for i, n in enumerate(("icon_music", "icon_sound_off", "icon_vibrate")):
+        p.append(inline(ui(n), 220 + i * 230, 800, 150, 150))
+    p.append(inline(ui("icon_noads"), 220, 1010, 150, 150))
+    p.append(inline(ui("btn_blue"), 400, 1015, 440, 150))
+    screens.append("".join(p))
+    # gift popup and a tutorial hint on the board
+    p = [board_mock(4), dim(), inline(ui("gift_burst"), 190, 420, 700, 700), put_cat("MANEKI_NEKO2", 360, 560, 360),
+         inline(ui("ribbon"), 160, 300, 760, 180), inline(ui("btn_green"), 320, 1180, 440, 150),
+         inline(ui("toast"), 240, 1400, 600, 110), inline(ui("hand"), 820, 1480, 160, 200)]
+    screens.append("".join(p))
+    k = 0.4
+    W = int(4 * 1080 * k + 5 * 20)
+    H = int(1920 * k + 40)
+    parts = [f'<rect width="{W}" height="{H}" fill="#f7eee2"/>']
+    for i, s in enumerate(screens):
+        x = 20 + i * (1080 * k + 20)
+        parts.append(f'<svg x="{x}" y="20" width="{1080 * k}" height="{1920 * k}" viewBox="0 0 1080 1920">{s}</svg>')
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">'
+           f'<defs></defs>{"".join(parts)}</svg>')
+    render(svg, os.path.join(DOCS, "screens.png"))
+
+
 if __name__ == "__main__":
     import sys
-    which = sys.argv[1:] or ["cats", "cages", "backgrounds", "ui"]
+    which = sys.argv[1:] or ["cats", "cages", "backgrounds", "ui", "screens"]
     if "cats" in which:
         cats_sheet()
         cats_sheet(grey=True)
@@ -210,3 +278,5 @@ if __name__ == "__main__":
         backgrounds_sheet()
     if "ui" in which:
         files_sheet(UI, "ui", "ui.png", "Interface pictures", cols=8, cw=200, ch=200)
+    if "screens" in which:
+        screens_sheet()
