@@ -175,7 +175,7 @@ def ic_undo(d, cx, cy):
 
 
 def ic_restart(d, cx, cy):
-    return icon(d, arc_arrow(cx, cy + 2, 32, 19, 200, 500 - 40 - 30))
+    return icon(d, arc_arrow(cx, cy + 2, 31, 18, -50, 245))
 
 
 def ic_skip(d, cx, cy):
