@@ -188,7 +188,8 @@ PixelImage SvgRasterizer::OutlineMask(const PixelImage& src, int radius) {
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             float dist = std::sqrt(grid[static_cast<std::size_t>(y) * W + x]);
-            float cover = std::clamp(radius + 0.5f - dist, 0.f, 1.f);
+            // Distances run between pixel centres; the shape ends half a pixel past its last one.
+            float cover = std::clamp(radius + 1.f - dist, 0.f, 1.f);
             int sx = x - radius, sy = y - radius;
             float own = (sx >= 0 && sy >= 0 && sx < src.width && sy < src.height) ? src.At(sx, sy)[3] / 255.f : 0.f;
             out.At(x, y)[3] = static_cast<std::uint8_t>(std::lround(std::max(cover, own) * 255));
