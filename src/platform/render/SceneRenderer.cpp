@@ -99,7 +99,8 @@ void CanvasViewport::PixelToScreen(float px, float py, float& sx, float& sy) con
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
-    : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {}
+    : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -163,12 +164,53 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     static thread_local std::vector<Vec2> tri;
     static thread_local std::vector<SDL_Vertex> verts;
 
-    // One textured (or plain) mesh over the rectangle grown by (gx, gy) world units a side,
-    // the texture spanning the grown rectangle.
+    // The picture (or the plain white texel) over the rectangle grown by (gx, gy) world units
+    // a side, the texture spanning the grown rectangle. Straight fills are blits (the fast
+    // path of every renderer); the radial fill is a triangle fan.
     auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill) {
-        FillTriangles(fill ? c.fillMethod : FillMethod::None, c.fillAmount, c.fillFromEnd, tri);
-        if (tri.empty()) return;
+        FillMethod method = fill ? c.fillMethod : FillMethod::None;
         SDL_Color sc = ToSdl(col);
+        // A plain rectangle is filled directly unless it is turned.
+        if (method != FillMethod::Radial360 && (tex || c.rotation == 0)) {
+            int tw = 1, th = 1;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            SDL_FPoint mid = pl.Pixel(0, 0);
+            float W = (w + 2 * gx) * vp.scale, H = (h + 2 * gy) * vp.scale;
+            SDL_FRect dst{mid.x - W / 2, mid.y - H / 2, W, H};
+            float u0 = 0, u1 = 1, r0 = 0, r1 = 1;  // texture span: columns, rows (top down)
+            float a = method == FillMethod::None ? 1.f : Clamp01(c.fillAmount);
+            if (method == FillMethod::Horizontal) {
+                dst.w = W * a;
+                if (c.fillFromEnd) dst.x += W * (1 - a);
+                bool right = c.fillFromEnd != c.flipX;  // which end of the texture shows
+                u0 = right ? 1 - a : 0;
+                u1 = right ? 1 : a;
+            } else if (method == FillMethod::Vertical) {
+                dst.h = H * a;
+                if (!c.fillFromEnd) dst.y += H * (1 - a);
+                bool bottom = c.fillFromEnd == c.flipY;
+                r0 = bottom ? 1 - a : 0;
+                r1 = bottom ? 1 : a;
+            }
+            if (dst.w <= 0 || dst.h <= 0) return;
+            if (!tex) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
+                SDL_RenderFillRectF(renderer_, &dst);
+                return;
+            }
+            SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(r0 * th)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
+            src.h = std::max(1, static_cast<int>(std::lround(r1 * th)) - src.y);
+            SDL_FPoint pivot{mid.x - dst.x, mid.y - dst.y};
+            int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
+            SDL_SetTextureAlphaMod(tex, sc.a);
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, -c.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        FillTriangles(method, c.fillAmount, c.fillFromEnd, tri);
+        if (tri.empty()) return;
         verts.clear();
         for (Vec2 uv : tri) {
             float lx = (uv.x - 0.5f) * (w + 2 * gx), ly = (uv.y - 0.5f) * (h + 2 * gy);
@@ -179,11 +221,16 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             v.tex_coord = {tu, 1 - tv};
             verts.push_back(v);
         }
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
         SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
     };
 
     if (!c.sprite) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         emit(nullptr, c.color, 0, 0, true);
         return;
     }
@@ -220,17 +267,11 @@ void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
     if (c.align == TextAlign::Left) x0 = -c.size.x / 2;
     if (c.align == TextAlign::Right) x0 = c.size.x / 2 - tw;
     Placement pl{c.center, std::cos(c.rotation * kDeg), std::sin(c.rotation * kDeg), camera_, &vp};
-    SDL_Color sc = ToSdl(Color{1, 1, 1, c.color.a});
-    SDL_Vertex v[4];
-    const float lx[4] = {x0, x0 + tw, x0 + tw, x0}, ly[4] = {th / 2, th / 2, -th / 2, -th / 2};
-    const float tu[4] = {0, 1, 1, 0}, tv[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = pl.Pixel(lx[i], ly[i]);
-        v[i].color = sc;
-        v[i].tex_coord = {tu[i], tv[i]};
-    }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, t.texture, v, 4, idx, 6);
+    // The string's own centre (its offset already rotated), then a blit rotated about it.
+    SDL_FPoint mid = pl.Pixel(x0 + tw / 2, 0);
+    SDL_FRect dst{mid.x - t.width / 2.f, mid.y - t.height / 2.f, static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_SetTextureAlphaMod(t.texture, ToSdl(c.color).a);
+    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
 }
 
 }  // namespace engine

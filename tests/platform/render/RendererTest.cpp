@@ -167,6 +167,19 @@ TEST(HeadlessRenderer, FillsShowThePartTheyShould) {
         EXPECT_TRUE(Near(PixelAt(frame, c.filled.x, c.filled.y), 0, 255, 0));
         EXPECT_FALSE(Near(PixelAt(frame, c.empty.x, c.empty.y), 0, 255, 0));
     }
+    // Turned a quarter, a half-filled horizontal bar fills upward from the bottom.
+    TestWorld w;
+    auto& backend = UseHeadless(w);
+    Image* bar = Put(w.engine().root(), nullptr, {0, 0, 0}, {400, 100});
+    bar->node()->SetLocalRotation(90);
+    bar->color = Color(0, 1, 0, 1);
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    w.StepFrames(1);
+    PixelImage frame = backend.Capture(w.engine());
+    EXPECT_TRUE(Near(PixelAt(frame, 0, -100), 0, 255, 0));
+    EXPECT_FALSE(Near(PixelAt(frame, 0, 100), 0, 255, 0));
+    EXPECT_FALSE(Near(PixelAt(frame, -150, -20), 0, 255, 0));
 }
 
 TEST(HeadlessRenderer, MasksClipAndUnchangedFramesAreNotRedrawn) {
