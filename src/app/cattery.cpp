@@ -4,13 +4,15 @@
 //   cattery --window 720x1280       another window size (points; HiDPI screens get more pixels)
 //   cattery --headless --screenshot out.png --frames 120
 //                                   no window, no sound: run 120 frames, save the last one
-//   cattery --demo                  the renderer's demo scene instead of the game
+//   cattery --demo [--still]        the renderer's demo scene instead of the game (--still:
+//                                   frozen, to see that an unchanging window costs little)
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
 //
 // The game itself is booted by one call, CatteryGameBoot(engine), which the game's own
 // start-up code provides; without it the executable shows the demo scene.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,7 @@ namespace {
 struct Options {
     bool headless = false;
     bool demo = false;
+    bool still = false;
     std::string screenshot;
     int frames = -1;  // -1: until quit (window) or 60 (headless)
     int width = 540, height = 960;
@@ -41,7 +44,7 @@ struct Options {
 void Usage() {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
-        "               [--data-dir DIR] [--seed N] [--demo]\n",
+        "               [--data-dir DIR] [--seed N] [--demo [--still]]\n",
         stderr);
 }
 
@@ -74,6 +77,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--still") {
+            o.demo = o.still = true;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             o.screenshot = std::string(v);
@@ -113,7 +118,7 @@ void Boot(engine::Engine& e, const Options& o) {
     if (!o.demo && CatteryGameBoot) {
         CatteryGameBoot(e);
     } else {
-        engine::DemoScene::Build(e.root());
+        engine::DemoScene::Build(e.root(), !o.still);
     }
 }
 
@@ -157,6 +162,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg) {
     int frames = 0;
     double elapsed = 0;
     window.WaitNextFrame(e.targetFrameRate);
+    const double busyAtStart = window.busySeconds();
     while (!e.quitRequested() && (o.frames < 0 || frames < o.frames)) {
         float dt = window.WaitNextFrame(e.targetFrameRate);
         window.PumpEvents(e);
@@ -167,9 +173,11 @@ int RunWindow(const Options& o, engine::EngineConfig cfg) {
     }
     if (!o.screenshot.empty() && !window.SaveScreenshot(e, o.screenshot)) return 1;
     if (o.frames >= 0 && elapsed > 0) {
-        std::printf("cattery: %d frames in %.2f s (%.1f fps), %llu drawn, %llu unchanged, vsync %s\n", frames, elapsed,
-                    frames / elapsed, static_cast<unsigned long long>(window.framesPresented()),
-                    static_cast<unsigned long long>(window.framesSkipped()), window.vsync() ? "on" : "off");
+        std::printf("cattery: %d frames in %.2f s (%.1f fps, %.2f ms of work a frame), %llu drawn, %llu unchanged, "
+                    "%s renderer, vsync %s\n",
+                    frames, elapsed, frames / elapsed, 1000 * (window.busySeconds() - busyAtStart) / std::max(frames, 1), static_cast<unsigned long long>(window.framesPresented()),
+                    static_cast<unsigned long long>(window.framesSkipped()), window.rendererName().c_str(),
+                    window.vsync() ? "on" : "off");
     }
     return 0;
 }

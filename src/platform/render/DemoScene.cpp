@@ -127,7 +127,7 @@ std::string DemoScene::CatSvg(const char* fur, const char* belly) {
     return s;
 }
 
-Node* DemoScene::Build(Node& parent) {
+Node* DemoScene::Build(Node& parent, bool animated) {
     Node* root = Node::Create("Demo", &parent);
     const Color ink = Color::Rgb(74, 52, 92);
 
@@ -164,8 +164,8 @@ Node* DemoScene::Build(Node& parent) {
     skel->SetLocalPosition({0, -150, 0});
     auto* anim = skel->AddComponent<SkeletonAnimation>();
     anim->skeletonData = HopSkeleton::Build("demo/hop-cat", grey, {300, 300});
-    anim->state.data = anim->skeletonData;
-    anim->state.SetAnimation(0, "idle2", true);
+    anim->state.SetAnimation(0, "idle2", true)->trackTime = 0.3f;  // mid-fidget, so the pose shows
+    if (!animated) anim->timeScale = 0;
     Picture(root, "BlackCat", black, {-340, -190, 0}, {210, 210})->SetLocalScale({-1, 1, 1});
     Picture(root, "Fish", MakeSprite("demo/fish", kFish, {160, 100}), {320, -240, 0})->SetLocalRotation(12);
     Picture(root, "Yarn", MakeSprite("demo/yarn", kYarn, {120, 120}), {390, -110, 0});

@@ -9,8 +9,9 @@ namespace engine {
 
 class DemoScene {
 public:
-    // Builds the scene under `parent`; returns its root ("Demo").
-    static Node* Build(Node& parent);
+    // Builds the scene under `parent`; returns its root ("Demo"). A still scene keeps its
+    // skeleton frozen, so consecutive frames draw the same picture.
+    static Node* Build(Node& parent, bool animated = true);
     // The SVG of the demo's cat picture, in the given fur and belly colours.
     static std::string CatSvg(const char* fur, const char* belly);
 };

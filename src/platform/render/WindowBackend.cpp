@@ -72,7 +72,10 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(b->renderer_, &info) == 0) b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(b->renderer_, &info) == 0) {
+        b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        b->rendererName_ = info.name ? info.name : "";
+    }
     std::string assets = Engine::HasCurrent() ? Engine::Current().config().assetsDir : std::string();
     b->scene_ = std::make_unique<SceneRenderer>(b->renderer_, assets);
 
@@ -275,6 +278,7 @@ float WindowBackend::WaitNextFrame(int fps) {
     const std::uint64_t period = freq / static_cast<std::uint64_t>(fps);
     nextDue_ += period;
     std::uint64_t now = SDL_GetPerformanceCounter();
+    busySeconds_ += static_cast<double>(now - lastTick_) / static_cast<double>(freq);
     if (nextDue_ < now) nextDue_ = now;  // fell behind: do not try to catch up
     while (now + freq / 1000 < nextDue_) {
         SDL_Delay(static_cast<Uint32>((nextDue_ - now) * 1000 / freq));

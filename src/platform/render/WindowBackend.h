@@ -50,6 +50,9 @@ public:
     std::uint64_t framesPresented() const { return presented_; }
     std::uint64_t framesSkipped() const { return skipped_; }
     bool vsync() const { return vsync_; }
+    const std::string& rendererName() const { return rendererName_; }
+    // Seconds spent working (everything but the wait for the next frame), since opening.
+    double busySeconds() const { return busySeconds_; }
 
 private:
     WindowBackend() = default;
@@ -63,6 +66,8 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     WindowOptions options_;
     bool vsync_ = false;
+    std::string rendererName_;
+    double busySeconds_ = 0;
     bool imgui_ = false;
     bool focused_ = true;
     bool minimized_ = false;
