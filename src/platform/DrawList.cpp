@@ -25,13 +25,14 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 
 void Visit(Node* n, Node* root, std::size_t bucket, std::optional<Rect> clip, std::vector<Bucket>& buckets) {
     if (!n->activeInHierarchy()) return;
-    if (n != root) {
+    unsigned traits = n->componentTraits();
+    if (n != root && (traits & Component::kDrawLayer)) {
         if (auto* layer = n->GetComponent<DrawLayer>(); layer && layer->overrideSorting) {
             buckets.push_back({layer->sortingOrder, static_cast<int>(buckets.size()), {}});
             bucket = buckets.size() - 1;
         }
     }
-    if (n->GetComponent<RectMask>()) clip = Intersect(clip, WorldRect(*n, n->size()));
+    if (traits & Component::kRectMask) clip = Intersect(clip, WorldRect(*n, n->size()));
     buckets[bucket].nodes.push_back({n, clip});
     for (std::size_t i = 0; i < n->ChildCount(); ++i) Visit(n->GetChild(i), root, bucket, clip, buckets);
 }
@@ -49,11 +50,17 @@ void Place(DrawCommand& c, const Node& n, Vec3 worldCenter, Vec2 size, float ext
     c.rotation = n.worldRotation() + extraRotation;
 }
 
+// Word-at-a-time mixing: the digest runs every frame over every command.
 void Hash(std::uint64_t& h, const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
+    while (n > 0) {
+        std::uint64_t w = 0;
+        std::size_t k = n < 8 ? n : 8;
+        std::memcpy(&w, p, k);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+        p += k;
+        n -= k;
     }
 }
 template <class T>
@@ -98,8 +105,11 @@ void BuildDrawList(Node& root, DrawList& out) {
     CollectDrawOrder(root, order);
     for (const OrderedNode& on : order) {
         const Node& n = *on.node;
+        if (!(n.componentTraits() & Component::kGraphic)) continue;
         for (const auto& comp : n.components()) {
-            if (auto* skel = dynamic_cast<const SkeletonAnimation*>(comp.get())) {
+            unsigned t = comp->traits();
+            if (t & Component::kSkeleton) {
+                auto* skel = static_cast<const SkeletonAnimation*>(comp.get());
                 if (!skel->skeletonData) continue;
                 Color col = Tinted(*skel);
                 if (col.a <= 0) continue;
@@ -120,7 +130,8 @@ void BuildDrawList(Node& root, DrawList& out) {
                     c.node = &n;
                     out.commands.push_back(std::move(c));
                 }
-            } else if (auto* img = dynamic_cast<const Image*>(comp.get())) {
+            } else if (t & Component::kImage) {
+                auto* img = static_cast<const Image*>(comp.get());
                 Color col = Tinted(*img);
                 if (col.a <= 0) continue;
                 if (img->fillMethod != FillMethod::None && img->fillAmount <= 0) continue;
@@ -136,7 +147,8 @@ void BuildDrawList(Node& root, DrawList& out) {
                 c.clip = on.clip;
                 c.node = &n;
                 out.commands.push_back(std::move(c));
-            } else if (auto* txt = dynamic_cast<const Text*>(comp.get())) {
+            } else if (t & Component::kText) {
+                auto* txt = static_cast<const Text*>(comp.get());
                 Color col = Tinted(*txt);
                 if (col.a <= 0 || txt->text.empty()) continue;
                 DrawCommand c;

@@ -60,10 +60,12 @@ Node* Input::HitTest(Node& root, Vec2 screen) const {
     Vec3 w = ScreenToWorld(screen);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Node* n = it->node;
+        if (!(n->componentTraits() & Component::kGraphic)) continue;
         if (it->clip && !it->clip->Contains({w.x, w.y})) continue;
         for (const auto& c : n->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->raycastTarget) continue;
+            if (!(c->traits() & Component::kGraphic)) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (!g->raycastTarget) continue;
             Vec2 size = g->RectSize();
             if (size.x <= 0 || size.y <= 0) continue;
             Vec3 local = n->InverseTransformPoint(w);

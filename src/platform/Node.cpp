@@ -242,6 +242,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c, bool update, bool
     raw->wantsUpdate_ = update;
     raw->wantsFixedUpdate_ = fixed;
     raw->wantsLateUpdate_ = late;
+    traits_ |= raw->traits_;
     components_.push_back(std::move(c));
     if (activeInHierarchy_) {
         Engine& engine = Engine::Current();
@@ -262,6 +263,8 @@ void Node::RemoveComponent(Component* c) {
     if (it == components_.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     components_.erase(it);
+    traits_ = 0;
+    for (const auto& other : components_) traits_ |= other->traits_;
     owned->removed_ = true;
     if (owned->enabledState_) {
         owned->enabledState_ = false;

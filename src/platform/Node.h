@@ -28,7 +28,18 @@ class Engine;
 
 class Component : public Object {
 public:
+    // What a component is to the renderer and the hit test, known without a cast.
+    enum Trait : unsigned {
+        kGraphic = 1u << 0,
+        kImage = 1u << 1,
+        kText = 1u << 2,
+        kSkeleton = 1u << 3,
+        kDrawLayer = 1u << 4,
+        kRectMask = 1u << 5,
+    };
+
     ~Component() override = default;
+    unsigned traits() const { return traits_; }
 
     Node* node() const { return node_; }
 
@@ -52,10 +63,14 @@ public:
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInParent() const;
 
+protected:
+    void AddTraits(unsigned t) { traits_ |= t; }
+
 private:
     friend class Node;
     friend class Engine;
     Node* node_ = nullptr;
+    unsigned traits_ = 0;
     bool awoken_ = false;
     bool enabledState_ = false;  // OnEnable delivered without a matching OnDisable
     bool started_ = false;
@@ -143,6 +158,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The union of the traits of the node's components.
+    unsigned componentTraits() const { return traits_; }
     // Removes a component at once (OnDisable and OnDestroy run now); safe from inside the
     // component's own hooks, as its memory is released only at the end of the frame.
     void RemoveComponent(Component* c);
@@ -172,6 +189,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool inScene_ = false;
+    unsigned traits_ = 0;
     bool pendingDestroy_ = false;
     bool pendingDestroyHidden_ = false;  // set when destruction runs, to deliver OnDisable
     bool persistent_ = false;

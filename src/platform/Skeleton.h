@@ -93,6 +93,7 @@ private:
 
 class SkeletonAnimation : public Graphic {
 public:
+    SkeletonAnimation() { AddTraits(kSkeleton); }
     std::shared_ptr<const SkeletonData> skeletonData;
     float timeScale = 1;
     AnimationState state;

@@ -19,6 +19,7 @@ class Camera;
 // Something drawn with a colour, optionally a hit target for the pointer.
 class Graphic : public Component {
 public:
+    Graphic() { AddTraits(kGraphic); }
     Color color{1, 1, 1, 1};
     MaterialRef material;  // null: the default material
     bool raycastTarget = true;
@@ -33,6 +34,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
+    Image() { AddTraits(kImage); }
     Sprite sprite;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;  // 0..1, with a fill method
@@ -47,7 +49,10 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; }
+    Text() {
+        AddTraits(kText);
+        raycastTarget = false;
+    }
     std::string text;
     float fontSize = 48;  // canvas units
     bool bold = true;
@@ -122,13 +127,17 @@ private:
 // order keep tree order. Hit-testing follows the same order.
 class DrawLayer : public Component {
 public:
+    DrawLayer() { AddTraits(kDrawLayer); }
     bool overrideSorting = false;
     int sortingOrder = 0;
     Camera* worldCamera = nullptr;  // the camera the layer is drawn through
 };
 
 // Clips the drawing and hit-testing of its subtree to its node's rectangle.
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    RectMask() { AddTraits(kRectMask); }
+};
 
 // Arranges the node's active children.
 class LayoutGroup : public Component {

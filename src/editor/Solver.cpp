@@ -1,0 +1,388 @@
+#include "editor/Solver.h"
+
+#include <algorithm>
+#include <map>
+#include <queue>
+
+namespace {
+
+constexpr int kSeats = SolverBoard::kSeats;
+constexpr int kBitsPerSeat = 5;             // up to 31 kinds plus empty
+constexpr int kBitsPerCage = kSeats * kBitsPerSeat;
+constexpr int kCagesPerWord = 64 / kBitsPerCage;  // 3
+constexpr int kMaxCages = 18;
+constexpr int kMaxWords = (kMaxCages + kCagesPerWord - 1) / kCagesPerWord;
+
+using Cage = std::array<std::uint8_t, kSeats>;  // 0 = empty, 1.. = kinds
+
+// A board in the solver's own numbering.
+struct State {
+    int n = 0;
+    std::array<Cage, kMaxCages> cages{};
+};
+
+bool Empty(const Cage& c) { return c[0] == 0 && c[1] == 0 && c[2] == 0 && c[3] == 0; }
+
+bool FullOfOneKind(const Cage& c) { return c[0] != 0 && c[1] == c[0] && c[2] == c[0] && c[3] == c[0]; }
+
+// The run at the open end: seats from the top down, skipping empty seats.
+int Run(const Cage& c, std::array<int, kSeats>& seats, std::uint8_t& kind) {
+    int len = 0;
+    kind = 0;
+    for (int s = kSeats - 1; s >= 0; --s) {
+        if (c[s] == 0) continue;
+        if (kind == 0) {
+            kind = c[s];
+        } else if (c[s] != kind) {
+            break;
+        }
+        seats[len++] = s;
+    }
+    return len;
+}
+
+std::uint8_t TopKind(const Cage& c) {
+    for (int s = kSeats - 1; s >= 0; --s) {
+        if (c[s] != 0) return c[s];
+    }
+    return 0;
+}
+
+// Moves under the game's rules; returns how many cats moved.
+int Apply(State& st, int from, int to) {
+    if (from == to) return 0;
+    Cage& src = st.cages[from];
+    Cage& dst = st.cages[to];
+    if (FullOfOneKind(src) || FullOfOneKind(dst)) return 0;
+    std::array<int, kSeats> run{};
+    std::uint8_t kind = 0;
+    int len = Run(src, run, kind);
+    if (len == 0) return 0;
+    bool dstEmpty = Empty(dst);
+    if (!dstEmpty && TopKind(dst) != kind) return 0;
+    int moved = 0;
+    for (int i = 0; i < len; ++i) {
+        int target = -1;
+        for (int s = 0; s < kSeats; ++s) {
+            if (dst[s] == 0) {
+                target = s;
+                break;
+            }
+        }
+        if (target < 0) break;
+        dst[target] = kind;
+        src[run[i]] = 0;
+        ++moved;
+    }
+    // Only a drop onto cats of the same kind checks for a full cage; a drop into an empty
+    // cage never fills it, since a run has at most three cats.
+    if (moved > 0 && !dstEmpty && FullOfOneKind(dst)) dst = Cage{};
+    return moved;
+}
+
+int Heuristic(const State& st) {
+    // Blocks of same-kind cats per kind (empty seats do not split a block); each move joins
+    // at most one pair of blocks, and a kind is done when it is one block that has left.
+    std::array<int, 32> blocks{};
+    std::array<bool, 32> present{};
+    for (int i = 0; i < st.n; ++i) {
+        std::uint8_t prev = 0;
+        for (int s = 0; s < kSeats; ++s) {
+            std::uint8_t k = st.cages[i][s];
+            if (k == 0) continue;
+            if (k != prev) ++blocks[k];
+            present[k] = true;
+            prev = k;
+        }
+    }
+    int h = 0;
+    for (int k = 1; k < 32; ++k) {
+        if (present[k]) h += blocks[k] - 1;
+    }
+    return h;
+}
+
+using Key = std::array<std::uint64_t, kMaxWords>;
+
+std::uint32_t CageCode(const Cage& c) {
+    std::uint32_t code = 0;
+    for (int s = 0; s < kSeats; ++s) code = (code << kBitsPerSeat) | c[s];
+    return code;
+}
+
+// Canonical form: cages sorted, kinds renumbered by first appearance, twice over so the
+// numbering and the order settle. `order` receives, for each canonical position, the index
+// of the cage it came from.
+State Canonical(const State& st, std::array<int, kMaxCages>& order) {
+    State cur = st;
+    for (int i = 0; i < st.n; ++i) order[i] = i;
+    for (int round = 0; round < 2; ++round) {
+        std::array<int, kMaxCages> idx{};
+        for (int i = 0; i < cur.n; ++i) idx[i] = i;
+        std::stable_sort(idx.begin(), idx.begin() + cur.n,
+                         [&](int a, int b) { return CageCode(cur.cages[a]) < CageCode(cur.cages[b]); });
+        State sorted;
+        sorted.n = cur.n;
+        std::array<int, kMaxCages> newOrder{};
+        for (int i = 0; i < cur.n; ++i) {
+            sorted.cages[i] = cur.cages[idx[i]];
+            newOrder[i] = order[idx[i]];
+        }
+        order = newOrder;
+        std::array<std::uint8_t, 32> relabel{};
+        std::uint8_t next = 1;
+        for (int i = 0; i < sorted.n; ++i) {
+            for (int s = 0; s < kSeats; ++s) {
+                std::uint8_t& k = sorted.cages[i][s];
+                if (k == 0) continue;
+                if (relabel[k] == 0) relabel[k] = next++;
+                k = relabel[k];
+            }
+        }
+        cur = sorted;
+    }
+    return cur;
+}
+
+Key Pack(const State& st) {
+    Key key{};
+    for (int i = 0; i < st.n; ++i) {
+        key[i / kCagesPerWord] |= static_cast<std::uint64_t>(CageCode(st.cages[i]))
+                                  << ((i % kCagesPerWord) * kBitsPerCage);
+    }
+    return key;
+}
+
+State Unpack(const Key& key, int n) {
+    State st;
+    st.n = n;
+    for (int i = 0; i < n; ++i) {
+        auto code = static_cast<std::uint32_t>((key[i / kCagesPerWord] >> ((i % kCagesPerWord) * kBitsPerCage)) &
+                                               ((1u << kBitsPerCage) - 1));
+        for (int s = kSeats - 1; s >= 0; --s) {
+            st.cages[i][s] = static_cast<std::uint8_t>(code & 31u);
+            code >>= kBitsPerSeat;
+        }
+    }
+    return st;
+}
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (std::uint64_t w : k) {
+            h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            h *= 0xBF58476D1CE4E5B9ull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+};
+
+// Open addressing over node indices: the canonical keys live in the node list.
+class KeyTable {
+public:
+    explicit KeyTable(const std::vector<Key>& keys) : keys_(keys) { slots_.assign(1 << 16, -1); }
+    int Find(const Key& k) const {
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+            int s = slots_[i];
+            if (s < 0) return -1;
+            if (keys_[s] == k) return s;
+        }
+    }
+    void Insert(int node) {
+        if ((count_ + 1) * 10 > slots_.size() * 7) Grow();
+        Place(node);
+        ++count_;
+    }
+
+private:
+    void Place(int node) {
+        std::size_t mask = slots_.size() - 1;
+        std::size_t i = KeyHash{}(keys_[node]) & mask;
+        while (slots_[i] >= 0) i = (i + 1) & mask;
+        slots_[i] = node;
+    }
+    void Grow() {
+        std::vector<int> old;
+        old.swap(slots_);
+        slots_.assign(old.size() * 2, -1);
+        for (int s : old) {
+            if (s >= 0) Place(s);
+        }
+    }
+    const std::vector<Key>& keys_;
+    std::vector<int> slots_;
+    std::size_t count_ = 0;
+};
+
+// The input's kind numbers mapped to 1..K; false when there are too many kinds or cages.
+bool ToState(const SolverBoard& board, bool extraCage, State& st) {
+    int n = static_cast<int>(board.cages.size()) + (extraCage ? 1 : 0);
+    if (n > kMaxCages) return false;
+    st.n = n;
+    std::map<int, std::uint8_t> ids;
+    for (std::size_t i = 0; i < board.cages.size(); ++i) {
+        for (int s = 0; s < kSeats; ++s) {
+            int kind = board.cages[i][s];
+            if (kind == SolverBoard::kEmpty) {
+                st.cages[i][s] = 0;
+                continue;
+            }
+            auto it = ids.find(kind);
+            if (it == ids.end()) {
+                if (ids.size() >= 31) return false;
+                it = ids.emplace(kind, static_cast<std::uint8_t>(ids.size() + 1)).first;
+            }
+            st.cages[i][s] = it->second;
+        }
+    }
+    if (extraCage) st.cages[n - 1] = Cage{};
+    return true;
+}
+
+bool Won(const State& st) {
+    for (int i = 0; i < st.n; ++i) {
+        if (!Empty(st.cages[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Solver::IsFullOfOneKind(const std::array<int, SolverBoard::kSeats>& c) {
+    return c[0] != SolverBoard::kEmpty && c[1] == c[0] && c[2] == c[0] && c[3] == c[0];
+}
+
+bool Solver::IsWon(const SolverBoard& board) {
+    for (const auto& c : board.cages) {
+        for (int k : c) {
+            if (k != SolverBoard::kEmpty) return false;
+        }
+    }
+    return true;
+}
+
+bool Solver::ApplyMove(SolverBoard& board, int from, int to) {
+    int n = static_cast<int>(board.cages.size());
+    if (from < 0 || to < 0 || from >= n || to >= n) return false;
+    State st;
+    if (!ToState(board, false, st)) return false;
+    // Map the solver's numbering back to the board's kinds.
+    std::array<int, 32> back{};
+    for (int i = 0; i < n; ++i) {
+        for (int s = 0; s < kSeats; ++s) back[st.cages[i][s]] = board.cages[i][s];
+    }
+    if (Apply(st, from, to) == 0) return false;
+    for (int i : {from, to}) {
+        for (int s = 0; s < kSeats; ++s) {
+            board.cages[i][s] = st.cages[i][s] == 0 ? SolverBoard::kEmpty : back[st.cages[i][s]];
+        }
+    }
+    return true;
+}
+
+SolveResult Solver::Solve(const SolverBoard& board, Options options) {
+    SolveResult result;
+    State start;
+    if (!ToState(board, options.extraCage, start)) {
+        result.exhausted = true;
+        return result;
+    }
+    for (int i = 0; i < start.n; ++i) {
+        if (FullOfOneKind(start.cages[i])) return result;  // never clears
+    }
+    const int n = start.n;
+
+    struct Node {
+        int parent;
+        std::uint8_t from, to;  // in the parent's canonical order
+        std::uint16_t g;
+        bool closed;
+    };
+    std::vector<Key> keys;
+    std::vector<Node> nodes;
+    KeyTable table(keys);
+    struct Open {
+        int f, g, node;
+        bool operator<(const Open& o) const { return f != o.f ? f > o.f : g < o.g; }
+    };
+    std::priority_queue<Open> open;
+
+    std::array<int, kMaxCages> order{};
+    State canon = Canonical(start, order);
+    keys.push_back(Pack(canon));
+    nodes.push_back({-1, 0, 0, 0, false});
+    table.Insert(0);
+    open.push({Heuristic(canon), 0, 0});
+
+    int goal = -1;
+    while (!open.empty()) {
+        Open top = open.top();
+        open.pop();
+        Node& cur = nodes[top.node];
+        if (cur.closed || cur.g != top.g) continue;  // a stale entry
+        cur.closed = true;
+        ++result.states;
+        State st = Unpack(keys[top.node], n);
+        if (Won(st)) {
+            goal = top.node;
+            break;
+        }
+        if (result.states >= options.maxStates) {
+            result.exhausted = true;
+            break;
+        }
+        const int g = cur.g;
+        for (int from = 0; from < n; ++from) {
+            const Cage& src = st.cages[from];
+            if (Empty(src) || FullOfOneKind(src)) continue;
+            bool firstEmptyTried = false;
+            for (int to = 0; to < n; ++to) {
+                if (to == from) continue;
+                const Cage& dst = st.cages[to];
+                if (Empty(dst)) {
+                    if (firstEmptyTried) continue;  // empty cages are all alike
+                    firstEmptyTried = true;
+                }
+                State next = st;
+                if (Apply(next, from, to) == 0) continue;
+                if (Empty(dst) && Empty(next.cages[from])) continue;  // moved a whole cage over
+                std::array<int, kMaxCages> ord{};
+                State nc = Canonical(next, ord);
+                Key k = Pack(nc);
+                int found = table.Find(k);
+                auto ng = static_cast<std::uint16_t>(g + 1);
+                if (found >= 0) {
+                    Node& other = nodes[found];
+                    if (other.closed || other.g <= ng) continue;
+                    other = {top.node, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), ng, false};
+                    open.push({ng + Heuristic(nc), ng, found});
+                    continue;
+                }
+                int id = static_cast<int>(nodes.size());
+                keys.push_back(k);
+                nodes.push_back({top.node, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), ng, false});
+                table.Insert(id);
+                open.push({ng + Heuristic(nc), ng, id});
+            }
+        }
+    }
+    if (goal < 0) return result;
+
+    // Replay the canonical moves on the real board to name real cage indices.
+    std::vector<std::pair<int, int>> canonMoves;
+    for (int v = goal; nodes[v].parent >= 0; v = nodes[v].parent) canonMoves.push_back({nodes[v].from, nodes[v].to});
+    std::reverse(canonMoves.begin(), canonMoves.end());
+    State real = start;
+    for (auto [cf, ct] : canonMoves) {
+        std::array<int, kMaxCages> ord{};
+        Canonical(real, ord);
+        int from = ord[cf], to = ord[ct];
+        Apply(real, from, to);
+        result.solution.push_back({from, to});
+    }
+    result.solvable = true;
+    result.moves = static_cast<int>(result.solution.size());
+    return result;
+}
