@@ -93,12 +93,14 @@ private:
 
 class SkeletonAnimation : public Graphic {
 public:
-    SkeletonAnimation() { AddTraits(kSkeleton); }
+    SkeletonAnimation() {
+        AddTraits(kSkeleton);
+        state.Follow(&skeletonData);
+    }
     std::shared_ptr<const SkeletonData> skeletonData;
     float timeScale = 1;
     AnimationState state;
 
-    SkeletonAnimation() { state.Follow(&skeletonData); }
     void Awake() override;
     void Update() override;
     // The name of the animation playing on a track, or "".
