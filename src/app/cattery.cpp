@@ -6,6 +6,7 @@
 //                                   no window, no sound: run 120 frames, save the last one
 //   cattery --demo [--still]        the renderer's demo scene instead of the game (--still:
 //                                   frozen, to see that an unchanging window costs little)
+//   --debug-panel                   open the debug panel at start (F1 toggles it)
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
 //
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/DebugPanel.h"
 #include "platform/Platform.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/HeadlessBackend.h"
@@ -34,6 +36,7 @@ struct Options {
     bool headless = false;
     bool demo = false;
     bool still = false;
+    bool debugPanel = false;
     std::string screenshot;
     int frames = -1;  // -1: until quit (window) or 60 (headless)
     int width = 540, height = 960;
@@ -44,7 +47,7 @@ struct Options {
 void Usage() {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
-        "               [--data-dir DIR] [--seed N] [--demo [--still]]\n",
+        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel]\n",
         stderr);
 }
 
@@ -77,6 +80,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--debug-panel") {
+            o.debugPanel = true;
         } else if (a == "--still") {
             o.demo = o.still = true;
         } else if (a == "--screenshot") {
@@ -158,6 +163,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg) {
     engine::WindowBackend& window = *backend;
     e.SetBackend(std::move(backend));
     Boot(e, o);
+    if (o.debugPanel) engine::DebugPanel::Current().SetVisible(true);
     if (e.targetFrameRate <= 0) e.targetFrameRate = 60;
     int frames = 0;
     double elapsed = 0;

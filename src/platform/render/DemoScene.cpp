@@ -1,8 +1,11 @@
 #include "platform/render/DemoScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/DebugPanel.h"
 #include "platform/Resources.h"
 #include "platform/Skeleton.h"
 #include "platform/Widgets.h"
@@ -206,6 +209,42 @@ Node* DemoScene::Build(Node& parent, bool animated) {
     strip->AddComponent<Image>()->color = Color::Rgb(74, 52, 92, 200);
     Label(strip, "FooterText", "SVG pictures - Quicksand text - outlines - fills", {0, 0, 0}, 36,
           Color::Rgb(255, 240, 250), {1040, 110});
+
+    // Options for the debug panel (F1 in the window).
+    Ref<Image> barRef(fillImg), ringRef(ringImg);
+    Ref<Text> pctRef(pct);
+    Ref<SkeletonAnimation> animRef(anim);
+    auto setFill = [barRef, ringRef, pctRef](int percent) {
+        percent = std::clamp(percent, 0, 100);
+        if (Image* b = barRef.Get()) b->fillAmount = percent / 100.f;
+        if (Image* r = ringRef.Get()) r->fillAmount = percent / 100.f;
+        if (Text* t = pctRef.Get()) t->text = std::to_string(percent) + "%";
+    };
+    DebugPanel::Current().Register("Demo", {
+        DebugPanel::Integer("Fills", "Percent",
+                            [barRef] { return barRef.Get() ? static_cast<int>(std::lround(barRef.Get()->fillAmount * 100)) : 0; },
+                            setFill),
+        DebugPanel::Boolean("Cat", "Animate", [animRef] { return animRef.Get() && animRef.Get()->timeScale > 0; },
+                            [animRef](bool on) {
+                                if (auto* a = animRef.Get()) a->timeScale = on ? 1.f : 0.f;
+                            }),
+        DebugPanel::Operation("Cat", "Jump", [animRef] {
+            auto* a = animRef.Get();
+            if (!a) return;
+            auto e = a->state.SetAnimation(0, "jump1", false);
+            e->Complete.AddListener([animRef](TrackEntry*) {
+                if (auto* a2 = animRef.Get()) {
+                    a2->state.SetAnimation(0, "jump2", false)->Complete.AddListener([animRef](TrackEntry*) {
+                        if (auto* a3 = animRef.Get()) {
+                            a3->state.SetAnimation(0, "jump3", false)->Complete.AddListener([animRef](TrackEntry*) {
+                                if (auto* a4 = animRef.Get()) a4->state.SetAnimation(0, "idle", true);
+                            });
+                        }
+                    });
+                }
+            });
+        }),
+    });
     return root;
 }
 

@@ -236,15 +236,7 @@ void WindowBackend::Render(Engine& engine) {
         ++skipped_;
         return;
     }
-    scene_->Draw(Viewport());
-    if (showPanel) {
-        ImGui_ImplSDLRenderer_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        if (!DebugPanelView::Draw(panel)) panel.SetVisible(false);
-        ImGui::Render();
-        ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    }
+    DrawAll(showPanel);
     SDL_RenderPresent(renderer_);
     ++presented_;
     lastDigest_ = digest;
@@ -252,10 +244,22 @@ void WindowBackend::Render(Engine& engine) {
     panelWasVisible_ = showPanel;
 }
 
+void WindowBackend::DrawAll(bool withPanel) {
+    scene_->Draw(Viewport());
+    if (!withPanel) return;
+    DebugPanel& panel = DebugPanel::Current();
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (!DebugPanelView::Draw(panel)) panel.SetVisible(false);
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
 bool WindowBackend::SaveScreenshot(Engine& engine, const std::string& path) {
     if (!renderer_) return false;
     scene_->Collect(engine);
-    scene_->Draw(Viewport());
+    DrawAll(imgui_ && DebugPanel::Current().visible());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     PixelImage img;

@@ -59,6 +59,7 @@ private:
     CanvasViewport Viewport() const;
     void HandleEvent(Engine& engine, const SDL_Event& ev);
     void UpdatePause(Engine& engine);
+    void DrawAll(bool withPanel);  // the scene, then the debug panel over it
     void PointerPixels(float windowX, float windowY, float& sx, float& sy) const;
 
     SDL_Window* window_ = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DebugPanel.h"
+#include "platform/render/DemoScene.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -75,4 +76,28 @@ TEST(DebugPanel, ReRegisteringReplacesAndAnOperationMayDoItWhileRunning) {
 
     TestWorld fresh;
     EXPECT_FALSE(DebugPanel::Current().HasContainer("Options")) << "each run starts with an empty panel";
+}
+
+TEST(DebugPanel, TheDemoScenesOptionsDriveItsWidgets) {
+    TestWorld w;
+    engine::DemoScene::Build(w.engine().root());
+    DebugPanel& panel = DebugPanel::Current();
+    auto* bar = w.Find("BarFill")->GetComponent<Image>();
+    EXPECT_EQ(panel.GetInteger("Percent"), 50);
+    EXPECT_TRUE(panel.SetInteger("Percent", 130));
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1) << "clamped to 100%";
+    EXPECT_EQ(w.Find("BarLabel")->GetComponent<engine::Text>()->text, "100%");
+
+    auto* cat = w.Find("HopCat")->GetComponent<SkeletonAnimation>();
+    EXPECT_TRUE(panel.Invoke("Jump"));
+    EXPECT_EQ(cat->CurrentAnimationName(), "jump1");
+    w.Step(0.2f);
+    EXPECT_EQ(cat->CurrentAnimationName(), "jump2");
+    w.Step(0.4f);
+    EXPECT_EQ(cat->CurrentAnimationName(), "jump3");
+    w.Step(0.35f);
+    EXPECT_EQ(cat->CurrentAnimationName(), "idle");
+
+    EXPECT_TRUE(panel.SetBoolean("Animate", false));
+    EXPECT_FLOAT_EQ(cat->timeScale, 0);
 }
