@@ -1,5 +1,5 @@
 #pragma once
-// PNG files of PixelImages (libpng), in memory; writing goes through Files, so a file is
+// PNG files of PixelImages on the engine codec (platform/Png); writing goes through Files, so a file is
 // never left half-written.
 
 #include <cstdint>
