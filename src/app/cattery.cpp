@@ -1,13 +1,203 @@
-// The game executable. The window backend and the game boot are wired in as they land.
-#include <cstdio>
+// The game executable.
+//
+//   cattery                         the game in a 540 x 960 window
+//   cattery --window 720x1280       another window size (points; HiDPI screens get more pixels)
+//   cattery --headless --screenshot out.png --frames 120
+//                                   no window, no sound: run 120 frames, save the last one
+//   cattery --demo [--still]        the renderer's demo scene instead of the game (--still:
+//                                   frozen, to see that an unchanging window costs little)
+//   --debug-panel                   open the debug panel at start (F1 toggles it)
+//   --data-dir DIR                  the persistent folder (default: the user's data folder)
+//   --seed N                        seed of the engine's random source
+//
+// The game itself is booted by one call, CatteryGameBoot(engine), which the game's own
+// start-up code provides; without it the executable shows the demo scene.
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/DebugPanel.h"
 #include "platform/Platform.h"
+#include "platform/render/DemoScene.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/WindowBackend.h"
+
+// Provided by the game's start-up code (src/app/game/); weak so the executable links without it.
+void CatteryGameBoot(engine::Engine& engine) __attribute__((weak));
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool demo = false;
+    bool still = false;
+    bool debugPanel = false;
+    std::string screenshot;
+    int frames = -1;  // -1: until quit (window) or 60 (headless)
+    int width = 540, height = 960;
+    std::string dataDir;
+    std::uint64_t seed = 0;
+};
+
+void Usage() {
+    std::fputs(
+        "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
+        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel]\n",
+        stderr);
+}
+
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseSize(std::string_view s, int& w, int& h) {
+    auto x = s.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 90 && h >= 160 && w <= 8192 &&
+           h <= 8192;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "cattery: %s needs a value\n", argv[i]);
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--debug-panel") {
+            o.debugPanel = true;
+        } else if (a == "--still") {
+            o.demo = o.still = true;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = std::string(v);
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) {
+                std::fprintf(stderr, "cattery: --frames wants a whole number, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, o.width, o.height)) {
+                std::fprintf(stderr, "cattery: --window wants WIDTHxHEIGHT (at least 90x160), not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = std::string(v);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, o.seed)) {
+                std::fprintf(stderr, "cattery: --seed wants a whole number, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "cattery: unknown option '%s'\n", argv[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Boot(engine::Engine& e, const Options& o) {
+    if (!o.demo && CatteryGameBoot) {
+        CatteryGameBoot(e);
+    } else {
+        engine::DemoScene::Build(e.root(), !o.still);
+    }
+}
+
+int RunHeadless(const Options& o, engine::EngineConfig cfg) {
+    engine::Engine e(cfg);
+    auto backend = std::make_unique<engine::HeadlessBackend>(o.width, o.height);
+    engine::HeadlessBackend& headless = *backend;
+    e.SetBackend(std::move(backend));
+    if (!headless.ok()) return 1;
+    Boot(e, o);
+    int frames = o.frames < 0 ? 60 : o.frames;
+    for (int i = 0; i < frames && !e.quitRequested(); ++i) {
+        e.backend().PumpEvents(e);
+        e.Frame(1.f / 60.f);  // a virtual clock: as fast as the machine goes
+    }
+    if (!o.screenshot.empty()) {
+        if (!e.backend().SaveScreenshot(e, o.screenshot)) {
+            std::fprintf(stderr, "cattery: the screenshot %s could not be written\n", o.screenshot.c_str());
+            return 1;
+        }
+        std::printf("cattery: %d frames, screenshot %s (%dx%d)\n", frames, o.screenshot.c_str(), headless.width(),
+                    headless.height());
+    }
+    return 0;
+}
+
+int RunWindow(const Options& o, engine::EngineConfig cfg) {
+    engine::Engine e(cfg);
+    engine::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    auto backend = engine::WindowBackend::Open(wo);
+    if (!backend) {
+        std::fputs("cattery: no window could be opened (try --headless)\n", stderr);
+        return 1;
+    }
+    engine::WindowBackend& window = *backend;
+    e.SetBackend(std::move(backend));
+    Boot(e, o);
+    if (o.debugPanel) engine::DebugPanel::Current().SetVisible(true);
+    if (e.targetFrameRate <= 0) e.targetFrameRate = 60;
+    int frames = 0;
+    double elapsed = 0;
+    window.WaitNextFrame(e.targetFrameRate);
+    const double busyAtStart = window.busySeconds();
+    while (!e.quitRequested() && (o.frames < 0 || frames < o.frames)) {
+        float dt = window.WaitNextFrame(e.targetFrameRate);
+        window.PumpEvents(e);
+        e.Frame(dt);
+        window.Render(e);
+        ++frames;
+        elapsed += dt;
+    }
+    if (!o.screenshot.empty() && !window.SaveScreenshot(e, o.screenshot)) return 1;
+    if (o.frames >= 0 && elapsed > 0) {
+        std::printf("cattery: %d frames in %.2f s (%.1f fps, %.2f ms of work a frame), %llu drawn, %llu unchanged, "
+                    "%s renderer, vsync %s\n",
+                    frames, elapsed, frames / elapsed, 1000 * (window.busySeconds() - busyAtStart) / std::max(frames, 1), static_cast<unsigned long long>(window.framesPresented()),
+                    static_cast<unsigned long long>(window.framesSkipped()), window.rendererName().c_str(),
+                    window.vsync() ? "on" : "off");
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    engine::Engine e;
-    for (int i = 0; i < 3; ++i) e.Frame(1.f / 60.f);
-    std::puts("cattery: engine core only so far");
-    return 0;
+    Options o;
+    if (!Parse(argc, argv, o)) {
+        Usage();
+        return 2;
+    }
+    engine::EngineConfig cfg;
+    cfg.persistentDir = o.dataDir;
+    cfg.seed = o.seed;
+    return o.headless ? RunHeadless(o, cfg) : RunWindow(o, cfg);
 }

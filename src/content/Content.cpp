@@ -1,4 +1,8 @@
 #include "content/Content.h"
 
+#include "content/board/BoardContent.h"
+
 // Each room's content registers itself here, one line each.
-void RegisterContent() {}
+void RegisterContent() {
+    RegisterBoardContent();
+}

@@ -36,7 +36,8 @@ float TrackEntry::AnimationTime() const {
 }
 
 std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::string& name, bool loop) {
-    const SkeletonClip* clip = data ? data->FindClip(name) : nullptr;
+    const auto& skeleton = Data();
+    const SkeletonClip* clip = skeleton ? skeleton->FindClip(name) : nullptr;
     if (!clip) return nullptr;
     if (track < 0) return nullptr;
     if (tracks_.size() <= static_cast<std::size_t>(track)) tracks_.resize(track + 1);
@@ -44,6 +45,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::s
     e->animationName = name;
     e->loop = loop;
     e->clip = clip;
+    e->data = skeleton;
     e->duration = clip->duration;
     tracks_[track] = e;
     return e;

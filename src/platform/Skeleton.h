@@ -68,6 +68,7 @@ public:
     float duration = 0;
     Event<TrackEntry*> Complete;
     const SkeletonClip* clip = nullptr;
+    std::shared_ptr<const SkeletonData> data;  // keeps `clip` alive when the skeleton is swapped
     float AnimationTime() const;  // time within the current cycle
 };
 
@@ -80,14 +81,22 @@ public:
     void Update(float dt);
 
     std::shared_ptr<const SkeletonData> data;
+    // Reads the skeleton from its owner's field, so an animation can be set right after the
+    // field is (before the next frame).
+    void Follow(const std::shared_ptr<const SkeletonData>* source) { source_ = source; }
 
 private:
+    const std::shared_ptr<const SkeletonData>& Data() const { return source_ && *source_ ? *source_ : data; }
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    const std::shared_ptr<const SkeletonData>* source_ = nullptr;
 };
 
 class SkeletonAnimation : public Graphic {
 public:
-    SkeletonAnimation() { AddTraits(kSkeleton); }
+    SkeletonAnimation() {
+        AddTraits(kSkeleton);
+        state.Follow(&skeletonData);
+    }
     std::shared_ptr<const SkeletonData> skeletonData;
     float timeScale = 1;
     AnimationState state;

@@ -1,0 +1,10 @@
+#include "board/BoardHost.h"
+
+#include "board/CageController.h"
+
+bool BoardHost::IsWin() {
+    for (CageController* c : GetCageList()) {
+        if (c && !c->IsEmptyCage()) return false;
+    }
+    return true;
+}

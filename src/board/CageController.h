@@ -1,0 +1,63 @@
+#pragma once
+// One cage: four seats in a row from the closed end (seat 0) to the open end (seat 3). Cats
+// are picked from the open end and dropped into the lowest empty seats, so a cage is a
+// stack whose top is its highest occupied seat. Every query reads the seats' caches only.
+
+#include <cstdint>
+#include <vector>
+
+#include "board/StandPos.h"
+#include "board/TYPE_CAT.h"
+#include "platform/Platform.h"
+
+class CustomButton;
+
+class CageController : public engine::Component {
+public:
+    static constexpr float kFullCageLeaveAt = 1.5f;    // seconds after the cage filled
+    static constexpr float kFullCageRefreshAt = 3.0f;
+    static constexpr float kLeaveStagger = 0.05f;
+    static constexpr float kPlatformDrop = 15.f;
+    static constexpr float kPlatformBumpTime = 0.3f;
+
+    std::int32_t Index = 0;
+    StandPosList StandPositionLists;  // element i is seat i
+    CustomButton* btnCage = nullptr;
+    engine::Node* TouchZone = nullptr;  // the tap area of btnCage
+    engine::Image* platform = nullptr;
+    engine::Vec3 PlatformInitialPos;
+    engine::Node* DecorZone = nullptr;
+    float timeCallAnim = 0;  // take-off stagger of the move in progress
+    StandPosList listStandPos;
+
+    void Start() override;
+
+    bool IsEmptyCage() const;
+    bool CheckFullCage() const;
+    bool IsShortCage() const { return !CheckFullCage(); }
+    bool IsFullCats() const;
+    bool CheckDoingAnim() const;
+    StandPos* GetEmptyPos() const;
+    bool IsOwnedTheCat(const CatController* _cat) const;
+    std::vector<::TYPE_CAT> GetTypeCats() const;
+
+    // The run at the open end, top first, into the cage's own list; no outline change.
+    const StandPosList& DetermineTheSameCats();
+    // The run into one of the move engine's lists: the list's old cats lose their outline,
+    // and the picked run (FirstChosenList) is outlined.
+    void DetermineTheSameCats(StandPosList& list);
+
+    void SetPlatform(engine::Sprite spr);
+    engine::Image* GetPlatform() const { return platform; }
+    void DoAnimPlatform();
+    void DoActionFullCats();
+    // From the start of its full-cage effect until the effect's refresh, the cage keeps its
+    // seats as they were (full of one kind), while its cats leave one by one.
+    bool IsClearing() const { return clearing_; }
+    void onClickCage();
+
+private:
+    void CollectRun(StandPosList& out) const;
+    void LeaveNow();
+    bool clearing_ = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// A cat on the board. It knows its kind, shows an outline while picked, flies along an arc
+// into a new seat when moved, fidgets now and then while resting, and flies off the board
+// and vanishes when its cage is full of one kind. Flights are stepped frame by frame.
+
+#include <cstdint>
+#include <string>
+
+#include "board/AnimationCurve.h"
+#include "board/TYPE_CAT.h"
+#include "platform/Platform.h"
+
+class CatController : public engine::Component {
+public:
+    static constexpr float kJumpHeight = 75.f;
+    static constexpr float kEndHeight = 375.f;
+    static constexpr float kEndGone = 0.9f;  // flight progress at which a leaving cat vanishes
+    static constexpr engine::Vec3 kEndPoint{300.f, -2700.f, 0.f};
+
+    ::TYPE_CAT TYPE_CAT = ::TYPE_CAT::NULL_;
+    engine::MaterialRef Outline_spine;
+    engine::MaterialRef Nooutline_spine;
+    engine::MaterialRef Outline_image;
+    engine::Image* Image = nullptr;                  // flat body, if any
+    engine::SkeletonAnimation* SpineAnim = nullptr;  // animated body, if any
+    AnimationCurve Jumpcurve;
+    AnimationCurve Endcurve;
+    bool isDoJump = false;
+    bool isDoEnd = false;
+    float time = 0;
+    float speed = 1.6f;
+    engine::Vec3 StartPos;
+    engine::Vec3 InitialPos;  // rest position under a seat, as the template has it
+    engine::DrawLayer* cvs = nullptr;
+    float timeScaleAnim = 1;
+    std::int32_t MulJumpVal = 1;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void DoAnimJump(float delayTime);
+    void DoAnimEnd(float delayTime);
+    void ActiveColor(bool active);
+    void DoAnimPlatformCage();
+    void Jump(engine::Vec3 initPos);
+    void Jump(engine::Vec3 initPos, engine::Vec3 endPos, float speed);
+
+    void DoJump1Entry();
+    void DoJump2Entry();
+    void DoJump3Entry();
+    void DoIdle1Entry();
+    void DoIdle2Entry();
+    void LoopDoIdle2();
+
+private:
+    void FindParts();
+    bool IsPicked() const;
+    void Play(const std::string& name, bool loop, float timeScale, void (CatController::*then)());
+    void SetDrawOnTop(bool on);
+    // Each new flight order supersedes a take-off still waiting from an older one.
+    int jumpOrder_ = 0;
+    int endOrder_ = 0;
+};

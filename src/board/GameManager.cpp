@@ -1,0 +1,204 @@
+#include "board/GameManager.h"
+
+#include <algorithm>
+
+#include "board/BoardHost.h"
+#include "board/CageController.h"
+#include "board/CatController.h"
+
+namespace Tweens = engine::Tweens;
+
+namespace {
+
+// Moves a cat under another seat, keeping its place on screen so its flight starts there.
+// The two seats are refreshed at once, so even a cage missing from the host's list (or no
+// host at all) can never get two cats in one seat.
+void Reseat(CatController* cat, StandPos* from, StandPos* to) {
+    cat->node()->SetParent(to->node(), true);
+    if (from) from->UpdateCatType();
+    to->UpdateCatType();
+}
+
+}  // namespace
+
+void GameManager::CURRENT_STEP(STEP) {
+    if (!FirstChosenList.empty()) {
+        m_currentstep = STEP::END;
+        UpdateCurrentCage();
+    } else {
+        m_currentstep = STEP::START;
+    }
+}
+
+void GameManager::SetHost(BoardHost* host) {
+    if (host != Host()) DeoutlineChosenCats();
+    host_ = host;
+    auto* obj = dynamic_cast<const engine::Object*>(host);
+    hostIsSceneObject_ = obj != nullptr;
+    hostLife_ = obj ? std::weak_ptr<engine::ObjectLife>(obj->Life()) : std::weak_ptr<engine::ObjectLife>();
+}
+
+BoardHost* GameManager::Host() const {
+    if (!host_) return nullptr;
+    if (hostIsSceneObject_) {
+        auto life = hostLife_.lock();
+        if (!life || !life->alive) return nullptr;
+    }
+    return host_;
+}
+
+void GameManager::OnBoardBuilt() {
+    BackStepsList.clear();
+    ResetStep();
+}
+
+void GameManager::UpdateCurrentCage() {
+    if (FirstChosenList.empty() || !FirstChosenList.front()) return;
+    engine::Node* parent = FirstChosenList.front()->node()->parent();
+    CurrentCage = parent ? parent->GetComponentInParent<CageController>() : nullptr;
+}
+
+void GameManager::DetermineSecondPosList(const StandPosList& standList) {
+    SecondChosenList.clear();
+    for (std::size_t i = 0; i < 4 && i < standList.size(); ++i) SecondChosenList.push_back(standList[i]);
+}
+
+void GameManager::DetermineEmptyCatList() { EmptyCatList = GetEmptyCatList(SecondChosenList); }
+
+StandPosList GameManager::GetEmptyCatList(const StandPosList& listStandPos) const {
+    StandPosList out;
+    for (const auto& s : listStandPos) {
+        if (s && s->IsEmpty()) out.push_back(s);
+    }
+    return out;
+}
+
+StandPos* GameManager::GetEmptyPosFromEmptyList(const StandPosList& EmptyList) const {
+    for (const auto& s : EmptyList) {
+        if (s && s->IsEmpty()) return s.Get();
+    }
+    return nullptr;
+}
+
+void GameManager::UpdateAllTypeCat() {
+    if (BoardHost* host = Host()) {
+        for (CageController* cage : host->GetCageList()) {
+            // A refresh while a full cage's cats are leaving must not catch it half empty.
+            if (!cage || cage->IsClearing()) continue;
+            for (const auto& s : cage->StandPositionLists) {
+                if (s) s->UpdateCatType();
+            }
+        }
+    }
+    Tweens::DelayedCall(kWinCheckDelay, [this] { CheckWin(); }).SetLink(this);
+}
+
+void GameManager::CheckWin() {
+    BoardHost* host = Host();
+    if (!host || !host->IsWin()) return;
+    host->OpenResultScreen();
+    host->ResetTimeDelay(0, 100);
+}
+
+void GameManager::CheckFullAllCage() {
+    BoardHost* host = Host();
+    if (!host) return;
+    for (CageController* cage : host->GetCageList()) {
+        if (cage && cage->IsFullCats()) cage->DoActionFullCats();
+    }
+}
+
+void GameManager::RemoveCatFromFirstList() {
+    std::erase_if(FirstChosenList, [](const engine::Ref<StandPos>& s) { return !s || s->IsEmpty(); });
+    CURRENT_STEP(STEP::START);
+}
+
+void GameManager::AddBackStep(CageController* _CurrentCage, CageController* _BackCage) {
+    BackStepsList.emplace_back(static_cast<std::int32_t>(BackStepsList.size()), _CurrentCage, _BackCage);
+    if (BoardHost* host = Host()) host->ResetBtnUndo();
+}
+
+void GameManager::ResetStep() {
+    FirstChosenList.clear();
+    SecondChosenList.clear();
+    EmptyCatList.clear();
+    CURRENT_STEP(STEP::START);
+}
+
+void GameManager::DeoutlineChosenCats() {
+    for (const StandPosList* list : {&FirstChosenList, &SecondChosenList}) {
+        for (const auto& s : *list) {
+            if (s && s->AssignedCat) s->AssignedCat->ActiveColor(false);
+        }
+    }
+    FirstChosenList.clear();
+    SecondChosenList.clear();
+    CURRENT_STEP(STEP::START);
+}
+
+void GameManager::DropDestroyedSeats() {
+    auto dead = [](const engine::Ref<StandPos>& s) { return !s; };
+    bool stale = std::erase_if(FirstChosenList, dead) > 0;
+    std::erase_if(SecondChosenList, dead);
+    std::erase_if(EmptyCatList, dead);
+    if (m_currentstep == STEP::END && !CurrentCage) stale = true;
+    if (stale) {
+        // Part of the picked run vanished with its board: nothing of it may move now.
+        DeoutlineChosenCats();
+    }
+}
+
+void GameManager::MoveChosenCats(CageController* D, bool withFullCageCheck) {
+    AddBackStep(D, CurrentCage.Get());
+    CurrentCage = D;
+    DetermineSecondPosList(D->StandPositionLists);
+    DetermineEmptyCatList();
+    D->timeCallAnim = 0;
+    const StandPosList run = FirstChosenList;  // the refresh below must not disturb the walk
+    for (const auto& S : run) {
+        StandPos* T = GetEmptyPosFromEmptyList();
+        // No room left: the cat stays picked. (Into an empty cage everything always fits.)
+        if (!T) continue;
+        CatController* cat = S ? S->AssignedCat.Get() : nullptr;
+        if (!cat) continue;
+        Reseat(cat, S.Get(), T);
+        cat->DoAnimJump(D->timeCallAnim);
+        UpdateAllTypeCat();
+        D->timeCallAnim += kTakeOffStagger;
+    }
+    if (withFullCageCheck && D->IsFullCats()) D->DoActionFullCats();
+    RemoveCatFromFirstList();
+}
+
+void GameManager::UndoStep() {
+    while (!BackStepsList.empty()) {
+        DeoutlineChosenCats();
+        ResetStep();
+        CageController* to = BackStepsList.back().CurrentCage.Get();
+        CageController* back = BackStepsList.back().BackCage.Get();
+        if (!to || !back) {  // a cage of an old board: nothing to take back
+            BackStepsList.pop_back();
+            continue;
+        }
+        const StandPosList R = to->DetermineTheSameCats();
+        if (!R.empty()) {
+            CatController* top = R.front() ? R.front()->AssignedCat.Get() : nullptr;
+            if ((top && (top->isDoJump || top->isDoEnd)) || to->IsFullCats()) return;
+        }
+        const StandPosList F = GetEmptyCatList(back->StandPositionLists);
+        float d = 0;
+        for (const auto& S : R) {
+            StandPos* T = GetEmptyPosFromEmptyList(F);
+            if (!T) continue;
+            CatController* cat = S ? S->AssignedCat.Get() : nullptr;
+            if (!cat) continue;
+            Reseat(cat, S.Get(), T);
+            cat->DoAnimJump(d);
+            UpdateAllTypeCat();
+            d += kTakeOffStagger;
+        }
+        if (back->IsFullCats()) back->DoActionFullCats();
+        BackStepsList.pop_back();
+        if (d != 0) return;
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The move engine: the player's selection, the undo history and the rules of a move. A
+// press on a cage drives it (CageController::onClickCage): the first press picks the run at
+// the cage's open end, the second drops as many of those cats as fit into another cage.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "board/StandPos.h"
+#include "common/MonoSingleton.h"
+#include "platform/Platform.h"
+
+class BoardHost;
+class CageController;
+
+enum class STEP : std::int32_t { START = 0, END = 1 };
+
+class GameManager : public MonoSingleton<GameManager> {
+public:
+    static constexpr float kTakeOffStagger = 0.11f;
+    static constexpr float kWinCheckDelay = 0.6f;
+
+    // One recorded move: which cage received cats and which gave them.
+    class BackStep {
+    public:
+        BackStep(std::int32_t _index, CageController* _currentCage, CageController* _BackCage)
+            : index(_index), CurrentCage(_currentCage), BackCage(_BackCage) {}
+        std::int32_t index = 0;
+        engine::Ref<CageController> CurrentCage;  // the destination of the move
+        engine::Ref<CageController> BackCage;     // its source
+    };
+
+    StandPosList FirstChosenList;   // the picked run, top first
+    StandPosList SecondChosenList;  // the pressed cage's run; during a move, the destination's seats
+    StandPosList EmptyCatList;      // the destination's empty seats when the move began
+    engine::Ref<CageController> CurrentCage;
+    std::vector<BackStep> BackStepsList;  // oldest first
+
+    // Any assignment recomputes the step from the picked run.
+    STEP CURRENT_STEP() const { return m_currentstep; }
+    void CURRENT_STEP(STEP value);
+
+    // ---- the screen that owns the board being played
+    void SetHost(BoardHost* host);
+    BoardHost* Host() const;
+    // A new board was built: its history starts empty and an old selection is dropped.
+    void OnBoardBuilt();
+
+    void UpdateCurrentCage();
+    void DetermineSecondPosList(const StandPosList& standList);
+    void DetermineEmptyCatList();
+    StandPosList GetEmptyCatList(const StandPosList& listStandPos) const;
+    StandPos* GetEmptyPosFromEmptyList() const { return GetEmptyPosFromEmptyList(EmptyCatList); }
+    StandPos* GetEmptyPosFromEmptyList(const StandPosList& EmptyList) const;
+    void UpdateAllTypeCat();
+    void CheckWin();
+    void CheckFullAllCage();
+    void RemoveCatFromFirstList();
+    void AddBackStep(CageController* _CurrentCage, CageController* _BackCage);
+    void ResetStep();
+    void DeoutlineChosenCats();
+
+    // Drops the picked run into `D`, top cat first, each into D's lowest empty seat. With
+    // the full-cage check, cats that do not fit stay picked and a cage filled with one kind
+    // starts its full-cage effect.
+    void MoveChosenCats(CageController* D, bool withFullCageCheck);
+    // Takes back the newest move that can be taken back (the game screen's undo).
+    void UndoStep();
+    // Forgets seats of destroyed cages (a board rebuilt under a live selection).
+    void DropDestroyedSeats();
+
+private:
+    STEP m_currentstep = STEP::START;
+    BoardHost* host_ = nullptr;
+    std::weak_ptr<engine::ObjectLife> hostLife_;
+    bool hostIsSceneObject_ = false;
+};

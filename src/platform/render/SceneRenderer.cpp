@@ -1,0 +1,277 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDeg = 3.14159265358979f / 180.f;
+
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// Maps a point of a command's own rectangle to pixels: (lx, ly) in world units from the
+// centre before rotation.
+struct Placement {
+    Vec2 center;
+    float cs = 1, sn = 0;
+    Vec2 camera;
+    const CanvasViewport* vp = nullptr;
+
+    SDL_FPoint Pixel(float lx, float ly) const {
+        float wx = center.x + lx * cs - ly * sn;
+        float wy = center.y + lx * sn + ly * cs;
+        float sx = wx - camera.x + kCanvasWidth / 2, sy = wy - camera.y + kCanvasHeight / 2;
+        SDL_FPoint p;
+        vp->ScreenToPixel(sx, sy, p.x, p.y);
+        return p;
+    }
+};
+
+// The part of the unit square covered by a fill, as triangles of (u, v) points, u to the
+// right and v upward.
+void FillTriangles(FillMethod method, float amount, bool fromEnd, std::vector<Vec2>& tri) {
+    tri.clear();
+    auto quad = [&](float u0, float v0, float u1, float v1) {
+        tri.insert(tri.end(), {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}});
+    };
+    amount = Clamp01(amount);
+    switch (method) {
+        case FillMethod::None: quad(0, 0, 1, 1); return;
+        case FillMethod::Horizontal: fromEnd ? quad(1 - amount, 0, 1, 1) : quad(0, 0, amount, 1); return;
+        case FillMethod::Vertical: fromEnd ? quad(0, 1 - amount, 1, 1) : quad(0, 0, 1, amount); return;
+        case FillMethod::Radial360: break;
+    }
+    if (amount <= 0) return;
+    // From twelve o'clock, clockwise (counter-clockwise from the end); split at the corners
+    // so each edge of the fan lies on one side of the square.
+    float start = 90, sweep = (fromEnd ? 360.f : -360.f) * amount;
+    std::vector<float> angles{start};
+    float dir = sweep > 0 ? 1.f : -1.f;
+    for (float corner = 45; corner < 360 + 90 + 45; corner += 90) {
+        for (float a : {corner - 360.f, corner, corner + 360.f}) {
+            float rel = (a - start) * dir;
+            if (rel > 1e-3f && rel < std::abs(sweep) - 1e-3f) angles.push_back(a);
+        }
+    }
+    angles.push_back(start + sweep);
+    std::sort(angles.begin() + 1, angles.end() - 1, [&](float a, float b) { return (a - start) * dir < (b - start) * dir; });
+    auto edge = [](float deg) {
+        float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+        float t = 0.5f / std::max(std::abs(c), std::abs(s));
+        return Vec2{0.5f + c * t, 0.5f + s * t};
+    };
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+        tri.push_back({0.5f, 0.5f});
+        tri.push_back(edge(angles[i]));
+        tri.push_back(edge(angles[i + 1]));
+    }
+}
+
+}  // namespace
+
+CanvasViewport CanvasViewport::Fit(int pixelWidth, int pixelHeight) {
+    CanvasViewport vp;
+    float w = std::max(pixelWidth, 1), h = std::max(pixelHeight, 1);
+    vp.scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
+    vp.offsetX = (w - kCanvasWidth * vp.scale) / 2;
+    vp.offsetY = (h - kCanvasHeight * vp.scale) / 2;
+    return vp;
+}
+
+void CanvasViewport::ScreenToPixel(float sx, float sy, float& px, float& py) const {
+    px = offsetX + sx * scale;
+    py = offsetY + (kCanvasHeight - sy) * scale;
+}
+
+void CanvasViewport::PixelToScreen(float px, float py, float& sx, float& sy) const {
+    sx = (px - offsetX) / scale;
+    sy = kCanvasHeight - (py - offsetY) / scale;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
+    : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+const DrawList& SceneRenderer::Collect(Engine& engine) {
+    BuildDrawList(engine.root(), list_);
+    camera_ = {};
+    if (Camera* cam = engine.mainCamera()) {
+        Vec3 p = cam->node()->position();
+        camera_ = {p.x, p.y};
+    }
+    return list_;
+}
+
+void SceneRenderer::Draw(const CanvasViewport& vp) {
+    textures_.BeginFrame();
+    texts_.BeginFrame();
+    ++framesDrawn_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color lb = ToSdl(letterbox);
+    SDL_SetRenderDrawColor(renderer_, lb.r, lb.g, lb.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_FRect canvas{vp.offsetX, vp.offsetY, kCanvasWidth * vp.scale, kCanvasHeight * vp.scale};
+    SDL_RenderFillRectF(renderer_, &canvas);
+    for (const DrawCommand& c : list_.commands) {
+        SetClip(c, vp);
+        if (c.kind == DrawCommand::Kind::Image) {
+            DrawImage(c, vp);
+        } else {
+            DrawText(c, vp);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::SetClip(const DrawCommand& c, const CanvasViewport& vp) {
+    // Always inside the canvas, so nothing spills into the letterbox bars.
+    float x0 = 0, y0 = 0, x1 = kCanvasWidth, y1 = kCanvasHeight;  // screen units
+    if (c.clip) {
+        float cx = c.clip->x - camera_.x + kCanvasWidth / 2, cy = c.clip->y - camera_.y + kCanvasHeight / 2;
+        x0 = std::max(x0, cx);
+        y0 = std::max(y0, cy);
+        x1 = std::min(x1, cx + c.clip->w);
+        y1 = std::min(y1, cy + c.clip->h);
+    }
+    float px0, py0, px1, py1;
+    vp.ScreenToPixel(x0, y1, px0, py0);
+    vp.ScreenToPixel(x1, y0, px1, py1);
+    SDL_Rect r{static_cast<int>(std::floor(px0)), static_cast<int>(std::floor(py0)), 0, 0};
+    r.w = std::max(0, static_cast<int>(std::ceil(px1)) - r.x);
+    r.h = std::max(0, static_cast<int>(std::ceil(py1)) - r.y);
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
+    if (c.size.x <= 0 || c.size.y <= 0) return;
+    Placement pl{c.center, std::cos(c.rotation * kDeg), std::sin(c.rotation * kDeg), camera_, &vp};
+    const float w = c.size.x, h = c.size.y;
+    const int wpx = static_cast<int>(std::ceil(w * vp.scale)), hpx = static_cast<int>(std::ceil(h * vp.scale));
+    static thread_local std::vector<Vec2> tri;
+    static thread_local std::vector<SDL_Vertex> verts;
+
+    // The picture (or the plain white texel) over the rectangle grown by (gx, gy) world units
+    // a side, the texture spanning the grown rectangle. Straight fills are blits (the fast
+    // path of every renderer); the radial fill is a triangle fan.
+    auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill) {
+        FillMethod method = fill ? c.fillMethod : FillMethod::None;
+        SDL_Color sc = ToSdl(col);
+        // A plain rectangle is filled directly unless it is turned.
+        if (method != FillMethod::Radial360 && (tex || c.rotation == 0)) {
+            int tw = 1, th = 1;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            SDL_FPoint mid = pl.Pixel(0, 0);
+            float W = (w + 2 * gx) * vp.scale, H = (h + 2 * gy) * vp.scale;
+            SDL_FRect dst{mid.x - W / 2, mid.y - H / 2, W, H};
+            float u0 = 0, u1 = 1, r0 = 0, r1 = 1;  // texture span: columns, rows (top down)
+            float a = method == FillMethod::None ? 1.f : Clamp01(c.fillAmount);
+            if (method == FillMethod::Horizontal) {
+                dst.w = W * a;
+                if (c.fillFromEnd) dst.x += W * (1 - a);
+                bool right = c.fillFromEnd != c.flipX;  // which end of the texture shows
+                u0 = right ? 1 - a : 0;
+                u1 = right ? 1 : a;
+            } else if (method == FillMethod::Vertical) {
+                dst.h = H * a;
+                if (!c.fillFromEnd) dst.y += H * (1 - a);
+                bool bottom = c.fillFromEnd == c.flipY;
+                r0 = bottom ? 1 - a : 0;
+                r1 = bottom ? 1 : a;
+            }
+            if (dst.w <= 0 || dst.h <= 0) return;
+            if (!tex) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
+                SDL_RenderFillRectF(renderer_, &dst);
+                return;
+            }
+            SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(r0 * th)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
+            src.h = std::max(1, static_cast<int>(std::lround(r1 * th)) - src.y);
+            SDL_FPoint pivot{mid.x - dst.x, mid.y - dst.y};
+            int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
+            SDL_SetTextureAlphaMod(tex, sc.a);
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, -c.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        FillTriangles(method, c.fillAmount, c.fillFromEnd, tri);
+        if (tri.empty()) return;
+        verts.clear();
+        for (Vec2 uv : tri) {
+            float lx = (uv.x - 0.5f) * (w + 2 * gx), ly = (uv.y - 0.5f) * (h + 2 * gy);
+            float tu = c.flipX ? 1 - uv.x : uv.x, tv = c.flipY ? 1 - uv.y : uv.y;
+            SDL_Vertex v;
+            v.position = pl.Pixel(lx, ly);
+            v.color = sc;
+            v.tex_coord = {tu, 1 - tv};
+            verts.push_back(v);
+        }
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    };
+
+    if (!c.sprite) {
+        emit(nullptr, c.color, 0, 0, true);
+        return;
+    }
+    MaterialKind kind = c.material ? c.material->kind : MaterialKind::Default;
+    if (kind == MaterialKind::Outline && c.fillMethod == FillMethod::None && c.material->outlineWidth > 0) {
+        // The mask is the bucketed picture plus `radius` texels a side; grow the quad so
+        // that its inner part lies exactly under the picture.
+        int radius = std::max(1, static_cast<int>(std::lround(c.material->outlineWidth * vp.scale)));
+        if (SDL_Texture* mask = textures_.Get(c.sprite, wpx, hpx, TextureCache::Look::OutlineMask, radius)) {
+            float gx = w / TextureCache::Bucket(wpx) * radius, gy = h / TextureCache::Bucket(hpx) * radius;
+            Color oc = c.material->outlineColor;
+            oc.a *= c.color.a;
+            emit(mask, oc, gx, gy, false);
+        }
+    }
+    auto look = kind == MaterialKind::Greyed ? TextureCache::Look::Greyed : TextureCache::Look::Plain;
+    if (SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, look)) emit(tex, c.color, 0, 0, true);
+}
+
+void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
+    TextCache::Request r;
+    r.text = c.text;
+    r.pixelSize = static_cast<int>(std::lround(c.fontSize * vp.scale));
+    r.bold = c.bold;
+    r.color = c.color;
+    r.outlineColor = c.outlineColor;
+    r.outlinePixels = c.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(c.outlineWidth * vp.scale))) : 0;
+    r.wrapWidth = c.wrap ? std::max(1, static_cast<int>(c.size.x * vp.scale)) : 0;
+    r.align = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 2 : 1;
+    TextCache::Rendered t = texts_.Get(r);
+    if (!t.texture) return;
+    float tw = t.width / vp.scale, th = t.height / vp.scale;
+    float x0 = -tw / 2;
+    if (c.align == TextAlign::Left) x0 = -c.size.x / 2;
+    if (c.align == TextAlign::Right) x0 = c.size.x / 2 - tw;
+    Placement pl{c.center, std::cos(c.rotation * kDeg), std::sin(c.rotation * kDeg), camera_, &vp};
+    // The string's own centre (its offset already rotated), then a blit rotated about it.
+    SDL_FPoint mid = pl.Pixel(x0 + tw / 2, 0);
+    SDL_FRect dst{mid.x - t.width / 2.f, mid.y - t.height / 2.f, static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_SetTextureAlphaMod(t.texture, ToSdl(c.color).a);
+    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+}
+
+}  // namespace engine

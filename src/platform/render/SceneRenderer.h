@@ -1,0 +1,66 @@
+#pragma once
+// Draws a DrawList with an SDL_Renderer: the 1080 x 1920 canvas is mapped into a pixel
+// rectangle (the letterbox), pictures come from the texture cache, strings from the text
+// cache. Every picture is drawn as triangles, which gives rotation, mirroring and the fill
+// methods (a horizontal, vertical or radial part of the picture) in one path.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/DrawList.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Engine;
+
+// Where the canvas lands in the target, in pixels.
+struct CanvasViewport {
+    float scale = 0.5f;  // pixels per canvas unit
+    float offsetX = 0;   // pixel position of the canvas' top-left corner
+    float offsetY = 0;
+
+    // The largest portrait canvas that fits, centred (letterboxed).
+    static CanvasViewport Fit(int pixelWidth, int pixelHeight);
+    // Screen units (origin bottom-left, y up) to pixels and back.
+    void ScreenToPixel(float sx, float sy, float& px, float& py) const;
+    void PixelToScreen(float px, float py, float& sx, float& sy) const;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir);
+    ~SceneRenderer();
+
+    // Builds the engine's draw list (kept for Digest checks) without drawing.
+    const DrawList& Collect(Engine& engine);
+    // Clears the target and draws the last collected list.
+    void Draw(const CanvasViewport& viewport);
+
+    const DrawList& drawList() const { return list_; }
+    Vec2 cameraPosition() const { return camera_; }
+    TextureCache& textures() { return textures_; }
+    TextCache& texts() { return texts_; }
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+    Color background = Color::Rgb(30, 26, 38);  // the canvas before anything is drawn
+    Color letterbox = Color::Rgb(0, 0, 0);
+
+private:
+    void DrawImage(const DrawCommand& c, const CanvasViewport& vp);
+    void DrawText(const DrawCommand& c, const CanvasViewport& vp);
+    void SetClip(const DrawCommand& c, const CanvasViewport& vp);
+
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    TextCache texts_;
+    DrawList list_;
+    Vec2 camera_;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace engine

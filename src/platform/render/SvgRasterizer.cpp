@@ -1,0 +1,209 @@
+#include "platform/render/SvgRasterizer.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace engine {
+
+struct SvgRasterizer::Document {
+    RsvgHandle* handle = nullptr;  // null: the picture could not be read (logged once)
+    ~Document() {
+        if (handle) g_object_unref(handle);
+    }
+};
+
+SvgRasterizer::SvgRasterizer() = default;
+SvgRasterizer::~SvgRasterizer() = default;
+
+SvgRasterizer::Document* SvgRasterizer::Open(const SpriteAsset& sprite) {
+    // Pictures made in code have no path; their name and a hash of their text tell them apart.
+    std::string key = sprite.svgText.empty()
+                          ? "file:" + sprite.path
+                          : "code:" + sprite.name + ":" + std::to_string(std::hash<std::string>{}(sprite.svgText));
+    auto it = documents_.find(key);
+    if (it != documents_.end()) return it->second.get();
+    auto doc = std::make_unique<Document>();
+    GError* err = nullptr;
+    if (!sprite.svgText.empty()) {
+        doc->handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(sprite.svgText.data()),
+                                                sprite.svgText.size(), &err);
+    } else if (!sprite.path.empty()) {
+        doc->handle = rsvg_handle_new_from_file(sprite.path.c_str(), &err);
+    }
+    if (!doc->handle) {
+        std::string why = err ? err->message : "no SVG source";
+        Log::Error("Picture " + (sprite.path.empty() ? sprite.name : sprite.path) + " cannot be read: " + why);
+    }
+    if (err) g_error_free(err);
+    Document* raw = doc.get();
+    documents_.emplace(std::move(key), std::move(doc));
+    return raw;
+}
+
+PixelImage SvgRasterizer::Rasterize(const SpriteAsset& sprite, int width, int height) {
+    PixelImage out;
+    if (width <= 0 || height <= 0) return out;
+    Document* doc = Open(sprite);
+    if (!doc || !doc->handle) return out;
+
+    double docW = sprite.size.x, docH = sprite.size.y;
+    if (docW <= 0 || docH <= 0) {
+        gdouble w = 0, h = 0;
+        if (!rsvg_handle_get_intrinsic_size_in_pixels(doc->handle, &w, &h) || w <= 0 || h <= 0) w = h = 100;
+        docW = w;
+        docH = h;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return out;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, width / docW, height / docH);
+    RsvgRectangle viewport{0, 0, docW, docH};
+    GError* err = nullptr;
+    bool ok = rsvg_handle_render_document(doc->handle, cr, &viewport, &err);
+    if (!ok) {
+        Log::Error("Picture " + sprite.name + " cannot be drawn: " + (err ? err->message : "unknown error"));
+        if (err) g_error_free(err);
+        g_object_unref(doc->handle);  // do not retry (and log) every frame
+        doc->handle = nullptr;
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (ok) {
+        FromCairo(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), width, height, out);
+    }
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+void SvgRasterizer::FromCairo(const unsigned char* data, int stride, int width, int height, PixelImage& out) {
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t px = row[x];
+            std::uint32_t a = px >> 24;
+            std::uint8_t* o = out.At(x, y);
+            if (a == 0) continue;  // fully transparent stays (0, 0, 0, 0)
+            std::uint32_t r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+            // Rounded division; premultiplied channels never exceed alpha, but clamp anyway.
+            o[0] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (r * 255 + a / 2) / a));
+            o[1] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (g * 255 + a / 2) / a));
+            o[2] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (b * 255 + a / 2) / a));
+            o[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+}
+
+namespace {
+
+// One dimension of the exact squared Euclidean distance transform (Felzenszwalb and
+// Huttenlocher): d[i] = min_j (i - j)^2 + f[j].
+void Distance1D(const float* f, float* d, int n, std::vector<int>& v, std::vector<float>& z) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    v.resize(n);
+    z.resize(n + 1);
+    int k = 0;
+    int first = -1;
+    for (int q = 0; q < n; ++q) {
+        if (f[q] < kInf) {
+            first = q;
+            break;
+        }
+    }
+    if (first < 0) {
+        for (int q = 0; q < n; ++q) d[q] = kInf;
+        return;
+    }
+    v[0] = first;
+    z[0] = -kInf;
+    z[1] = kInf;
+    for (int q = first + 1; q < n; ++q) {
+        if (!(f[q] < kInf)) continue;
+        float s;
+        while (true) {
+            int p = v[k];
+            s = ((f[q] + float(q) * q) - (f[p] + float(p) * p)) / (2.f * (q - p));
+            if (s <= z[k] && k > 0) {
+                --k;
+                continue;
+            }
+            break;
+        }
+        ++k;
+        v[k] = q;
+        z[k] = s;
+        z[k + 1] = kInf;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < q) ++k;
+        float dq = float(q - v[k]);
+        d[q] = dq * dq + f[v[k]];
+    }
+}
+
+}  // namespace
+
+PixelImage SvgRasterizer::OutlineMask(const PixelImage& src, int radius) {
+    radius = std::max(radius, 0);
+    PixelImage out;
+    out.width = src.width + 2 * radius;
+    out.height = src.height + 2 * radius;
+    if (out.width <= 0 || out.height <= 0) return out;
+    const int W = out.width, H = out.height;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    std::vector<float> grid(static_cast<std::size_t>(W) * H, kInf);
+    for (int y = 0; y < src.height; ++y) {
+        for (int x = 0; x < src.width; ++x) {
+            if (src.At(x, y)[3] >= 128) grid[static_cast<std::size_t>(y + radius) * W + x + radius] = 0;
+        }
+    }
+    std::vector<float> f(std::max(W, H)), d(std::max(W, H));
+    std::vector<int> v;
+    std::vector<float> z;
+    for (int x = 0; x < W; ++x) {
+        for (int y = 0; y < H; ++y) f[y] = grid[static_cast<std::size_t>(y) * W + x];
+        Distance1D(f.data(), d.data(), H, v, z);
+        for (int y = 0; y < H; ++y) grid[static_cast<std::size_t>(y) * W + x] = d[y];
+    }
+    for (int y = 0; y < H; ++y) {
+        float* row = grid.data() + static_cast<std::size_t>(y) * W;
+        std::copy(row, row + W, f.begin());
+        Distance1D(f.data(), row, W, v, z);
+    }
+    out.rgba.assign(static_cast<std::size_t>(W) * H * 4, 255);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            float dist = std::sqrt(grid[static_cast<std::size_t>(y) * W + x]);
+            // Distances run between pixel centres; the shape ends half a pixel past its last one.
+            float cover = std::clamp(radius + 1.f - dist, 0.f, 1.f);
+            int sx = x - radius, sy = y - radius;
+            float own = (sx >= 0 && sy >= 0 && sx < src.width && sy < src.height) ? src.At(sx, sy)[3] / 255.f : 0.f;
+            out.At(x, y)[3] = static_cast<std::uint8_t>(std::lround(std::max(cover, own) * 255));
+        }
+    }
+    return out;
+}
+
+void SvgRasterizer::Grey(PixelImage& img) {
+    for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+        float l = 0.299f * img.rgba[i] + 0.587f * img.rgba[i + 1] + 0.114f * img.rgba[i + 2];
+        auto v = static_cast<std::uint8_t>(std::clamp(l * 0.6f, 0.f, 255.f));
+        img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = v;
+    }
+}
+
+}  // namespace engine

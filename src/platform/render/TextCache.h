@@ -1,0 +1,73 @@
+#pragma once
+// Rendered strings as textures (SDL2_ttf), keyed by everything that changes their pixels.
+// Quicksand is the face; DejaVu stands in when Quicksand is missing or lacks a glyph of the
+// string. Without any font, text is skipped (one log line), never a crash.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class TextCache {
+public:
+    struct Request {
+        std::string text;
+        int pixelSize = 0;
+        bool bold = false;
+        Color color;
+        Color outlineColor{0, 0, 0, 0};
+        int outlinePixels = 0;
+        int wrapWidth = 0;  // pixels; 0: one line per line break
+        int align = 1;      // 0 left, 1 centre, 2 right (for wrapped lines)
+    };
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    // `assetsDir` may hold a fonts/ folder that takes precedence over the system fonts.
+    TextCache(SDL_Renderer* renderer, const std::string& assetsDir);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    Rendered Get(const Request& r);
+    void BeginFrame();
+    bool HasFont() const { return !faces_[0].empty() || !faces_[2].empty(); }
+    std::size_t size() const { return strings_.size(); }
+    std::uint64_t renders() const { return renders_; }
+
+private:
+    // Faces: 0 Quicksand regular, 1 Quicksand bold, 2 DejaVu regular, 3 DejaVu bold.
+    TTF_Font* Font(int face, int pixelSize, int outline);
+    int FaceFor(const std::string& text, bool bold, int pixelSize);
+    SDL_Surface* RenderSurface(TTF_Font* font, const Request& r, Color c);
+
+    using Key = std::tuple<std::string, int, bool, std::uint32_t, std::uint32_t, int, int, int>;
+    struct Entry {
+        Rendered rendered;
+        std::uint64_t lastFrame = 0;
+    };
+
+    SDL_Renderer* renderer_;
+    bool ownsTtf_ = false;
+    std::string faces_[4];
+    std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
+    std::map<Key, Entry> strings_;
+    std::uint64_t frame_ = 1;
+    std::uint64_t renders_ = 0;
+    bool warned_ = false;
+};
+
+}  // namespace engine

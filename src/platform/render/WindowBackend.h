@@ -1,0 +1,83 @@
+#pragma once
+// The window backend: an SDL2 window, resizable and HiDPI aware, showing the portrait
+// canvas letterboxed at any size. Mouse and touch become canvas screen units; focus loss
+// and minimising pause the engine; closing quits it. A frame whose draw list did not change
+// is not drawn again, so a still window costs almost nothing. F1 shows the debug panel.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Backend.h"
+#include "platform/Haptics.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+class SceneRenderer;
+struct CanvasViewport;
+
+struct WindowOptions {
+    int width = 540;   // window size in screen points
+    int height = 960;
+    bool vsync = true;
+    bool sound = true;
+    std::string title = "Cattery";
+};
+
+class WindowBackend : public Backend {
+public:
+    // The window, or null (with one log line) when no window can be opened.
+    static std::unique_ptr<WindowBackend> Open(const WindowOptions& options);
+    ~WindowBackend() override;
+
+    const char* Name() const override { return "window"; }
+    bool IsHeadless() const override { return false; }
+    void PumpEvents(Engine& engine) override;
+    void Render(Engine& engine) override;
+    bool SaveScreenshot(Engine& engine, const std::string& path) override;
+    std::unique_ptr<AudioDevice> CreateAudioDevice() override;
+    std::unique_ptr<HapticsDevice> CreateHapticsDevice() override;
+
+    // Sleeps until the next frame is due (at `fps`, 60 when not positive) and returns the
+    // real seconds since the previous call.
+    float WaitNextFrame(int fps);
+
+    std::uint64_t framesPresented() const { return presented_; }
+    std::uint64_t framesSkipped() const { return skipped_; }
+    bool vsync() const { return vsync_; }
+    const std::string& rendererName() const { return rendererName_; }
+    // Seconds spent working (everything but the wait for the next frame), since opening.
+    double busySeconds() const { return busySeconds_; }
+
+private:
+    WindowBackend() = default;
+    CanvasViewport Viewport() const;
+    void HandleEvent(Engine& engine, const SDL_Event& ev);
+    void UpdatePause(Engine& engine);
+    void DrawAll(bool withPanel);  // the scene, then the debug panel over it
+    void PointerPixels(float windowX, float windowY, float& sx, float& sy) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    WindowOptions options_;
+    bool vsync_ = false;
+    std::string rendererName_;
+    double busySeconds_ = 0;
+    bool imgui_ = false;
+    bool focused_ = true;
+    bool minimized_ = false;
+    bool dirty_ = true;  // force the next frame to be drawn (resize, expose)
+    bool panelWasVisible_ = false;
+    std::int64_t touchFinger_ = -1;  // the finger that acts as the pointer
+    std::uint64_t lastDigest_ = 0;
+    std::uint64_t presented_ = 0, skipped_ = 0;
+    std::uint64_t lastTick_ = 0, nextDue_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "progress/Facade.h"
+
+#include <algorithm>
+#include <map>
+
+#include "ads/FirebaseManager.h"
+#include "progress/Config.h"
+#include "progress/DataController.h"
+#include "progress/SkinStateFile.h"
+
+using engine::Files;
+using engine::Log;
+
+namespace {
+
+template <class Record, class Entry>
+void MergeSavedState(const std::string& fileName, std::vector<std::shared_ptr<Entry>>& catalogue) {
+    std::vector<Record> saved;
+    if (SkinStateFile::Read(fileName, saved) == SkinStateFile::Status::Read) {
+        std::size_t n = std::min(saved.size(), catalogue.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            catalogue[i]->isUnlocked = saved[i].isUnlocked;
+            catalogue[i]->isUsed = saved[i].isUsed;
+        }
+        if (saved.size() > catalogue.size()) {
+            Log::Warning(fileName + " holds " + std::to_string(saved.size()) + " records for a catalogue of " +
+                         std::to_string(catalogue.size()) + "; the extra ones are ignored");
+        }
+        return;
+    }
+    SkinStateFile::Write(fileName, SkinStateFile::FromCatalogue<Record>(catalogue));
+}
+
+template <class Record>
+std::vector<Record> UsedRecords(const std::string& fileName) {
+    std::vector<Record> saved;
+    if (SkinStateFile::Read(fileName, saved) == SkinStateFile::Status::Missing) Log::Warning("File not found!");
+    std::erase_if(saved, [](const Record& r) { return !r.isUsed; });
+    return saved;
+}
+
+template <class Entry>
+std::shared_ptr<Entry> FirstUsed(const std::vector<std::shared_ptr<Entry>>& list) {
+    auto it = std::find_if(list.begin(), list.end(), [](const auto& e) { return e->isUsed; });
+    return it == list.end() ? nullptr : *it;
+}
+
+}  // namespace
+
+void Facade::Awake() {
+    engine::Application::SetTargetFrameRate(60);
+    MonoSingleton<Facade>::Awake();
+    if (IsDuplicate()) return;
+    ClearData();
+    engine::Node* node = engine::Node::Create("PlayerData");
+    PlayerData = node->AddComponent<::PlayerData>();
+    FetchSkinCat();
+    FetchSkinCage();
+    FetchSkinBackground();
+    WarnAboutSkinRules();
+    FirebaseManager::LogEvent(FirebaseManager::m_open_app);
+}
+
+void Facade::ClearData() {
+    if (engine::Prefs::HasKey(::PlayerData::key_BundleVersion)) return;
+    std::string paths[] = {DataController::GetFilePath(Config::key_skin_cat),
+                           DataController::GetFilePath(Config::key_skin_cage),
+                           DataController::GetFilePath(Config::key_skin_background)};
+    Log::Error("paths: " + paths[0]);
+    for (const auto& p : paths) {
+        if (Files::Exists(p)) Files::Delete(p);
+    }
+}
+
+void Facade::FetchSkinCat() {
+    _DataCats = SkinCatConfig::Load("SkinCat")->dataList;
+    MergeSavedState<SkinCat>(Config::key_skin_cat, _DataCats);
+}
+
+void Facade::FetchSkinCage() {
+    _DataCages = SkinCageConfig::Load("SkinCage")->dataList;
+    MergeSavedState<SkinCage>(Config::key_skin_cage, _DataCages);
+}
+
+void Facade::FetchSkinBackground() {
+    _DataBackgrounds = SkinBackgroundConfig::Load("SkinBackground")->dataList;
+    MergeSavedState<SkinBackground>(Config::key_skin_background, _DataBackgrounds);
+}
+
+std::vector<SkinCat> Facade::GetAllUsedSkinCat() const { return UsedRecords<SkinCat>(Config::key_skin_cat); }
+std::vector<SkinCage> Facade::GetAllUsedSkinCage() const { return UsedRecords<SkinCage>(Config::key_skin_cage); }
+std::vector<SkinBackground> Facade::GetAllUsedSkinBg() const {
+    return UsedRecords<SkinBackground>(Config::key_skin_background);
+}
+
+std::vector<Facade::CatEntry> Facade::SortDataCat() const {
+    if (_DataCats.empty()) return {};
+    const int level = PlayerData ? PlayerData->CurrentLevel() : 1;
+    using Test = bool (*)(const SkinCatConfig::Data&, int);
+    const Test groups[] = {
+        [](const SkinCatConfig::Data& d, int L) { return d.LevelUnLock < L && !d.isUnlocked; },  // claimable
+        [](const SkinCatConfig::Data& d, int) { return d.isUsed; },                            // in use
+        [](const SkinCatConfig::Data& d, int) { return d.isUnlocked && !d.isUsed; },           // owned
+        [](const SkinCatConfig::Data& d, int L) { return d.LevelUnLock >= L; },                 // not yet reached
+    };
+    std::vector<CatEntry> out;
+    std::vector<bool> placed(_DataCats.size(), false);
+    for (Test test : groups) {
+        for (std::size_t i = 0; i < _DataCats.size(); ++i) {
+            if (!placed[i] && test(*_DataCats[i], level)) {
+                placed[i] = true;
+                out.push_back(_DataCats[i]);
+            }
+        }
+    }
+    return out;
+}
+
+Facade::CageEntry Facade::UsedSkinCage() const { return FirstUsed(_DataCages); }
+Facade::BackgroundEntry Facade::UsedSkinBackground() const { return FirstUsed(_DataBackgrounds); }
+
+void Facade::Vibrate() const {
+    if (PlayerData && PlayerData->VibrateState() == 1) engine::Haptics::Vibrate();
+}
+
+void Facade::VibrateCat() const {
+    if (PlayerData && PlayerData->VibrateState() == 1) engine::Haptics::LightImpact();
+}
+
+void Facade::WarnAboutSkinRules() const {
+    auto countUsed = [](const auto& list) {
+        return std::count_if(list.begin(), list.end(), [](const auto& e) { return e->isUsed; });
+    };
+    if (!_DataCages.empty() && countUsed(_DataCages) != 1) {
+        Log::Warning("SkinCage: " + std::to_string(countUsed(_DataCages)) + " cage skins in use; exactly one is expected");
+    }
+    if (!_DataBackgrounds.empty() && countUsed(_DataBackgrounds) != 1) {
+        Log::Warning("SkinBackground: " + std::to_string(countUsed(_DataBackgrounds)) +
+                     " backgrounds in use; exactly one is expected");
+    }
+    for (const auto& bg : _DataBackgrounds) {
+        bool paired = std::any_of(_DataCages.begin(), _DataCages.end(), [&](const auto& c) { return c->Index == bg->Index; });
+        if (!paired) Log::Warning("SkinBackground: Index " + std::to_string(bg->Index) + " has no cage skin of its Index");
+    }
+    std::map<std::int32_t, std::vector<const SkinCatConfig::Data*>> groups;
+    for (const auto& c : _DataCats) groups[c->SkinID].push_back(c.get());
+    for (const auto& [id, members] : groups) {
+        long used = std::count_if(members.begin(), members.end(), [](const auto* d) { return d->isUsed; });
+        bool pair = members.size() == 2 && members[0]->TYPE_CAT != members[1]->TYPE_CAT;
+        if (!pair || used != 1) {
+            Log::Warning("SkinCat: SkinID " + std::to_string(id) + " has " + std::to_string(members.size()) +
+                         " entries with " + std::to_string(used) +
+                         " in use; two of different kinds, one in use, are expected");
+        }
+    }
+    if (_DataCats.size() > 27) Log::Warning("SkinCat: the shop has room for 27 cat skins");
+    if (_DataCages.size() > 9) Log::Warning("SkinCage: the shop has room for 9 cage skins");
+    if (_DataBackgrounds.size() > 9) Log::Warning("SkinBackground: the shop has room for 9 backgrounds");
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The player's progress and settings. Each value is read once at start and then served from
+// its field; every set goes straight to the preference store under the property's key, with
+// no check and no skipping of unchanged values.
+//
+//   int level = Facade::Instance()->PlayerData->CurrentLevel();
+//   Facade::Instance()->PlayerData->CurrentLevel(level + 1);
+//
+// The switches (SoundState, MusicState, VibrateState) are on exactly when they hold 1.
+
+#include <string>
+
+#include "platform/Platform.h"
+
+class PlayerData : public engine::Component {
+public:
+    static inline const std::string key_Coin = "Coin";
+    static inline const std::string key_CurrentLevel = "CurrentLevel";
+    static inline const std::string key_SoundState = "SoundState";
+    static inline const std::string key_MusicState = "MusicState";
+    static inline const std::string key_VibrateState = "VibrateState";
+    static inline const std::string key_RemoveAds = "RemoveAds";
+    static inline const std::string key_LosingVirginity = "LosingVirginity";
+    static inline const std::string key_IdSkinCat = "IdSkinCat";
+    static inline const std::string key_NumberUndo = "NumberUndo";
+    // Written once, at the first start after an installation, with the app's version.
+    static inline const std::string key_BundleVersion = "BundleVersion";
+
+    int Coin() const { return m_coin; }
+    void Coin(int value);
+    int CurrentLevel() const { return m_CurrentLevel; }
+    void CurrentLevel(int value);
+    int SoundState() const { return m_SoundState; }
+    void SoundState(int value);
+    int MusicState() const { return m_MusicState; }
+    void MusicState(int value);
+    int VibrateState() const { return m_VibrateState; }
+    void VibrateState(int value);
+    int RemoveAds() const { return m_RemoveAds; }
+    void RemoveAds(int value);
+    int LosingVirginity() const { return m_LosingVirginity; }
+    void LosingVirginity(int value);
+    int IdSkinCat() const { return m_IdSkinCat; }
+    void IdSkinCat(int value);
+    int NumberUndo() const { return m_NumUndo; }
+    void NumberUndo(int value);
+
+    // Loads from the store (the start-up load).
+    void Awake() override;
+
+private:
+    int m_coin = 0;
+    int m_CurrentLevel = 1;
+    int m_SoundState = 1;
+    int m_MusicState = 1;
+    int m_VibrateState = 1;
+    int m_RemoveAds = 0;
+    int m_LosingVirginity = 1;
+    int m_IdSkinCat = 0;
+    int m_NumUndo = 2;
+};

@@ -1,0 +1,100 @@
+#include "progress/SkinStateFile.h"
+
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/Platform.h"
+#include "progress/DataController.h"
+
+using engine::Files;
+using engine::Log;
+
+namespace {
+
+// Empty when the text is a valid state list; otherwise what is wrong with it.
+template <class State>
+std::string ParseStates(const std::string& text, std::vector<State>& out) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "empty";
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) return "not JSON";
+    if (!j.is_array()) return "not a list";
+    out.clear();
+    out.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const auto& r = j[i];
+        std::string where = "record " + std::to_string(i);
+        if (!r.is_object()) return where + " is not an object";
+        auto index = r.find("Index");
+        if (index == r.end() || !index->is_number_integer()) return where + " has no whole-number \"Index\"";
+        bool inRange = index->is_number_unsigned()
+                           ? index->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                           : index->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                 index->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        if (!inRange) return where + " has an \"Index\" out of range";
+        auto n = index->get<std::int64_t>();
+        auto unlocked = r.find("isUnlocked");
+        auto used = r.find("isUsed");
+        if (unlocked == r.end() || !unlocked->is_boolean()) return where + " has no true/false \"isUnlocked\"";
+        if (used == r.end() || !used->is_boolean()) return where + " has no true/false \"isUsed\"";
+        out.push_back(State{static_cast<std::int32_t>(n), unlocked->get<bool>(), used->get<bool>()});
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string SkinStateFile::FormatStates(const std::vector<State>& states) {
+    // ordered_json keeps the properties in the saved order; dump(2) gives the two-space form.
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const State& s : states) {
+        nlohmann::ordered_json r;
+        r["Index"] = s.Index;
+        r["isUnlocked"] = s.isUnlocked;
+        r["isUsed"] = s.isUsed;
+        list.push_back(std::move(r));
+    }
+    return list.dump(2);
+}
+
+SkinStateFile::Status SkinStateFile::ReadStates(const std::string& fileName, std::vector<State>& out) {
+    out.clear();
+    std::string path = DataController::GetFilePath(fileName);
+    if (!Files::Exists(path)) return Status::Missing;
+    auto text = Files::ReadAllText(path);
+    std::string fault = text ? ParseStates(*text, out) : std::string("unreadable");
+    if (fault.empty()) return Status::Read;
+    out.clear();
+    std::string bad = path + ".bad";
+    bool kept = Files::Rename(path, bad);
+    Log::Error("Skin state file " + path + " is damaged (" + fault + "); " +
+               (kept ? "kept as " + bad + ", " : std::string()) + "the skins start from the catalogue");
+    return Status::Damaged;
+}
+
+bool SkinStateFile::WriteStates(const std::string& fileName, const std::vector<State>& states) {
+    return DataController::WriteToFile(fileName, FormatStates(states));
+}
+
+bool SkinStateFile::UpdateStates(const std::string& fileName, const std::vector<State>& catalogue, State changed) {
+    std::vector<State> records;
+    ReadStates(fileName, records);  // a damaged file was moved aside and reads as missing
+    auto find = [&] {
+        return std::find_if(records.begin(), records.end(), [&](const State& s) { return s.Index == changed.Index; });
+    };
+    auto match = find();
+    if (match == records.end()) {
+        std::size_t before = records.size();
+        for (std::size_t i = records.size(); i < catalogue.size(); ++i) records.push_back(catalogue[i]);
+        match = find();
+        if (match == records.end()) {
+            records.push_back(changed);
+            match = records.end() - 1;
+        }
+        Log::Warning(fileName + " had no record with Index " + std::to_string(changed.Index) + "; added " +
+                     std::to_string(records.size() - before) + " record(s) from the catalogue");
+    }
+    match->isUnlocked = changed.isUnlocked;
+    match->isUsed = changed.isUsed;
+    return WriteStates(fileName, records);
+}

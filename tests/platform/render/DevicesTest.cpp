@@ -1,0 +1,109 @@
+// Sound on SDL_mixer (dummy driver, no sound card needed) and rumble haptics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/render/MixerAudioDevice.h"
+#include "platform/render/RumbleHaptics.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+AudioClipRef Tone(const char* name, float seconds, float hz, int rate = 22050) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->sampleRate = rate;
+    c->samples.resize(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < c->samples.size(); ++i) {
+        c->samples[i] = static_cast<std::int16_t>(8000 * std::sin(6.2831853 * hz * i / rate));
+    }
+    return c;
+}
+
+}  // namespace
+
+TEST(MixerAudio, OverlappingOneShotsLoopingMusicStopAndMutePerSource) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    TestWorld w;
+    auto device = MixerAudioDevice::Open();
+    ASSERT_TRUE(device) << "the dummy driver always opens";
+    MixerAudioDevice& mixer = *device;
+    w.engine().SetAudioDevice(std::move(device));
+
+    Node* n = Node::Create("sound");
+    auto* effects = n->AddComponent<AudioSource>();
+    auto* music = n->AddComponent<AudioSource>();
+    music->clip = Tone("music", 1, 330);
+    music->loop = true;
+    auto click = Tone("click", 2, 880), win = Tone("win", 2, 440, 44100);
+
+    effects->PlayOneShot(click);
+    effects->PlayOneShot(win);
+    effects->PlayOneShot(click);
+    EXPECT_EQ(mixer.PlayingVoices(effects->sourceId()), 3) << "one-shots overlap";
+    EXPECT_EQ(mixer.cachedClips(), 2u) << "each clip converted once";
+    music->Play();
+    EXPECT_EQ(mixer.PlayingVoices(music->sourceId()), 1);
+
+    effects->SetMute(true);
+    EXPECT_TRUE(effects->isPlaying()) << "muted sources keep running";
+    effects->Stop();
+    EXPECT_EQ(mixer.PlayingVoices(effects->sourceId()), 0);
+    EXPECT_EQ(mixer.PlayingVoices(music->sourceId()), 1) << "stopping one source leaves the other";
+    w.Step(1.5f);
+    EXPECT_TRUE(music->isPlaying()) << "music loops";
+    music->Stop();
+    EXPECT_EQ(mixer.PlayingVoices(music->sourceId()), 0);
+
+    // More voices than the mixer starts with: none is dropped.
+    for (int i = 0; i < 40; ++i) effects->PlayOneShot(click);
+    EXPECT_EQ(mixer.PlayingVoices(effects->sourceId()), 40);
+}
+
+TEST(MixerAudio, NoSoundDeviceMeansOneLogLineAndSilence) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    TestWorld w;
+    Log::Clear();
+    EXPECT_FALSE(MixerAudioDevice::Open());
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "runs silent"), 1u);
+    w.engine().SetAudioDevice(nullptr);  // the game keeps the silent device
+    Node* n = Node::Create("sound");
+    auto* s = n->AddComponent<AudioSource>();
+    s->PlayOneShot(Tone("click", 0.5f, 880));
+    EXPECT_TRUE(s->isPlaying());
+    w.Step(0.6f);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(RumbleHaptics, OpensLazilyAndCountsWithoutADevice) {
+    TestWorld w;
+    auto device = std::make_unique<RumbleHaptics>();
+    RumbleHaptics& haptics = *device;
+    w.engine().SetHapticsDevice(std::move(device));
+    EXPECT_FALSE(haptics.opened()) << "nothing opened at start-up";
+    Haptics::Vibrate();
+    Haptics::LightImpact();
+    Haptics::Vibrate();
+    EXPECT_TRUE(haptics.opened());
+    EXPECT_EQ(w.Vibrations(), 2);
+    EXPECT_EQ(w.LightImpacts(), 1);
+}

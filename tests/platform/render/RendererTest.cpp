@@ -1,0 +1,334 @@
+// The headless renderer: PNG output, materials, fills, text and the picture cache.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/render/DemoScene.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SvgRasterizer.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+HeadlessBackend& UseHeadless(TestWorld& w, int width = 540, int height = 960) {
+    auto b = std::make_unique<HeadlessBackend>(width, height);
+    HeadlessBackend& ref = *b;
+    w.engine().SetBackend(std::move(b));
+    return ref;
+}
+
+}  // namespace
+
+TEST(HeadlessRenderer, DemoScreenshot) {
+    TestWorld w;
+    UseHeadless(w);
+    DemoScene::Build(w.engine().root());
+    w.Step(0.5f);
+    std::string path = w.dataDir() + "/demo.png";
+    ASSERT_TRUE(w.Screenshot(path));
+    auto img = PngCodec::Read(path);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 540);
+    EXPECT_EQ(img->height, 960);
+    if (const char* keep = std::getenv("CATTERY_KEEP_SCREENSHOT")) std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+}
+
+namespace {
+
+Sprite Svg(const std::string& name, const std::string& body, Vec2 size = {200, 200}) {
+    SpriteAsset s;
+    s.name = name;
+    s.size = size;
+    s.svgText = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(size.x)) + "\" height=\"" +
+                std::to_string(int(size.y)) + "\">" + body + "</svg>";
+    return std::make_shared<const SpriteAsset>(s);
+}
+
+// A picture node at a world position.
+Image* Put(Node& root, Sprite sprite, Vec3 pos, Vec2 size) {
+    Node* n = Node::Create("pic", &root);
+    n->SetLocalPosition(pos);
+    n->SetSize(size);
+    auto* img = n->AddComponent<Image>();
+    img->sprite = std::move(sprite);
+    return img;
+}
+
+// The pixel of the 540 x 960 frame showing a world position.
+const std::uint8_t* PixelAt(const PixelImage& img, float wx, float wy) {
+    int x = static_cast<int>((wx + 540) * 0.5f), y = static_cast<int>((960 - wy) * 0.5f);
+    return img.At(std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+}
+
+bool Near(const std::uint8_t* p, int r, int g, int b, int tol = 12) {
+    return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol;
+}
+
+int DifferentPixels(const PixelImage& a, const PixelImage& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30) ++n;
+    }
+    return n;
+}
+
+const char* kDisc = R"(<circle cx="100" cy="100" r="80" fill="#ff0000"/>)";
+
+}  // namespace
+
+TEST(HeadlessRenderer, WritesAPngOfTheBackendsSize) {
+    struct Case {
+        int w, h;
+    } cases[] = {{540, 960}, {270, 480}, {1080, 1920}, {600, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        TestWorld w;
+        UseHeadless(w, c.w, c.h);
+        Put(w.engine().root(), Svg("disc", kDisc), {0, 0, 0}, {300, 300});
+        w.StepFrames(1);
+        std::string path = w.dataDir() + "/shot.png";
+        ASSERT_TRUE(w.Screenshot(path));
+        auto img = PngCodec::Read(path);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->width, c.w);
+        EXPECT_EQ(img->height, c.h);
+        // The canvas is letterboxed: its centre is the frame's centre, showing the disc.
+        EXPECT_TRUE(Near(img->At(c.w / 2, c.h / 2), 255, 0, 0));
+    }
+    TestWorld w;
+    UseHeadless(w);
+    EXPECT_FALSE(w.Screenshot(w.dataDir() + "/no/such/folder/shot.png")) << "a failed write is reported";
+}
+
+TEST(HeadlessRenderer, MaterialsChangeThePictureAsTheyShould) {
+    TestWorld w;
+    auto& backend = UseHeadless(w);
+    Image* img = Put(w.engine().root(), Svg("disc", kDisc), {0, 0, 0}, {400, 400});
+    w.StepFrames(1);
+    PixelImage plain = backend.Capture(w.engine());
+
+    auto outline = std::make_shared<Material>();
+    outline->kind = MaterialKind::Outline;
+    outline->outlineColor = Color(0, 0, 1, 1);
+    outline->outlineWidth = 20;
+    img->material = outline;
+    PixelImage outlined = backend.Capture(w.engine());
+    EXPECT_GT(DifferentPixels(plain, outlined), 500) << "an outlined image differs from a plain one";
+    // The disc's radius is 160 world units: just outside it is the outline's colour, far
+    // outside is still the background, and the inside is unchanged.
+    EXPECT_TRUE(Near(PixelAt(outlined, 170, 0), 0, 0, 255)) << "outline right of the shape";
+    EXPECT_TRUE(Near(PixelAt(outlined, 0, -172), 0, 0, 255)) << "and below it";
+    EXPECT_TRUE(Near(PixelAt(outlined, 200, 0), PixelAt(plain, 200, 0)[0], PixelAt(plain, 200, 0)[1], PixelAt(plain, 200, 0)[2]))
+        << "the outline is as wide as the material says";
+    EXPECT_TRUE(Near(PixelAt(outlined, 0, 0), 255, 0, 0)) << "the picture is drawn over its outline";
+    EXPECT_TRUE(Near(PixelAt(outlined, 190, 190), PixelAt(plain, 190, 190)[0], PixelAt(plain, 190, 190)[1],
+                     PixelAt(plain, 190, 190)[2]))
+        << "the outline follows the shape, not the rectangle";
+
+    auto greyed = std::make_shared<Material>();
+    greyed->kind = MaterialKind::Greyed;
+    img->material = greyed;
+    PixelImage grey = backend.Capture(w.engine());
+    const std::uint8_t* g = PixelAt(grey, 0, 0);
+    EXPECT_EQ(g[0], g[1]);
+    EXPECT_EQ(g[1], g[2]);
+    EXPECT_LT(g[0], 0.299f * 255) << "greyed is desaturated and darker";
+}
+
+TEST(HeadlessRenderer, FillsShowThePartTheyShould) {
+    struct Case {
+        FillMethod method;
+        bool fromEnd;
+        Vec2 filled, empty;  // world points inside the 400 x 400 square at the origin
+    } cases[] = {
+        {FillMethod::Horizontal, false, {-100, 0}, {100, 0}},
+        {FillMethod::Horizontal, true, {100, 0}, {-100, 0}},
+        {FillMethod::Vertical, false, {0, -100}, {0, 100}},
+        {FillMethod::Radial360, false, {100, 50}, {-100, 50}},   // clockwise from the top
+        {FillMethod::Radial360, true, {-100, -50}, {100, -50}},  // counter-clockwise
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << int(c.method) << (c.fromEnd ? " from the end" : ""));
+        TestWorld w;
+        auto& backend = UseHeadless(w);
+        // No picture: a solid rectangle in its colour, filled like a picture.
+        Image* img = Put(w.engine().root(), nullptr, {0, 0, 0}, {400, 400});
+        img->color = Color(0, 1, 0, 1);
+        img->fillMethod = c.method;
+        img->fillFromEnd = c.fromEnd;
+        img->fillAmount = 0.5f;
+        w.StepFrames(1);
+        PixelImage frame = backend.Capture(w.engine());
+        EXPECT_TRUE(Near(PixelAt(frame, c.filled.x, c.filled.y), 0, 255, 0));
+        EXPECT_FALSE(Near(PixelAt(frame, c.empty.x, c.empty.y), 0, 255, 0));
+    }
+    // Turned a quarter, a half-filled horizontal bar fills upward from the bottom.
+    TestWorld w;
+    auto& backend = UseHeadless(w);
+    Image* bar = Put(w.engine().root(), nullptr, {0, 0, 0}, {400, 100});
+    bar->node()->SetLocalRotation(90);
+    bar->color = Color(0, 1, 0, 1);
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    w.StepFrames(1);
+    PixelImage frame = backend.Capture(w.engine());
+    EXPECT_TRUE(Near(PixelAt(frame, 0, -100), 0, 255, 0));
+    EXPECT_FALSE(Near(PixelAt(frame, 0, 100), 0, 255, 0));
+    EXPECT_FALSE(Near(PixelAt(frame, -150, -20), 0, 255, 0));
+}
+
+TEST(HeadlessRenderer, MasksClipAndUnchangedFramesAreNotRedrawn) {
+    TestWorld w;
+    auto& backend = UseHeadless(w);
+    Node* mask = Node::Create("mask", &w.engine().root());
+    mask->SetSize({200, 200});
+    mask->AddComponent<RectMask>();
+    Image* img = Put(*mask, nullptr, {0, 0, 0}, {600, 600});
+    img->color = Color(1, 1, 0, 1);
+    w.StepFrames(1);
+    PixelImage frame = backend.Capture(w.engine());
+    EXPECT_TRUE(Near(PixelAt(frame, 90, 90), 255, 255, 0));
+    EXPECT_FALSE(Near(PixelAt(frame, 150, 0), 255, 255, 0)) << "clipped to the mask";
+
+    auto drawn = backend.sceneRenderer()->framesDrawn();
+    w.StepFrames(1);
+    backend.Render(w.engine());
+    EXPECT_EQ(backend.sceneRenderer()->framesDrawn(), drawn) << "nothing moved: nothing drawn";
+    img->node()->SetLocalPosition({5, 0, 0});
+    backend.Render(w.engine());
+    EXPECT_EQ(backend.sceneRenderer()->framesDrawn(), drawn + 1);
+}
+
+TEST(HeadlessRenderer, TextIsDrawnAlignedAndPicturesAreNotRedrawnForSmallScaleSteps) {
+    TestWorld w;
+    auto& backend = UseHeadless(w);
+    ASSERT_TRUE(backend.sceneRenderer()->texts().HasFont()) << "fonts-quicksand or fonts-dejavu-core";
+    Node* n = Node::Create("label", &w.engine().root());
+    n->SetSize({1000, 200});
+    auto* t = n->AddComponent<Text>();
+    t->text = "Hello";
+    t->fontSize = 120;
+    t->color = Color(1, 1, 1, 1);
+    t->align = TextAlign::Left;
+    w.StepFrames(1);
+    PixelImage frame = backend.Capture(w.engine());
+    int left = 0, right = 0;
+    for (int y = 430; y < 530; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            if (frame.At(x, y)[0] > 200) (x < 270 ? left : right)++;
+        }
+    }
+    EXPECT_GT(left, 200) << "text drawn, on the left";
+    EXPECT_EQ(right, 0);
+
+    // A picture whose scale is tweened a little each frame is drawn from a few sizes only.
+    Image* img = Put(w.engine().root(), Svg("disc", kDisc), {0, -400, 0}, {200, 200});
+    Tweens::Scale(img->node(), 1.1f, 1.f);
+    auto before = backend.sceneRenderer()->textures().rasterizations();
+    for (int i = 0; i < 60; ++i) {
+        w.StepFrames(1);
+        backend.Render(w.engine());
+    }
+    EXPECT_LE(backend.sceneRenderer()->textures().rasterizations() - before, 4u);
+}
+
+TEST(HeadlessRenderer, ABrokenPictureLogsOnceAndDrawsNothing) {
+    TestWorld w;
+    auto& backend = UseHeadless(w);
+    Log::Clear();
+    SpriteAsset bad;
+    bad.name = "broken";
+    bad.svgText = "<svg this is not xml";
+    bad.size = {100, 100};
+    Put(w.engine().root(), std::make_shared<const SpriteAsset>(bad), {0, 0, 0}, {300, 300});
+    SpriteAsset missing;
+    missing.name = "missing";
+    missing.path = w.dataDir() + "/nowhere.svg";
+    missing.size = {100, 100};
+    Put(w.engine().root(), std::make_shared<const SpriteAsset>(missing), {0, 300, 0}, {300, 300});
+    for (int i = 0; i < 3; ++i) {
+        w.StepFrames(1);
+        backend.DrawFrame(w.engine());
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Error, "broken"), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "nowhere.svg"), 1u);
+    PixelImage frame = backend.Capture(w.engine());
+    const std::uint8_t* bg = frame.At(5, 5);
+    EXPECT_TRUE(Near(PixelAt(frame, 0, 0), bg[0], bg[1], bg[2]));
+}
+
+TEST(SvgRasterizer, UnPremultipliesAndKeepsTheShape) {
+    // Cairo's words are premultiplied: half-transparent pure red is (a=128, r=128).
+    std::uint32_t px[3] = {0x80800000u, 0x00000000u, 0xff336699u};
+    PixelImage out;
+    SvgRasterizer::FromCairo(reinterpret_cast<const unsigned char*>(px), sizeof px, 3, 1, out);
+    EXPECT_EQ((std::vector<int>{out.rgba[0], out.rgba[1], out.rgba[2], out.rgba[3]}), (std::vector<int>{255, 0, 0, 128}));
+    EXPECT_EQ(out.rgba[7], 0);
+    EXPECT_EQ((std::vector<int>{out.rgba[8], out.rgba[9], out.rgba[10]}), (std::vector<int>{0x33, 0x66, 0x99}));
+
+    SvgRasterizer r;
+    SpriteAsset s;
+    s.name = "half";
+    s.size = {100, 100};
+    s.svgText = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect x="0" y="0" width="50" height="100" fill="#00ff00" fill-opacity="0.5"/></svg>)";
+    PixelImage img = r.Rasterize(s, 40, 20);  // stretched to another aspect
+    ASSERT_EQ(img.width, 40);
+    ASSERT_EQ(img.height, 20);
+    const std::uint8_t* left = img.At(5, 10);
+    EXPECT_EQ(left[1], 255) << "straight colour, not darkened by its alpha";
+    EXPECT_NEAR(left[3], 128, 1);
+    EXPECT_EQ(img.At(35, 10)[3], 0) << "the right half is empty";
+
+    PixelImage mask = SvgRasterizer::OutlineMask(img, 4);
+    EXPECT_EQ(mask.width, 48);
+    EXPECT_EQ(mask.At(4 + 20 + 3, 14)[3], 255) << "grown by the radius past the shape's edge";
+    EXPECT_EQ(mask.At(4 + 20 + 5, 14)[3], 0);
+}
+
+TEST(TextureCache, SizesGoToBucketsAndMemoryIsBounded) {
+    EXPECT_EQ(TextureCache::Bucket(10), 10);
+    EXPECT_EQ(TextureCache::Bucket(100), 104);
+    EXPECT_EQ(TextureCache::Bucket(104), 104);
+    EXPECT_EQ(TextureCache::Bucket(513), 576);
+    for (int px : {17, 99, 250, 1000, 3000}) {
+        EXPECT_GE(TextureCache::Bucket(px), px);
+        EXPECT_LE(TextureCache::Bucket(px), px * 1.13);
+    }
+
+    TextureCache cache(nullptr, 64 * 64 * 4 * 2);  // room for two 64 x 64 pictures
+    Sprite a = Svg("a", kDisc), b = Svg("b", kDisc), c = Svg("c", kDisc);
+    // Without a renderer no texture is made, but sizes and eviction are still accounted.
+    cache.BeginFrame();
+    cache.Get(a, 64, 64, TextureCache::Look::Plain);
+    cache.BeginFrame();
+    cache.Get(b, 64, 64, TextureCache::Look::Plain);
+    cache.BeginFrame();
+    cache.Get(c, 64, 64, TextureCache::Look::Plain);
+    EXPECT_LE(cache.bytes(), 64u * 64 * 4 * 2);
+    EXPECT_EQ(cache.size(), 2u);
+    auto before = cache.rasterizations();
+    cache.Get(c, 64, 64, TextureCache::Look::Plain);
+    EXPECT_EQ(cache.rasterizations(), before) << "a cached size is not drawn again";
+}
+
+TEST(CanvasViewport, LetterboxesThePortraitCanvasAndMapsScreenUnits) {
+    CanvasViewport tall = CanvasViewport::Fit(540, 960);
+    EXPECT_FLOAT_EQ(tall.scale, 0.5f);
+    EXPECT_FLOAT_EQ(tall.offsetX, 0);
+    CanvasViewport wide = CanvasViewport::Fit(1920, 1080);
+    EXPECT_FLOAT_EQ(wide.scale, 1080.f / 1920);
+    EXPECT_GT(wide.offsetX, 600) << "bars left and right";
+    EXPECT_FLOAT_EQ(wide.offsetY, 0);
+    float sx, sy, px, py;
+    wide.PixelToScreen(wide.offsetX, 1080, sx, sy);
+    EXPECT_NEAR(sx, 0, 1e-3);
+    EXPECT_NEAR(sy, 0, 1e-3) << "origin at the bottom-left of the canvas";
+    wide.ScreenToPixel(540, 1920, px, py);
+    EXPECT_NEAR(px, 960, 1e-3);
+    EXPECT_NEAR(py, 0, 1e-3);
+}

@@ -1,0 +1,93 @@
+// Player data: defaults, keys and the start-up load.
+#include <gtest/gtest.h>
+
+#include "SkinFixtures.h"
+
+using namespace engine;
+using skins::StartGame;
+
+TEST(PlayerData, FirstStartGivesDefaultsAndWritesOnlyTheVersionAndTheAdFlag) {
+    TestWorld w;
+    Facade* f = StartGame();
+    PlayerData* pd = f->PlayerData;
+    ASSERT_NE(pd, nullptr);
+    EXPECT_EQ(pd->node()->name(), "PlayerData");
+    EXPECT_EQ(pd->CurrentLevel(), 1);
+    EXPECT_EQ(pd->NumberUndo(), 2);
+    EXPECT_EQ(pd->SoundState(), 1);
+    EXPECT_EQ(pd->MusicState(), 1);
+    EXPECT_EQ(pd->VibrateState(), 1);
+    EXPECT_EQ(pd->RemoveAds(), 0);
+    EXPECT_EQ(pd->Coin(), 0);
+    EXPECT_EQ(pd->LosingVirginity(), 1);
+    EXPECT_EQ(pd->IdSkinCat(), 0);
+
+    PrefStore& store = w.engine().prefs();
+    EXPECT_EQ(store.KeyCount(), 2u);
+    EXPECT_EQ(store.GetString("BundleVersion"), Application::version());
+    EXPECT_FALSE(Application::version().empty());
+    ASSERT_TRUE(store.HasKey("RemoveAds"));
+    EXPECT_EQ(store.GetInt("RemoveAds", -1), 0);
+}
+
+TEST(PlayerData, LaterStartReadsEveryKeyAndKeepsTheFirstVersion) {
+    skins::KeptFolder dir;
+    {
+        TestWorld w({.dataDir = dir.path});
+        Prefs::SetString("BundleVersion", "0.1.0");
+        PlayerData* pd = StartGame()->PlayerData;
+        pd->CurrentLevel(14);
+        pd->NumberUndo(0);
+        pd->SoundState(-1);
+        pd->MusicState(-1);
+        pd->RemoveAds(1);
+    }
+    TestWorld again({.dataDir = dir.path});
+    PlayerData* pd = StartGame()->PlayerData;
+    EXPECT_EQ(pd->CurrentLevel(), 14);
+    EXPECT_EQ(pd->NumberUndo(), 0);
+    EXPECT_EQ(pd->SoundState(), -1);
+    EXPECT_EQ(pd->MusicState(), -1);
+    EXPECT_EQ(pd->VibrateState(), 1);
+    EXPECT_EQ(pd->RemoveAds(), 1);
+    EXPECT_EQ(Prefs::GetString("BundleVersion"), "0.1.0") << "an update never replaces the first version";
+}
+
+TEST(PlayerData, SettersWriteAtOnceEvenWhenTheValueIsUnchanged) {
+    TestWorld w;
+    PlayerData* pd = StartGame()->PlayerData;
+    ASSERT_FALSE(Prefs::HasKey("CurrentLevel"));
+    pd->CurrentLevel(1);
+    PrefStore onDisk(w.dataDir() + "/prefs.json");
+    EXPECT_TRUE(onDisk.HasKey("CurrentLevel"));
+    EXPECT_EQ(onDisk.GetInt("CurrentLevel"), 1);
+    pd->NumberUndo(-3);  // no clamping: the callers keep it in range
+    EXPECT_EQ(pd->NumberUndo(), -3);
+    EXPECT_EQ(PrefStore(w.dataDir() + "/prefs.json").GetInt("NumberUndo"), -3);
+}
+
+// Only 1 counts as on; vibration follows the switch exactly.
+struct SwitchCase {
+    int stored;
+    int vibrations;
+};
+class VibrateSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(VibrateSwitch, OnlyTheValueOneVibrates) {
+    TestWorld w;
+    skins::MarkStartedBefore();
+    Prefs::SetInt("VibrateState", GetParam().stored);
+    Facade* f = StartGame();
+    EXPECT_EQ(f->PlayerData->VibrateState(), GetParam().stored);
+    f->Vibrate();
+    f->VibrateCat();
+    EXPECT_EQ(w.Vibrations(), GetParam().vibrations);
+    EXPECT_EQ(w.LightImpacts(), GetParam().vibrations);
+    f->PlayerData->VibrateState(1);  // switched on again
+    EXPECT_EQ(Prefs::GetInt("VibrateState"), 1);
+    f->Vibrate();
+    EXPECT_EQ(w.Vibrations(), GetParam().vibrations + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, VibrateSwitch,
+                         ::testing::Values(SwitchCase{1, 1}, SwitchCase{-1, 0}, SwitchCase{0, 0}, SwitchCase{2, 0}));
