@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "platform/Log.h"
 
 namespace engine {
@@ -31,11 +33,11 @@ AdSimSettings AdSimSettings::FromArgs(const std::vector<std::string>& args) {
         } else if (a.starts_with("--ad-fill=")) {
             double v = 0;
             if (ParseNumber(value("--ad-fill="), 0, 1, v)) s.fillRate = v;
-            else Log::Warning("--ad-fill wants a number from 0 to 1; keeping " + std::to_string(s.fillRate));
+            else Log::Warning(fmt::format("--ad-fill wants a number from 0 to 1; keeping {:g}", s.fillRate));
         } else if (a.starts_with("--ad-delay=")) {
             double v = 0;
             if (ParseNumber(value("--ad-delay="), 0, 30, v)) s.loadDelay = static_cast<float>(v);
-            else Log::Warning("--ad-delay wants seconds from 0 to 30; keeping " + std::to_string(s.loadDelay));
+            else Log::Warning(fmt::format("--ad-delay wants seconds from 0 to 30; keeping {:g}", s.loadDelay));
         }
     }
     return s;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -25,8 +27,8 @@ void DesktopServices::Install(Engine& engine, const AdSimSettings& settings) {
     const char* mode = settings.mode == AdSimSettings::Mode::Off    ? "off"
                        : settings.mode == AdSimSettings::Mode::Fail ? "fail"
                                                                     : "sim";
-    Log::Info("Ads: desktop simulator, mode " + std::string(mode) + ", fill " + std::to_string(settings.fillRate) +
-              ", load delay " + std::to_string(settings.loadDelay) + " s");
+    Log::Info(fmt::format("Ads: desktop simulator, mode {}, fill {:g}, load delay {:g} s", mode, settings.fillRate,
+                          settings.loadDelay));
 }
 
 }  // namespace engine

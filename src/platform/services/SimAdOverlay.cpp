@@ -104,7 +104,8 @@ SimAdOverlay* SimAdOverlay::Open(Kind kind, std::function<void(bool)> onClose, s
 
     Ref<SimAdOverlay> ref(self);
     const char* closeLabel = kind == Kind::AppOpen ? "Continue to app" : "Close";
-    self->close_ = AddButton(panel, "SimAdClose", closeLabel, {460, 130}, {0, -480, 0}, kGo, [ref] {
+    Vec2 closeSize{kind == Kind::AppOpen ? 580.f : 460.f, 130};
+    self->close_ = AddButton(panel, "SimAdClose", closeLabel, closeSize, {0, -480, 0}, kGo, [ref] {
         if (SimAdOverlay* o = ref.Get()) o->Close();
     });
     if (kind == Kind::Rewarded) {
