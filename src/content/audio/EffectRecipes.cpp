@@ -79,12 +79,12 @@ engine::AudioClip EffectRecipes::FullCage() {
     s.Tone({.hold = 0.008f, .pitch = {{0, 720}, {1, 160}}, .gain = 1,
             .attack = 0.001f, .decay = 0.03f, .sustain = 0.4f, .release = 0.06f});
     s.NoiseBand({.length = 0.02f, .band = 2400, .q = 1, .level = {{0, 0}, {0.1f, 1}, {1, 0}}, .gain = 0.35f, .seed = 31});
-    s.NoiseBand({.at = 0.03f, .length = 0.9f, .band = {{0, 400}, {1, 5200}}, .q = 2,
-                 .level = {{0, 0}, {0.35f, 1}, {0.7f, 0.7f}, {1, 0}}, .gain = 0.8f, .seed = 32});
-    s.Tone({.at = 0.05f, .hold = 0.5f, .pitch = {{0, 500}, {1, 1500}}, .gain = 0.12f,
+    s.NoiseBand({.at = 0.03f, .length = 0.9f, .band = {{0, 500}, {1, 4500}}, .q = 3,
+                 .level = {{0, 0}, {0.3f, 1}, {0.7f, 0.6f}, {1, 0}}, .gain = 0.55f, .seed = 32});
+    s.Tone({.at = 0.05f, .hold = 0.5f, .pitch = {{0, 500}, {1, 1500}}, .gain = 0.15f,
             .attack = 0.2f, .decay = 0, .sustain = 1, .release = 0.3f});
-    const int rise[] = {84, 86, 88, 91, 93, 96, 98, 100};
-    for (int i = 0; i < 8; ++i) s.Strike(0.1f + 0.085f * i, Hz(rise[i]), 0.22f * (1 - 0.05f * i), kGlitter, 0.001f);
+    const int rise[] = {96, 98, 100, 103, 105, 108, 110, 112};
+    for (int i = 0; i < 8; ++i) s.Strike(0.1f + 0.085f * i, Hz(rise[i]), 0.4f * (1 - 0.06f * i), kGlitter, 0.001f);
     s.AddReverb({.decay = 0.8f, .damping = 0.3f, .wet = 0.2f, .size = 0.7f});
     return std::move(s).ToEffect("sfx/FULL_4CAT", kEffectLevel);
 }

@@ -41,13 +41,16 @@ Reverb::Reverb(const Settings& s) : damp_(std::clamp(s.damping, 0.f, 0.95f)) {
 }
 
 void Reverb::Process(const float* in, float* out, int n) {
+    static_assert(kAllpasses == 2);
     float store[kCombs], feedback[kCombs];
     for (int c = 0; c < kCombs; ++c) store[c] = store_[c], feedback[c] = feedback_[c];
     float* ring = ring_.data();
-    const unsigned mask = ringMask_;
-    unsigned w = write_;
+    float* diffuse[kAllpasses] = {allpass_[0].data(), allpass_[1].data()};
+    const unsigned mask = ringMask_, m0 = allpassMask_[0], m1 = allpassMask_[1];
+    const unsigned d0 = allpassDelay_[0], d1 = allpassDelay_[1];
+    unsigned w = write_, p0 = allpassWrite_[0], p1 = allpassWrite_[1];
     const float keep = damp_, take = 1 - damp_;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i, ++w, ++p0, ++p1) {
         float x = 0.25f * in[i];
         float y[kCombs], next[kCombs];
         for (int c = 0; c < kCombs; ++c) y[c] = ring[((w - delay_[c]) & mask) * kCombs + c];
@@ -56,22 +59,18 @@ void Reverb::Process(const float* in, float* out, int n) {
             next[c] = x + store[c] * feedback[c];
         }
         std::memcpy(ring + (w & mask) * kCombs, next, sizeof next);
-        out[i] = (y[0] + y[1]) + (y[2] + y[3]);
-        ++w;
+        float sum = (y[0] + y[1]) + (y[2] + y[3]);
+        float b0 = diffuse[0][(p0 - d0) & m0];
+        diffuse[0][p0 & m0] = sum + b0 * kAllpassGain;
+        sum = b0 - sum;
+        float b1 = diffuse[1][(p1 - d1) & m1];
+        diffuse[1][p1 & m1] = sum + b1 * kAllpassGain;
+        out[i] = b1 - sum;
     }
     write_ = w;
+    allpassWrite_[0] = p0;
+    allpassWrite_[1] = p1;
     for (int c = 0; c < kCombs; ++c) store_[c] = store[c];
-    for (int a = 0; a < kAllpasses; ++a) {
-        float* line = allpass_[a].data();
-        const unsigned m = allpassMask_[a], d = allpassDelay_[a];
-        unsigned pos = allpassWrite_[a];
-        for (int i = 0; i < n; ++i, ++pos) {
-            float buffered = line[(pos - d) & m];
-            line[pos & m] = out[i] + buffered * kAllpassGain;
-            out[i] = buffered - out[i];
-        }
-        allpassWrite_[a] = pos;
-    }
 }
 
 }  // namespace audio

@@ -31,16 +31,27 @@ float Peak(std::span<const float> x) {
     return peak;
 }
 
-double Mean(std::span<const float> x) {
-    double lane[8] = {};
+struct Spread {
+    float low = 0, high = 0;
+    double mean = 0;
+};
+
+Spread SpreadOf(std::span<const float> x) {
+    float low[8] = {}, high[8] = {}, sum[8] = {};  // float sums: a mean near zero needs no more
     std::size_t i = 0;
     for (; i + 8 <= x.size(); i += 8) {
-        for (int j = 0; j < 8; ++j) lane[j] += x[i + j];
+        for (int j = 0; j < 8; ++j) {
+            low[j] = std::min(low[j], x[i + j]);
+            high[j] = std::max(high[j], x[i + j]);
+            sum[j] += x[i + j];
+        }
     }
-    double sum = 0;
-    for (; i < x.size(); ++i) sum += x[i];
-    for (double v : lane) sum += v;
-    return x.empty() ? 0 : sum / static_cast<double>(x.size());
+    Spread out;
+    double total = 0;
+    for (; i < x.size(); ++i) out.low = std::min(out.low, x[i]), out.high = std::max(out.high, x[i]), total += x[i];
+    for (int j = 0; j < 8; ++j) out.low = std::min(out.low, low[j]), out.high = std::max(out.high, high[j]), total += sum[j];
+    out.mean = x.empty() ? 0 : total / static_cast<double>(x.size());
+    return out;
 }
 
 }  // namespace
@@ -215,8 +226,8 @@ void Synth::AddReverb(const Reverb::Settings& settings) {
     for (int i = whole * kDown, j = 0; i < n; ++i, ++j) out[i] += low[whole] + (low[whole + 1] - low[whole]) * 0.25f * j;
 }
 
-engine::AudioClip Synth::Quantise(std::string name, std::span<const float> x, float loudnessDb) {
-    float peak = Peak(x);
+engine::AudioClip Synth::Quantise(std::string name, std::span<const float> x, float loudnessDb, float peak,
+                                  float offset) {
     float gain = peak > 0 ? std::pow(10.f, (loudnessDb - Loudness::Of(x)) / 20) : 0.f;
     if (peak * gain > kPeakLimit) gain = kPeakLimit / peak;
     engine::AudioClip clip;
@@ -230,7 +241,7 @@ engine::AudioClip Synth::Quantise(std::string name, std::span<const float> x, fl
     const int n = static_cast<int>(x.size());
     const float* in = x.data();
     for (int i = 0; i < n; ++i) {
-        float v = std::min(std::max(in[i] * scale + 32768.5f, 1.5f), 65535.5f);
+        float v = std::min(std::max((in[i] - offset) * scale + 32768.5f, 1.5f), 65535.5f);
         out[i] = static_cast<std::int16_t>(static_cast<int>(v) - 32768);
     }
     return clip;
@@ -239,7 +250,7 @@ engine::AudioClip Synth::Quantise(std::string name, std::span<const float> x, fl
 engine::AudioClip Synth::ToEffect(std::string name, float loudnessDb) && {
     std::vector<float>& x = data_;
     // No DC offset; the fades below then bring both ends to rest.
-    const float mean = static_cast<float>(Mean(x));
+    const float mean = static_cast<float>(SpreadOf(x).mean);
     for (float& v : x) v -= mean;
     // The clip ends where the sound has died away (60 dB under its peak), plus a breath.
     const float floor = Peak(x) * 1e-3f;
@@ -251,14 +262,15 @@ engine::AudioClip Synth::ToEffect(std::string name, float loudnessDb) && {
     for (int k = 0; k < fadeIn; ++k) x[k] *= SmoothStep(static_cast<float>(k) / fadeIn);
     int fadeOut = std::min(end, ToSamples(0.015f));
     for (int k = 0; k < fadeOut; ++k) x[end - 1 - k] *= SmoothStep(static_cast<float>(k) / fadeOut);
-    return Quantise(std::move(name), x, loudnessDb);
+    return Quantise(std::move(name), x, loudnessDb, Peak(x), 0);
 }
 
 engine::AudioClip Synth::ToLoop(std::string name, float loudnessDb) && {
-    // A constant shift keeps the wrap seamless.
-    const float mean = static_cast<float>(Mean(data_));
-    for (float& v : data_) v -= mean;
-    return Quantise(std::move(name), data_, loudnessDb);
+    // No DC offset: a constant shift, which keeps the wrap seamless. (The loudness weighting
+    // ignores DC, so it can measure before the shift.)
+    Spread spread = SpreadOf(data_);
+    const float mean = static_cast<float>(spread.mean);
+    return Quantise(std::move(name), data_, loudnessDb, std::max(spread.high - mean, mean - spread.low), mean);
 }
 
 }  // namespace audio

@@ -81,7 +81,9 @@ public:
 
 private:
     Synth(std::vector<float> data, bool circular) : data_(std::move(data)), circular_(circular) {}
-    static engine::AudioClip Quantise(std::string name, std::span<const float> x, float loudnessDb);
+    // 16-bit samples of (x - offset) at `loudnessDb`; `peak` is the largest |x - offset|.
+    static engine::AudioClip Quantise(std::string name, std::span<const float> x, float loudnessDb, float peak,
+                                      float offset);
 
     std::vector<float> data_;
     bool circular_;
