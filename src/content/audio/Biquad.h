@@ -21,7 +21,6 @@ public:
     static Coefficients HighShelf(float freq, float gainDb, float rate = kSampleRate);
 
     void Set(const Coefficients& c) { c_ = c; }
-    void Reset() { z1_ = z2_ = 0; }
 
     float Process(float x) {
         float y = c_.b0 * x + z1_;

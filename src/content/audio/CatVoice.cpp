@@ -43,7 +43,7 @@ struct Mouth {
     }
 };
 
-void Sing(const Syllable& s, std::uint32_t seed, std::vector<float>& out) {
+void Sing(const CatVoice::Syllable& s, std::uint32_t seed, std::vector<float>& out) {
     int n = Synth::ToSamples(s.length);
     out.assign(std::max(n, 0), 0.f);
     if (n <= 0) return;

@@ -17,27 +17,27 @@ namespace audio {
 
 class Synth;
 
-struct Syllable {
-    float at = 0;          // start within the voice, seconds
-    float length = 0.5f;   // seconds
-    Contour pitch{500};    // Hz over the syllable (0..1)
-    Contour level{{0, 0}, {0.12f, 1}, {0.75f, 0.8f}, {1, 0}};
-    Contour open{{0, 0.1f}, {0.35f, 0.9f}, {0.7f, 1}, {1, 0.15f}};
-    Contour front{{0, 0.4f}, {0.3f, 1}, {0.65f, 0.4f}, {1, 0}};
-    float size = 1.6f;     // resonances against a person's
-    float breath = 0.08f;  // aspiration noise against the buzz
-    float rough = 0;       // growl: random wavering of level and pitch
-    float vibratoRate = 5, vibratoDepth = 0.2f;  // Hz, semitones
-    float flutterRate = 0;                       // Hz; trills and croaks
-    Contour flutter{0};                          // depth of the flutter, 0..1
-    Wave wave = Wave::Saw;
-    float width = 0.5f;    // pulse width when the source is a pulse
-    float tilt = 3000;     // source brightness: lowpass on the buzz, Hz
-    float gain = 1;
-};
-
 class CatVoice {
 public:
+    struct Syllable {
+        float at = 0;          // start within the voice, seconds
+        float length = 0.5f;   // seconds
+        Contour pitch{500};    // Hz over the syllable (0..1)
+        Contour level{{0, 0}, {0.12f, 1}, {0.75f, 0.8f}, {1, 0}};
+        Contour open{{0, 0.1f}, {0.35f, 0.9f}, {0.7f, 1}, {1, 0.15f}};
+        Contour front{{0, 0.4f}, {0.3f, 1}, {0.65f, 0.4f}, {1, 0}};
+        float size = 1.6f;     // resonances against a person's
+        float breath = 0.08f;  // aspiration noise against the buzz
+        float rough = 0;       // growl: random wavering of level and pitch
+        float vibratoRate = 5, vibratoDepth = 0.2f;  // Hz, semitones
+        float flutterRate = 0;                       // Hz; trills and croaks
+        Contour flutter{0};                          // depth of the flutter, 0..1
+        Wave wave = Wave::Saw;
+        float width = 0.5f;    // pulse width when the source is a pulse
+        float tilt = 3000;     // source brightness: lowpass on the buzz, Hz
+        float gain = 1;
+    };
+
     std::vector<Syllable> syllables;
     std::uint32_t seed = 1;
 

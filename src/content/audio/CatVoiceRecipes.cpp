@@ -78,19 +78,19 @@ CatVoice Calico() {
 
 // Playful "rib-bit... mew": two croaky buzzes, then a quick rising mew.
 CatVoice Frog() {
-    Syllable croak{.length = 0.13f,
+    CatVoice::Syllable croak{.length = 0.13f,
                    .pitch = {{0, 240}, {1, 200}},
                    .level = {{0, 0}, {0.2f, 1}, {0.8f, 0.9f}, {1, 0}},
                    .open = {{0, 0.3f}, {0.5f, 0.9f}, {1, 0.2f}},
                    .front = 0.8f,
                    .size = 1.4f, .breath = 0.05f, .rough = 0.3f, .vibratoDepth = 0, .flutterRate = 38,
                    .flutter = 0.85f, .wave = Wave::Pulse, .width = 0.2f, .tilt = 2500};
-    Syllable bit = croak;
+    CatVoice::Syllable bit = croak;
     bit.at = 0.17f;
     bit.length = 0.15f;
     bit.pitch = {{0, 265}, {1, 215}};
     bit.front = {{0, 0.5f}, {1, 0.1f}};
-    Syllable mew{.at = 0.38f, .length = 0.24f,
+    CatVoice::Syllable mew{.at = 0.38f, .length = 0.24f,
                  .pitch = {{0, 520}, {0.5f, 700}, {1, 620}},
                  .level = kSnappy,
                  .open = {{0, 0.1f}, {0.4f, 0.8f}, {1, 0.2f}},
@@ -101,17 +101,17 @@ CatVoice Frog() {
 
 // Dreamy: an airy, slowly rising voice, doubled a touch apart, with an echo (and a room).
 CatVoice Purple() {
-    Syllable voice{.length = 0.72f,
+    CatVoice::Syllable voice{.length = 0.72f,
                    .pitch = {{0, 600}, {0.5f, 720}, {1, 760}},
                    .level = {{0, 0}, {0.3f, 0.9f}, {0.7f, 1}, {1, 0}},
                    .open = {{0, 0.2f}, {0.5f, 0.8f}, {1, 0.3f}},
                    .front = {{0, 0.3f}, {0.5f, 0.9f}, {1, 0.6f}},
                    .size = 1.7f, .breath = 0.25f, .vibratoRate = 3.5f, .vibratoDepth = 0.3f, .tilt = 2500};
-    Syllable twin = voice;
+    CatVoice::Syllable twin = voice;
     twin.at = 0.012f;
     twin.pitch = voice.pitch.Scaled(1.012f);
     twin.gain = 0.7f;
-    Syllable echo = voice;
+    CatVoice::Syllable echo = voice;
     echo.at = 0.24f;
     echo.gain = 0.25f;
     return {.syllables = {voice, twin, echo}, .seed = 12};
@@ -131,13 +131,13 @@ CatVoice Electric() {
 
 // A fox-like "yip-yip": two sharp, high yelps.
 CatVoice Kitsune() {
-    Syllable yip{.length = 0.12f,
+    CatVoice::Syllable yip{.length = 0.12f,
                  .pitch = {{0, 950}, {0.3f, 1300}, {1, 820}},
                  .level = {{0, 0}, {0.1f, 1}, {0.5f, 0.7f}, {1, 0}},
                  .open = {{0, 0.3f}, {0.3f, 1}, {1, 0.4f}},
                  .front = {{0, 0.6f}, {1, 0.3f}},
                  .size = 1.8f, .breath = 0.1f, .vibratoDepth = 0, .tilt = 5000};
-    Syllable second = yip;
+    CatVoice::Syllable second = yip;
     second.at = 0.19f;
     second.pitch = yip.pitch.Scaled(1.06f);
     return {.syllables = {yip, second}, .seed = 14};
@@ -244,9 +244,9 @@ engine::AudioClip CatVoiceRecipes::Build(std::string_view sound) {
     } else if (sound == "PURPLE_SOUND") {
         s.AddReverb({.decay = 1.1f, .damping = 0.5f, .wet = 0.35f});
     } else if (sound == "ELECTRIC_SOUND") {
-        s.NoiseBand({.length = 0.05f, .band = 4500, .q = 0.9f, .filter = NoiseFilter::Highpass,
+        s.NoiseBand({.length = 0.05f, .band = 4500, .q = 0.9f, .filter = Synth::NoiseFilter::Highpass,
                      .level = {{0, 0}, {0.1f, 1}, {0.4f, 0.3f}, {0.6f, 0.9f}, {1, 0}}, .gain = 0.5f, .seed = 41});
-        s.NoiseBand({.at = 0.43f, .length = 0.05f, .band = 5000, .q = 0.9f, .filter = NoiseFilter::Highpass,
+        s.NoiseBand({.at = 0.43f, .length = 0.05f, .band = 5000, .q = 0.9f, .filter = Synth::NoiseFilter::Highpass,
                      .level = {{0, 0}, {0.2f, 1}, {1, 0}}, .gain = 0.3f, .seed = 42});
     } else if (sound == "BOOM_SOUND") {
         // The pop it comes out of.

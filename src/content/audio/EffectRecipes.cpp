@@ -11,15 +11,15 @@ namespace {
 float Hz(int midi) { return Instruments::Frequency(midi); }
 
 // A bright, short-lived bell for coins and glitter.
-constexpr Partial kCoin[] = {{1, 1, 0.6f}, {2, 0.3f, 0.35f}, {3, 0.16f, 0.22f}, {4.16f, 0.1f, 0.1f}};
-constexpr Partial kGlitter[] = {{1, 1, 0.35f}, {2.76f, 0.25f, 0.15f}, {5.4f, 0.08f, 0.06f}};
+constexpr Synth::Partial kCoin[] = {{1, 1, 0.6f}, {2, 0.3f, 0.35f}, {3, 0.16f, 0.22f}, {4.16f, 0.1f, 0.1f}};
+constexpr Synth::Partial kGlitter[] = {{1, 1, 0.35f}, {2.76f, 0.25f, 0.15f}, {5.4f, 0.08f, 0.06f}};
 
 }  // namespace
 
 // A soft wooden "pok": a sine drop with a faint overtone and the lightest tick of a touch.
 engine::AudioClip EffectRecipes::Click() {
     Synth s(0.08f);
-    ToneSpec body{.hold = 0.004f, .pitch = {{0, 1250}, {1, 820}}, .gain = 1,
+    Synth::ToneParams body{.hold = 0.004f, .pitch = {{0, 1250}, {1, 820}}, .gain = 1,
                   .attack = 0.0015f, .decay = 0.03f, .sustain = 0.3f, .release = 0.045f};
     s.Tone(body);
     body.pitch = {{0, 2500}, {1, 1640}};
@@ -94,7 +94,7 @@ engine::AudioClip EffectRecipes::CatMove() {
     Synth s(0.25f);
     s.Tone({.hold = 0.07f, .pitch = {{0, 300}, {0.45f, 640}, {1, 540}}, .wave = Wave::Triangle, .gain = 1,
             .attack = 0.012f, .decay = 0.06f, .sustain = 0.5f, .release = 0.09f, .cutoff = 1800});
-    s.NoiseBand({.length = 0.06f, .band = 900, .q = 0.7f, .filter = NoiseFilter::Lowpass,
+    s.NoiseBand({.length = 0.06f, .band = 900, .q = 0.7f, .filter = Synth::NoiseFilter::Lowpass,
                  .level = {{0, 0}, {0.2f, 1}, {1, 0}}, .gain = 0.15f, .seed = 21});
     return std::move(s).ToEffect("sfx/CAT_MOVE", kHopLevel);
 }

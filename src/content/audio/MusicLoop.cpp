@@ -1,17 +1,17 @@
 #include "content/audio/MusicLoop.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace audio {
 
 void MusicLoop::Add(Instrument instrument, float beat, int midi, float beats, float gain) {
-    notes_.push_back({instrument, beat, {midi, 0, 0, 0}, beats, gain});
+    notes_.push_back({instrument, beat, {midi, kNone, kNone, kNone}, beats, gain});
 }
 
 void MusicLoop::AddChord(Instrument instrument, float beat, std::initializer_list<int> midi, float beats, float gain) {
-    Note n{instrument, beat, {}, beats, gain};
+    Note n{instrument, beat, {kNone, kNone, kNone, kNone}, beats, gain};
     std::copy_n(midi.begin(), std::min<std::size_t>(midi.size(), n.midi.size()), n.midi.begin());
     notes_.push_back(n);
 }
@@ -30,7 +30,7 @@ Synth MusicLoop::Render(const Reverb::Settings& room) const {
         const Note& first = *order[i];
         Synth note(Instruments::Length(first.instrument, hold(first)));
         for (int midi : first.midi) {
-            if (midi > 0) Instruments::Play(note, first.instrument, 0, midi, hold(first), 1);
+            if (midi != kNone) Instruments::Play(note, first.instrument, 0, midi, hold(first), 1);
         }
         for (; i < order.size() && key(*order[i]) == key(first); ++i) {
             const Note& n = *order[i];

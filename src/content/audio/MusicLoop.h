@@ -27,10 +27,11 @@ public:
     Synth Render(const Reverb::Settings& room) const;
 
 private:
+    static constexpr int kNone = -1;
     struct Note {
         Instrument instrument;
         float beat;
-        std::array<int, 4> midi;  // unused places are 0
+        std::array<int, 4> midi;  // unused places are kNone (the shaker's note is 0)
         float beats;
         float gain;
     };

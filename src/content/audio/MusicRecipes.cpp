@@ -45,7 +45,7 @@ engine::AudioClip MusicRecipes::Main() {
         loop.AddChord(Instrument::Pad, b, {c.pad[0], c.pad[1]}, 3.6f, 0.06f);
         for (int i = 0; i < 4; ++i) loop.Add(Instrument::Pluck, b + i + 0.5f, c.broken[i], 0.5f, i == 2 ? 0.17f : 0.13f);
         if (bar >= 4) {
-            for (int i = 0; i < 8; ++i) loop.Add(Instrument::Shaker, b + i * 0.5f, 0, 0.5f, i % 2 ? 0.03f : 0.018f);
+            for (int i = 0; i < 8; ++i) loop.Add(Instrument::Shaker, b + i * 0.5f, 0, 0.5f, i % 2 ? 0.06f : 0.035f);
         }
     }
     // The tune: pentatonic, in two four-bar phrases; its last note steps up into its first.

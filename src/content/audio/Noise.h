@@ -17,8 +17,6 @@ public:
         state_ ^= state_ << 5;
         return static_cast<float>(static_cast<std::int32_t>(state_)) * (1.f / 2147483648.f);
     }
-    // Uniform in [0, 1).
-    float Unit() { return 0.5f * (Next() + 1.f); }
 
 private:
     std::uint32_t state_;

@@ -17,7 +17,6 @@ public:
     };
     static Coefficients Design(float freq, float q);
     void Set(float freq, float q) { c_ = Design(freq, q); }
-    void Reset() { ic1_ = ic2_ = 0; }
 
     Out Process(float x) {
         float v3 = x - ic2_;
@@ -27,8 +26,6 @@ public:
         ic2_ = 2 * v2 - ic2_;
         return {v2, v1, x - c_.k * v1 - v2};
     }
-    // Band pass with 0 dB at the centre.
-    float Bandpass(float x) { return c_.k * Process(x).band; }
 
 private:
     Coefficients c_;

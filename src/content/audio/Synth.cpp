@@ -136,7 +136,7 @@ void Synth::Strike(float at, float freq, float gain, std::span<const Partial> pa
     Mix(scratch_, ToSamples(at), gain);
 }
 
-void Synth::Tone(const ToneSpec& s) {
+void Synth::Tone(const ToneParams& s) {
     Envelope env(s.attack, s.decay, s.sustain, s.release);
     float total = env.Length(s.hold);
     int n = ToSamples(total);
@@ -169,7 +169,7 @@ void Synth::Tone(const ToneSpec& s) {
     Mix(scratch_, ToSamples(s.at), 1);
 }
 
-void Synth::NoiseBand(const NoiseSpec& s) {
+void Synth::NoiseBand(const NoiseParams& s) {
     int n = ToSamples(s.length);
     if (n <= 0) return;
     scratch_.assign(n, 0.f);

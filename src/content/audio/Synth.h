@@ -18,46 +18,45 @@
 
 namespace audio {
 
-// One partial of a struck note: frequency against the note's, level, seconds to fall 60 dB.
-struct Partial {
-    float ratio;
-    float level;
-    float decay;
-};
-
-struct ToneSpec {
-    float at = 0;        // start, seconds
-    float hold = 0.2f;   // key held, seconds; the release follows
-    Contour pitch{440};  // Hz over the whole sounding length (0..1)
-    Wave wave = Wave::Sine;
-    float width = 0.5f;  // pulse width
-    float gain = 1;
-    float attack = 0.005f, decay = 0.1f, sustain = 0.8f, release = 0.05f;
-    float vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
-    float cutoff = 0;          // lowpass in Hz, 0 for none
-    float cutoffOpening = 0;   // how many times higher the cutoff goes at full level
-};
-
-enum class NoiseFilter { Bandpass, Lowpass, Highpass };
-
-struct NoiseSpec {
-    float at = 0, length = 0.1f;
-    Contour band{1000};  // filter frequency over the length, Hz
-    float q = 1;
-    NoiseFilter filter = NoiseFilter::Bandpass;
-    Contour level{{0, 0}, {0.1f, 1}, {1, 0}};
-    float gain = 1;
-    std::uint32_t seed = 1;
-};
-
 class Synth {
 public:
+    // One partial of a struck note: frequency against the note's, level, seconds to fall 60 dB.
+    struct Partial {
+        float ratio;
+        float level;
+        float decay;
+    };
+
+    struct ToneParams {
+        float at = 0;        // start, seconds
+        float hold = 0.2f;   // key held, seconds; the release follows
+        Contour pitch{440};  // Hz over the whole sounding length (0..1)
+        Wave wave = Wave::Sine;
+        float width = 0.5f;  // pulse width
+        float gain = 1;
+        float attack = 0.005f, decay = 0.1f, sustain = 0.8f, release = 0.05f;
+        float vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
+        float cutoff = 0;          // lowpass in Hz, 0 for none
+        float cutoffOpening = 0;   // how many times higher the cutoff goes at full level
+    };
+
+    enum class NoiseFilter { Bandpass, Lowpass, Highpass };
+
+    struct NoiseParams {
+        float at = 0, length = 0.1f;
+        Contour band{1000};  // filter frequency over the length, Hz
+        float q = 1;
+        NoiseFilter filter = NoiseFilter::Bandpass;
+        Contour level{{0, 0}, {0.1f, 1}, {1, 0}};
+        float gain = 1;
+        std::uint32_t seed = 1;
+    };
+
     explicit Synth(float seconds, bool circular = false);
     static Synth OfSamples(int count, bool circular);
     static int ToSamples(float seconds);
 
     int size() const { return static_cast<int>(data_.size()); }
-    bool circular() const { return circular_; }
     std::span<float> samples() { return data_; }
     std::span<const float> samples() const { return data_; }
 
@@ -65,11 +64,10 @@ public:
     // or a slow swell); `length` > 0 cuts the ring there, fading over `release`.
     void Strike(float at, float freq, float gain, std::span<const Partial> partials, float attack = 0.002f,
                 float length = 0, float release = 0.01f);
-    void Tone(const ToneSpec& tone);
-    void NoiseBand(const NoiseSpec& noise);
+    void Tone(const ToneParams& tone);
+    void NoiseBand(const NoiseParams& noise);
     // Adds `sound` from sample `at` on, times `gain` (wrapping or cut at the end).
     void Mix(std::span<const float> sound, int at, float gain);
-    void Mix(const Synth& other, float at, float gain) { Mix(other.samples(), ToSamples(at), gain); }
     // Adds the room's answer to the whole buffer. A circular buffer first plays its end into
     // the room so the answer at the start already holds the tail of the end.
     void AddReverb(const Reverb::Settings& settings);

@@ -10,7 +10,7 @@ using namespace audio;
 TEST(SoundSynth, StruckPartialFollowsItsFormulaInEveryLane) {
     // The partials are stepped eight samples at a time in eight lanes; any lane out of step
     // would buzz at an eighth of the rate.
-    const Partial partial[] = {{1, 0.5f, 0.4f}};
+    const Synth::Partial partial[] = {{1, 0.5f, 0.4f}};
     Synth s(0.5f);
     s.Strike(0, 440, 1, partial, 0.f);
     const double w = 2 * 3.14159265358979323846 * 440 / kSampleRate, r = std::pow(10.0, -3.0 / (0.4 * kSampleRate));
@@ -25,7 +25,7 @@ TEST(SoundSynth, StruckPartialFollowsItsFormulaInEveryLane) {
 TEST(SoundSynth, LoopBufferCarriesRingingAndRoomOverTheLoopPoint) {
     // A note struck near the end of a one-second loop sounds on past its start, the room's
     // answer too: the loop equals a straight two-second render folded over.
-    const Partial partial[] = {{1, 1, 0.6f}, {2.7f, 0.3f, 0.3f}};
+    const Synth::Partial partial[] = {{1, 1, 0.6f}, {2.7f, 0.3f, 0.3f}};
     const Reverb::Settings room{.decay = 0.3f, .wet = 0.5f};
     const int n = kSampleRate;
     Synth loop = Synth::OfSamples(n, true), line = Synth::OfSamples(2 * n, false);
