@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ const std::vector<std::string_view> kVoices = {
     "FROG_SOUND",    "PURPLE_SOUND", "ELECTRIC_SOUND",    "KITSUNE_SOUND", "BLACK_SOUND",
     "WHITE_SOUND",   "CLEVER_SOUND", "GREY_SOUND",        "BOOM_SOUND",    "PINK_SOUND",
 };
+
+const AudioClip& Shared(const std::string& name) {
+    for (const auto& clip : SoundLibrary::All()) {
+        if (clip->name == name) return *clip;
+    }
+    throw std::out_of_range(name);
+}
 
 float RmsOf(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
     double e = 0;
@@ -146,8 +154,7 @@ TEST(SoundLibrary, CatVoicesArePairwiseDistinct) {
     std::map<std::string_view, SoundMeasures> m;
     std::string table = "\n";
     for (auto voice : kVoices) {
-        m[voice] = SoundMeasures::Of(*SoundLibrary::All()[std::find(SoundLibrary::kEffects.begin(), SoundLibrary::kEffects.end(), voice) -
-                                                          SoundLibrary::kEffects.begin()]);
+        m[voice] = SoundMeasures::Of(Shared(ClipName(voice)));
         table += std::string(voice) + std::string(20 - voice.size(), ' ') + m[voice].Row() + "\n";
     }
     for (std::size_t i = 0; i < kVoices.size(); ++i) {
