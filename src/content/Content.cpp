@@ -1,8 +1,10 @@
 #include "content/Content.h"
 
+#include "content/audio/SoundLibrary.h"
 #include "content/board/BoardContent.h"
 
 // Each room's content registers itself here, one line each.
 void RegisterContent() {
     RegisterBoardContent();
+    RegisterSoundLibrary();
 }
