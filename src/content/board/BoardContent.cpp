@@ -20,7 +20,8 @@ constexpr float kCatArt = 200;         // cat pictures are 200 x 200
 constexpr float kCatFeetY = 94;        // feet on y = 194 of the picture: 94 under its middle
 constexpr Vec2 kTailPivot{-40, 22};    // (60, 172) of the picture, from the feet, y up
 constexpr float kPreviewScale = 1.6f;  // previews stand 320 units tall
-constexpr float kCatRestY = kCatFeetY * boardart::kCatScale;
+// The feet stand 63.92 under the cat's middle; 64 keeps the rest place exact in floats.
+constexpr float kCatRestY = 64;
 
 Sprite Art(const std::string& path) { return Resources::LoadSprite(path); }
 
