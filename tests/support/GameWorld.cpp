@@ -21,11 +21,15 @@ namespace fs = std::filesystem;
 // A sound device that only writes down what it is asked to play.
 class RecordingAudioDevice : public AudioDevice {
 public:
-    int Play(int, const AudioClip& clip, bool, float) override {
+    int Play(int, const AudioClip& clip, bool, float volume) override {
         started.push_back(clip.name);
+        volumes.push_back(volume);
         return static_cast<int>(started.size());
     }
+    void StopSource(int sourceId) override { stopped.push_back(sourceId); }
     std::vector<std::string> started;
+    std::vector<float> volumes;
+    std::vector<int> stopped;
 };
 
 // The shipped assets, linked entry by entry, with the test's own levels and tutorial.
@@ -104,6 +108,7 @@ GameWorld::GameWorld(Options o) : assets_(MakeAssets(o)) {
     if (o.startedBefore) e.prefs().SetString("BundleVersion", "0.9.0");
     e.prefs().SetInt("CurrentLevel", o.level);
     if (o.undos >= 0) e.prefs().SetInt("NumberUndo", o.undos);
+    for (const auto& [key, value] : o.prefs) e.prefs().SetInt(key, value);
     ads_ = TestAdServices::Install(e);
     GameBoot::Boot(e);
     world_->StepFrames(1);  // the first frame: screens, move engine, pool, the first board
@@ -167,6 +172,20 @@ int GameWorld::Played(const std::string& effect) const {
 int GameWorld::MusicStarts() const {
     auto* r = Recorder(world_->engine());
     return r ? static_cast<int>(std::count(r->started.begin(), r->started.end(), "music/main")) : 0;
+}
+
+int GameWorld::Stops(int sourceId) const {
+    auto* r = Recorder(world_->engine());
+    return r ? static_cast<int>(std::count(r->stopped.begin(), r->stopped.end(), sourceId)) : 0;
+}
+
+float GameWorld::LastVolume(const std::string& clip) const {
+    auto* r = Recorder(world_->engine());
+    if (!r) return -1;
+    for (std::size_t i = r->started.size(); i-- > 0;) {
+        if (r->started[i] == clip) return r->volumes[i];
+    }
+    return -1;
 }
 
 const std::vector<std::string>& GameWorld::Sounds() const {

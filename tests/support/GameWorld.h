@@ -36,6 +36,7 @@ public:
         bool drawing = false;                // a drawing backend, for screenshots
         bool rewardReady = true;             // a rewarded advertisement is loaded
         bool startedBefore = true;           // not the first start after an installation
+        std::map<std::string, int> prefs;    // more stored values ("SoundState", ...)
     };
 
     GameWorld();
@@ -76,6 +77,10 @@ public:
     int MusicStarts() const;
     // Every clip started, in order, by clip name ("sfx/CLICK", "music/main").
     const std::vector<std::string>& Sounds() const;
+    // How many times a source was stopped.
+    int Stops(int sourceId) const;
+    // The volume the newest start of a clip was given (0 when muted), or -1.
+    float LastVolume(const std::string& clip) const;
 
 private:
     std::string assets_;
