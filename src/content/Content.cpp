@@ -1,8 +1,10 @@
 #include "content/Content.h"
 
 #include "content/board/BoardContent.h"
+#include "content/editor/EditorContent.h"
 
 // Each room's content registers itself here, one line each.
 void RegisterContent() {
     RegisterBoardContent();
+    RegisterEditorContent();
 }
