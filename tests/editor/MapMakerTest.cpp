@@ -240,3 +240,31 @@ TEST(MapMaker, BackMovesOnlyAsManyCatsAsTheBackCageHasRoomFor) {
     w.Step(1);
     EXPECT_TRUE(e.RecordsCurrent());
 }
+
+TEST(MapMaker, StartValuesComeFromTheCommandLine) {
+    std::vector<std::string> args = {"--editor", "--cages", "5", "--kinds", "4", "--steps", "-3", "--level", "12", "--seed", "9"};
+    EditorOptions o;
+    std::string error;
+    ASSERT_TRUE(EditorOptions::Take(args, o, &error)) << error;
+    EXPECT_EQ(args, (std::vector<std::string>{"--editor", "--seed", "9"}));
+    TestWorld w;
+    Editor e(w, o);
+    EXPECT_EQ(e.m->CageList.size(), 5u);
+    EXPECT_EQ(e.m->ListUsedTypeCat.size(), 4u);
+    EXPECT_EQ(e.m->NumberStep, -3);
+    EXPECT_EQ(e.m->SaveFileName(), "Level_12");
+
+    const std::vector<std::vector<std::string>> bad = {{"--cages"}, {"--kinds", "two"}, {"--level", "3x"}, {"--steps", ""}};
+    for (auto b : bad) {
+        EditorOptions d;
+        EXPECT_FALSE(EditorOptions::Take(b, d, &error)) << b[0];
+        EXPECT_FALSE(error.empty());
+    }
+    EditorOptions defaults;
+    std::vector<std::string> none;
+    ASSERT_TRUE(EditorOptions::Take(none, defaults));
+    EXPECT_EQ(defaults.NumberCage, 3);
+    EXPECT_EQ(defaults.NumberCat, 2);
+    EXPECT_EQ(defaults.NumberStep, 100);
+    EXPECT_EQ(defaults.Level, 0);
+}
