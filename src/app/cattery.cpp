@@ -9,6 +9,8 @@
 //   --debug-panel                   open the debug panel at start (F1 toggles it)
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
+//   --ads=sim|off|fail              desktop ad simulators: fill (default), never fill, fail
+//   --ad-fill=0..1 --ad-delay=S     share of ad loads that fill; seconds a load takes
 //
 // The game itself is booted by one call, CatteryGameBoot(engine), which the game's own
 // start-up code provides; without it the executable shows the demo scene.
@@ -20,12 +22,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/DebugPanel.h"
 #include "platform/Platform.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/services/DesktopServices.h"
 
 // Provided by the game's start-up code (src/app/game/); weak so the executable links without it.
 void CatteryGameBoot(engine::Engine& engine) __attribute__((weak));
@@ -42,12 +46,14 @@ struct Options {
     int width = 540, height = 960;
     std::string dataDir;
     std::uint64_t seed = 0;
+    std::vector<std::string> adArgs;  // --ads=, --ad-fill=, --ad-delay=
 };
 
 void Usage() {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
-        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel]\n",
+        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel]\n"
+        "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n",
         stderr);
 }
 
@@ -108,6 +114,8 @@ bool Parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "cattery: --seed wants a whole number, not '%s'\n", argv[i]);
                 return false;
             }
+        } else if (a.starts_with("--ads=") || a.starts_with("--ad-fill=") || a.starts_with("--ad-delay=")) {
+            o.adArgs.emplace_back(a);
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -120,6 +128,7 @@ bool Parse(int argc, char** argv, Options& o) {
 }
 
 void Boot(engine::Engine& e, const Options& o) {
+    engine::DesktopServices::Install(e, engine::AdSimSettings::FromArgs(o.adArgs));
     if (!o.demo && CatteryGameBoot) {
         CatteryGameBoot(e);
     } else {

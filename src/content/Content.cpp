@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/audio/SoundLibrary.h"
 #include "content/board/BoardContent.h"
 #include "content/editor/EditorContent.h"
 
@@ -7,4 +8,5 @@
 void RegisterContent() {
     RegisterBoardContent();
     RegisterEditorContent();
+    RegisterSoundLibrary();
 }

@@ -1,0 +1,82 @@
+#include "content/audio/SoundLibrary.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "content/audio/CatVoiceRecipes.h"
+#include "content/audio/EffectRecipes.h"
+#include "content/audio/MusicRecipes.h"
+#include "platform/Engine.h"
+#include "platform/Resources.h"
+
+using namespace audio;
+
+namespace {
+
+engine::AudioClip Make(std::string_view effect) {
+    if (effect == "CLICK") return EffectRecipes::Click();
+    if (effect == "WIN") return EffectRecipes::Win();
+    if (effect == "GETGIFT") return EffectRecipes::GetGift();
+    if (effect == "FULL_4CAT") return EffectRecipes::FullCage();
+    if (effect == "CAT_MOVE") return EffectRecipes::CatMove();
+    if (effect == "BONUS") return EffectRecipes::Bonus();
+    if (effect == "LOOP_BACK_01") return MusicRecipes::ShortLoop();
+    return CatVoiceRecipes::Build(effect);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::AudioClip> SoundLibrary::Build(std::string_view clipName) {
+    if (clipName == kMusic) return std::make_shared<engine::AudioClip>(MusicRecipes::Main());
+    constexpr std::string_view prefix = "sfx/";
+    if (!clipName.starts_with(prefix)) return nullptr;
+    std::string_view effect = clipName.substr(prefix.size());
+    for (auto name : kEffects) {
+        if (name == effect) return std::make_shared<engine::AudioClip>(Make(effect));
+    }
+    return nullptr;
+}
+
+std::vector<engine::AudioClipRef> SoundLibrary::BuildAll(int workers) {
+    std::vector<std::string> names;
+    for (auto name : kEffects) names.push_back("sfx/" + std::string(name));
+    names.emplace_back(kMusic);
+    // The two loops take longest; started first, they finish alongside the rest.
+    std::vector<std::size_t> order;
+    order.push_back(names.size() - 1);
+    order.push_back(names.size() - 2);
+    for (std::size_t i = 0; i + 2 < names.size(); ++i) order.push_back(i);
+
+    std::vector<engine::AudioClipRef> clips(names.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < order.size();) clips[order[k]] = Build(names[order[k]]);
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < workers; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no threads here (a browser build without them): fewer hands
+        }
+    }
+    work();
+    for (auto& t : helpers) t.join();
+    return clips;
+}
+
+const std::vector<engine::AudioClipRef>& SoundLibrary::All() {
+    static const std::vector<engine::AudioClipRef> clips =
+        BuildAll(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    return clips;
+}
+
+void SoundLibrary::Register() {
+    auto& resources = engine::Engine::Current().resources();
+    for (const auto& clip : All()) resources.RegisterClip(clip);
+}
+
+void RegisterSoundLibrary() { SoundLibrary::Register(); }

@@ -1,0 +1,37 @@
+#pragma once
+// Every sound of the game, made in code at start-up and registered by name in the current
+// engine's resources: "sfx/" + the effect's name ("sfx/CLICK", ..., "sfx/LOOP_BACK_01")
+// and "music/main". The clips are the same on every run, so they are made once per process
+// and shared by every engine (the tests start many).
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/Audio.h"
+
+class SoundLibrary {
+public:
+    // In the order of the game's sound enumeration.
+    static constexpr std::array<std::string_view, 22> kEffects{
+        "CLICK",          "WIN",           "GETGIFT",           "FULL_4CAT",     "CAT_MOVE",     "BONUS",
+        "PERSIAN_SOUND",  "BROWN_SOUND",   "MANEKI_NEKO_SOUND", "SIAMESE_SOUND", "CALICO_SOUND", "FROG_SOUND",
+        "PURPLE_SOUND",   "ELECTRIC_SOUND", "KITSUNE_SOUND",    "BLACK_SOUND",   "WHITE_SOUND",  "CLEVER_SOUND",
+        "GREY_SOUND",     "BOOM_SOUND",    "PINK_SOUND",        "LOOP_BACK_01",
+    };
+    static constexpr std::string_view kMusic = "music/main";
+
+    // A fresh clip for a resource name ("sfx/WIN", "music/main"); null for any other name.
+    static std::shared_ptr<engine::AudioClip> Build(std::string_view clipName);
+    // Every clip afresh, effects in enumeration order then the music. The clips do not
+    // depend on each other, so up to `workers` threads make them (the calling thread always
+    // helps; where no thread can be started it makes them all); the result is the same.
+    static std::vector<engine::AudioClipRef> BuildAll(int workers);
+    // BuildAll once per process, on as many threads as help (at most four).
+    static const std::vector<engine::AudioClipRef>& All();
+    // Registers every clip in the current engine.
+    static void Register();
+};
+
+void RegisterSoundLibrary();
