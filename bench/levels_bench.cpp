@@ -76,12 +76,12 @@ BENCHMARK(BM_VerifyShippedLevels)->Unit(benchmark::kMillisecond);
 // One scramble of an eleven-cage board on the headless editor (boot, 101 moves, end, save).
 void BM_ScrambleOnTheEditor(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    LevelGenerator::Spec spec;
-    spec.cages = 11;
-    spec.kinds = 10;
-    spec.steps = 100;
+    LevelGenerator::Recipe recipe;
+    recipe.cages = 11;
+    recipe.kinds = 10;
+    recipe.steps = 100;
     std::uint64_t seed = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(LevelGenerator::Scramble(spec, 1, seed++));
+    for (auto _ : state) benchmark::DoNotOptimize(LevelGenerator::Scramble(recipe, 1, seed++));
     engine::Log::SetEcho(true);
 }
 BENCHMARK(BM_ScrambleOnTheEditor)->Unit(benchmark::kMillisecond);

@@ -153,8 +153,8 @@ int Generate(Args args) {
     // The editor logs each saved path at error level; here that is only noise.
     engine::Log::SetEcho(false);
     for (int n = first; n <= last; ++n) {
-        const LevelGenerator::Spec spec = *schedule->For(n);
-        LevelGenerator::Result r = LevelGenerator::Generate(spec, n);
+        const LevelGenerator::Recipe recipe = *schedule->For(n);
+        LevelGenerator::Result r = LevelGenerator::Generate(recipe, n);
         if (!r.ok) {
             std::fprintf(stderr, "level %d: %s\n", n, r.error.c_str());
             return 1;
@@ -164,7 +164,7 @@ int Generate(Args args) {
             return 1;
         }
         std::printf("level %3d: %2d cages %2d kinds %3d steps -> %2d moves, %7llu states (seed %llu, %d scramble%s)\n", n,
-                    spec.cages, spec.kinds, spec.steps, r.solve.moves, static_cast<unsigned long long>(r.solve.states),
+                    recipe.cages, recipe.kinds, recipe.steps, r.solve.moves, static_cast<unsigned long long>(r.solve.states),
                     static_cast<unsigned long long>(r.seed), r.attempts, r.attempts == 1 ? "" : "s");
         std::fflush(stdout);
     }

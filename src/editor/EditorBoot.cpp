@@ -2,14 +2,17 @@
 
 #include "board/CageController.h"
 #include "board/GameManager.h"
-#include "content/Content.h"
+#include "content/board/BoardContent.h"
+#include "content/editor/EditorContent.h"
 #include "editor/pfb_MapMaker.h"
 #include "platform/Platform.h"
 
 using engine::Resources;
 
 pfb_MapMaker* BootEditor(const EditorOptions& options) {
-    if (!Resources::LoadTemplate("pfb_MapMaker") || !Resources::LoadTemplate("GameManager")) RegisterContent();
+    // Only what is missing: registering a template again would replace one in use.
+    if (!Resources::LoadTemplate("pfb_MapMaker")) RegisterEditorContent();
+    if (!Resources::LoadTemplate("GameManager")) RegisterBoardContent();
     if (!GameManager::HasInstance() && !engine::Engine::Current().FindObjectOfType<GameManager>(true)) {
         Resources::Instantiate(Resources::LoadTemplate("GameManager"));
     }

@@ -32,7 +32,7 @@ private:
 
 }  // namespace
 
-std::optional<std::string> LevelGenerator::Scramble(const Spec& spec, int level, std::uint64_t seed, std::string* error) {
+std::optional<std::string> LevelGenerator::Scramble(const Recipe& recipe, int level, std::uint64_t seed, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<std::string> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -50,20 +50,20 @@ std::optional<std::string> LevelGenerator::Scramble(const Spec& spec, int level,
         cfg.durableWrites = false;
         engine::Engine e(cfg);
         EditorOptions o;
-        o.NumberCage = spec.cages;
-        o.NumberCat = spec.kinds;
-        o.NumberStep = spec.steps;
+        o.NumberCage = recipe.cages;
+        o.NumberCat = recipe.kinds;
+        o.NumberStep = recipe.steps;
         o.Level = level;
         pfb_MapMaker* editor = BootEditor(o);
         if (!editor || editor->CageList.empty()) {
             SingletonStatics::ResetAll();
-            return fail("the editor built no board for " + std::to_string(spec.cages) + " cages and " +
-                        std::to_string(spec.kinds) + " kinds");
+            return fail("the editor built no board for " + std::to_string(recipe.cages) + " cages and " +
+                        std::to_string(recipe.kinds) + " kinds");
         }
         e.Frame(kFrame);
         editor->AutoSort();
         // The run ends 0.15 s after its last move, by which time that move's slide is over.
-        const double limit = (std::abs(static_cast<double>(spec.steps)) + 3) * pfb_MapMaker::kAutoSortPace + 1;
+        const double limit = (std::abs(static_cast<double>(recipe.steps)) + 3) * pfb_MapMaker::kAutoSortPace + 1;
         while (editor->IsAutoSorting() && e.clock().realtime < limit) e.Frame(kFrame);
         if (editor->IsAutoSorting()) {
             SingletonStatics::ResetAll();
@@ -78,7 +78,7 @@ std::optional<std::string> LevelGenerator::Scramble(const Spec& spec, int level,
     return text;
 }
 
-std::string LevelGenerator::Rejection(const Spec& spec, const LevelConfig::Data& data, SolveResult& solve) {
+std::string LevelGenerator::Rejection(const Recipe& recipe, const LevelConfig::Data& data, SolveResult& solve) {
     const SolverBoard board = SolverBoard::FromLevel(data);
     for (const auto& c : board.cages) {
         if (Solver::IsFullOfOneKind(c)) return "a cage starts full of one kind";
@@ -86,23 +86,23 @@ std::string LevelGenerator::Rejection(const Spec& spec, const LevelConfig::Data&
     solve = Solver::Solve(board);
     if (solve.exhausted) return "the solver gave up";
     if (!solve.solvable) return "not winnable without the extra cage";
-    if (solve.moves < spec.minMoves) return "won in fewer than " + std::to_string(spec.minMoves) + " moves";
-    if (spec.maxMoves >= 0 && solve.moves > spec.maxMoves) {
-        return "needs more than " + std::to_string(spec.maxMoves) + " moves";
+    if (solve.moves < recipe.minMoves) return "won in fewer than " + std::to_string(recipe.minMoves) + " moves";
+    if (recipe.maxMoves >= 0 && solve.moves > recipe.maxMoves) {
+        return "needs more than " + std::to_string(recipe.maxMoves) + " moves";
     }
     return {};
 }
 
-LevelGenerator::Result LevelGenerator::Generate(const Spec& spec, int level, int maxAttempts) {
+LevelGenerator::Result LevelGenerator::Generate(const Recipe& recipe, int level, int maxAttempts) {
     Result r;
     for (int a = 0; a < maxAttempts; ++a) {
-        const std::uint64_t seed = spec.seed + static_cast<std::uint64_t>(a);
+        const std::uint64_t seed = recipe.seed + static_cast<std::uint64_t>(a);
         ++r.attempts;
         std::string error;
-        auto text = Scramble(spec, level, seed, &error);
+        auto text = Scramble(recipe, level, seed, &error);
         if (!text) {
             r.error = error;
-            return r;  // the same spec would fail the same way with any seed
+            return r;  // the same recipe would fail the same way with any seed
         }
         auto data = LevelLoader::Parse(*text, &error);
         if (!data) {
@@ -110,7 +110,7 @@ LevelGenerator::Result LevelGenerator::Generate(const Spec& spec, int level, int
             return r;
         }
         SolveResult solve;
-        std::string why = Rejection(spec, *data, solve);
+        std::string why = Rejection(recipe, *data, solve);
         if (!why.empty()) {
             r.error = why;
             continue;

@@ -18,7 +18,7 @@ class LevelGenerator {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    struct Spec {
+    struct Recipe {
         int cages = 3;
         int kinds = 2;
         int steps = 100;
@@ -39,9 +39,9 @@ public:
 
     // One scramble with `seed`: the text the editor saved as level `level`, or nothing (with
     // `error` set) when the editor could not build or save.
-    static std::optional<std::string> Scramble(const Spec& spec, int level, std::uint64_t seed,
+    static std::optional<std::string> Scramble(const Recipe& recipe, int level, std::uint64_t seed,
                                                std::string* error = nullptr);
     // Why a scrambled level is not kept ("" when it is); fills `solve`.
-    static std::string Rejection(const Spec& spec, const LevelConfig::Data& data, SolveResult& solve);
-    static Result Generate(const Spec& spec, int level, int maxAttempts = 500);
+    static std::string Rejection(const Recipe& recipe, const LevelConfig::Data& data, SolveResult& solve);
+    static Result Generate(const Recipe& recipe, int level, int maxAttempts = 500);
 };

@@ -54,32 +54,32 @@ std::optional<LevelSchedule> LevelSchedule::Parse(std::string_view text, std::st
         const std::string where = "range " + std::to_string(i + 1) + ": ";
         if (!r.is_object()) return fail(where, "not an object");
         Range range;
-        auto& sp = range.spec;
+        auto& rc = range.recipe;
         if (!ReadInt(r, "from", range.from, true, why) || !ReadInt(r, "to", range.to, true, why) ||
-            !ReadInt(r, "cages", sp.cages, true, why) || !ReadInt(r, "kinds", sp.kinds, true, why) ||
-            !ReadInt(r, "steps", sp.steps, true, why) || !ReadInt(r, "minMoves", sp.minMoves, false, why) ||
-            !ReadInt(r, "maxMoves", sp.maxMoves, false, why)) {
+            !ReadInt(r, "cages", rc.cages, true, why) || !ReadInt(r, "kinds", rc.kinds, true, why) ||
+            !ReadInt(r, "steps", rc.steps, true, why) || !ReadInt(r, "minMoves", rc.minMoves, false, why) ||
+            !ReadInt(r, "maxMoves", rc.maxMoves, false, why)) {
             return fail(where, why);
         }
         if (range.from != next) return fail(where, "starts at level " + std::to_string(range.from) + ", expected " + std::to_string(next));
         if (range.to < range.from) return fail(where, "ends before it starts");
-        if (sp.cages < 2 || sp.cages > kMaxCages) return fail(where, "cages must be 2 to " + std::to_string(kMaxCages));
-        if (sp.kinds < 1 || sp.kinds >= sp.cages || sp.kinds > kMaxKinds) {
+        if (rc.cages < 2 || rc.cages > kMaxCages) return fail(where, "cages must be 2 to " + std::to_string(kMaxCages));
+        if (rc.kinds < 1 || rc.kinds >= rc.cages || rc.kinds > kMaxKinds) {
             return fail(where, "kinds must be 1 to " + std::to_string(kMaxKinds) + " and below the cage count");
         }
-        if (sp.maxMoves >= 0 && sp.maxMoves < sp.minMoves) return fail(where, "maxMoves is below minMoves");
+        if (rc.maxMoves >= 0 && rc.maxMoves < rc.minMoves) return fail(where, "maxMoves is below minMoves");
         next = range.to + 1;
         s.ranges.push_back(range);
     }
     return s;
 }
 
-std::optional<LevelGenerator::Spec> LevelSchedule::For(int level) const {
+std::optional<LevelGenerator::Recipe> LevelSchedule::For(int level) const {
     for (const Range& r : ranges) {
         if (level < r.from || level > r.to) continue;
-        LevelGenerator::Spec spec = r.spec;
-        spec.seed = seed + kSeedsPerLevel * static_cast<std::uint64_t>(level);
-        return spec;
+        LevelGenerator::Recipe recipe = r.recipe;
+        recipe.seed = seed + kSeedsPerLevel * static_cast<std::uint64_t>(level);
+        return recipe;
     }
     return std::nullopt;
 }

@@ -26,7 +26,7 @@ public:
 
     struct Range {
         int from = 1, to = 1;
-        LevelGenerator::Spec spec;
+        LevelGenerator::Recipe recipe;
     };
 
     std::uint64_t seed = 1;
@@ -38,6 +38,6 @@ public:
     static std::optional<LevelSchedule> Parse(std::string_view text, std::string* error = nullptr);
 
     int LastLevel() const { return ranges.empty() ? 0 : ranges.back().to; }
-    // The spec of level n with its seed; nothing outside the schedule.
-    std::optional<LevelGenerator::Spec> For(int level) const;
+    // The recipe of level n with its seed; nothing outside the schedule.
+    std::optional<LevelGenerator::Recipe> For(int level) const;
 };

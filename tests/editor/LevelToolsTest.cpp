@@ -113,15 +113,15 @@ TEST(LevelSchedule, ReadsRangesAndRefusesBadOnes) {
 }
 
 TEST(LevelGenerator, KeepsOnlyLevelsTheSolverCanWinAndReScramblesOtherwise) {
-    LevelGenerator::Spec spec;
-    spec.cages = 5;
-    spec.kinds = 3;
-    spec.steps = 40;
-    spec.seed = 99;
-    LevelGenerator::Result r = LevelGenerator::Generate(spec, 12);
+    LevelGenerator::Recipe recipe;
+    recipe.cages = 5;
+    recipe.kinds = 3;
+    recipe.steps = 40;
+    recipe.seed = 99;
+    LevelGenerator::Result r = LevelGenerator::Generate(recipe, 12);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_GE(r.seed, spec.seed);
-    EXPECT_EQ(r.seed, spec.seed + static_cast<std::uint64_t>(r.attempts - 1));
+    EXPECT_GE(r.seed, recipe.seed);
+    EXPECT_EQ(r.seed, recipe.seed + static_cast<std::uint64_t>(r.attempts - 1));
     // The editor's board after its end of scramble: the two reserve cages empty, the rest full.
     ASSERT_EQ(r.data.LEFT_WALL.listCages.size(), 3u);
     ASSERT_EQ(r.data.RIGHT_WALL.listCages.size(), 2u);
@@ -145,13 +145,13 @@ TEST(LevelGenerator, KeepsOnlyLevelsTheSolverCanWinAndReScramblesOtherwise) {
     EXPECT_TRUE(r.solve.solvable);
     EXPECT_EQ(r.solve.moves, static_cast<int>(r.solve.solution.size()));
     // The same seed gives the same level.
-    auto again = LevelGenerator::Scramble(spec, 12, r.seed);
+    auto again = LevelGenerator::Scramble(recipe, 12, r.seed);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, r.text);
 
     // A length no scramble meets: every seed is tried and the reason given.
-    spec.minMoves = 500;
-    LevelGenerator::Result none = LevelGenerator::Generate(spec, 12, 3);
+    recipe.minMoves = 500;
+    LevelGenerator::Result none = LevelGenerator::Generate(recipe, 12, 3);
     EXPECT_FALSE(none.ok);
     EXPECT_EQ(none.attempts, 3);
     EXPECT_NE(none.error.find("no level kept in 3 scrambles"), std::string::npos) << none.error;
@@ -173,13 +173,13 @@ TEST(LevelGenerator, GivesTheReasonALevelIsNotKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelGenerator::Spec spec;
-        spec.minMoves = c.minMoves;
-        spec.maxMoves = c.maxMoves;
+        LevelGenerator::Recipe recipe;
+        recipe.minMoves = c.minMoves;
+        recipe.maxMoves = c.maxMoves;
         auto data = LevelLoader::Parse(c.text);
         ASSERT_TRUE(data);
         SolveResult solve;
-        const std::string why = LevelGenerator::Rejection(spec, *data, solve);
+        const std::string why = LevelGenerator::Rejection(recipe, *data, solve);
         if (*c.reason) {
             EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         } else {

@@ -104,12 +104,12 @@ TEST(ShippedLevels, MatchTheirScheduleAndRebuildFromIt) {
     const LevelSchedule schedule = Schedule();
     ASSERT_EQ(schedule.LastLevel(), kShipped);
     for (int n = 1; n <= kShipped; ++n) {
-        auto spec = schedule.For(n);
-        ASSERT_TRUE(spec);
+        auto recipe = schedule.For(n);
+        ASSERT_TRUE(recipe);
         auto level = LevelLoader::Parse(Read(kLevels + "/Level_" + std::to_string(n) + ".json"));
         ASSERT_TRUE(level);
-        const int right = spec->cages / 2;
-        EXPECT_EQ(level->LEFT_WALL.listCages.size(), static_cast<std::size_t>(spec->cages - right)) << n;
+        const int right = recipe->cages / 2;
+        EXPECT_EQ(level->LEFT_WALL.listCages.size(), static_cast<std::size_t>(recipe->cages - right)) << n;
         EXPECT_EQ(level->RIGHT_WALL.listCages.size(), static_cast<std::size_t>(right)) << n;
     }
     // A few levels rebuilt from scratch come out byte for byte as shipped.
