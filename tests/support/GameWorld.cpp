@@ -40,9 +40,10 @@ std::string MakeAssets(const GameWorld::Options& o) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(shipped, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name == "NewLevels" || name == "TutorialConfig.json") continue;
+        if (!o.shippedLevels && (name == "NewLevels" || name == "TutorialConfig.json")) continue;
         fs::create_symlink(entry.path(), fs::path(dir) / name, ec);
     }
+    if (o.shippedLevels) return dir;
     fs::create_directories(fs::path(dir) / "NewLevels", ec);
     for (const auto& [n, text] : o.levels) {
         Files::WriteAllText((fs::path(dir) / "NewLevels" / ("Level_" + std::to_string(n) + ".json")).string(), text);

@@ -5,7 +5,8 @@
 // buttons and step the clock.
 //
 // Levels and tutorials come from a private assets folder: the shipped assets, with the
-// level files and the tutorial configuration the test gives (none by default).
+// level files and the tutorial configuration the test gives (none by default), or the
+// shipped ones.
 //
 //   GameWorld g({.levels = {{1, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})}}});
 //   g.PressCage(TYPE_WALL::LEFT, 0);
@@ -37,6 +38,7 @@ public:
         bool rewardReady = true;             // a rewarded advertisement is loaded
         bool startedBefore = true;           // not the first start after an installation
         std::map<std::string, int> prefs;    // more stored values ("SoundState", ...)
+        bool shippedLevels = false;          // the shipped levels and tutorial instead
     };
 
     GameWorld();
