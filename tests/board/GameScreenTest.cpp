@@ -355,3 +355,17 @@ TEST(GameScreen, AfterElevenIdleSecondsTheHandPointsAtTheFirstButtonThatCanHelp)
         EXPECT_FALSE(hand->activeSelf());
     }
 }
+
+TEST(GameScreen, APressOnTheBackgroundBesideACageActsOnTheNearestCage) {
+    GameWorld g(FourMoves());
+    CageController* right = g.Cage(kRight, 1);
+    // Under the right column's second cage, clear of every cage's tap area.
+    Vec3 p = right->node()->position() + Vec3{60, -118, 0};
+    ASSERT_EQ(g.engine().input().HitTest(g.engine().root(), {p.x + kCanvasWidth / 2, p.y + kCanvasHeight / 2}),
+              g.game()->Background->node());
+    g.PressCage(kLeft, 0);
+    g.world().PressWorld(p);
+    EXPECT_EQ(g.gm()->BackStepsList.size(), 1u);
+    g.Step(0.8f);
+    EXPECT_EQ(g.Board(), (L{"AAA.", "BBBA", "....", "B..."}));
+}
