@@ -529,6 +529,7 @@ engine::Routine pfb_GamePlay::IdleHint() {
 
 void pfb_GamePlay::LoadTutorial() {
     HideHand();
+    tutorialWarned_ = false;
     CurrentTut = TutorialConfig::Load()->Find(CurrentLevel());
     Tweens::Kill(&tutorialShowKey_);
     if (!CurrentTut) return;
@@ -551,7 +552,10 @@ void pfb_GamePlay::MoveHandTut(float time) {
     TutorialConfig::StepTutorial* step = &*it;
     CageController* cage = GetCage(step->PosTut.TypeWall, step->PosTut.CageNumber);
     if (!cage || !cage->GetPlatform()) {
-        Log::Warning("The tutorial of level " + std::to_string(CurrentTut->Level) + " names a cage the board has not");
+        if (!tutorialWarned_) {
+            Log::Warning("The tutorial of level " + std::to_string(CurrentTut->Level) + " names a cage the board has not");
+        }
+        tutorialWarned_ = true;
         return;
     }
     Tweens::Kill(&handGlideKey_);

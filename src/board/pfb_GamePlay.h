@@ -135,4 +135,5 @@ private:
     // The hand's glide has its own key, so it can be restarted without stopping the pulse.
     int handGlideKey_ = 0;
     int tutorialShowKey_ = 0;  // the tutorial's delayed showing
+    bool tutorialWarned_ = false;  // a step naming a missing cage is reported once a board
 };

@@ -124,6 +124,22 @@ TEST(Tutorial, AboveLevel1ADropResetsTheIdleHintWhichFadesTheHand) {
     EXPECT_FALSE(game->HandPoint()->activeSelf());
 }
 
+TEST(Tutorial, AStepNamingACageTheBoardHasNotLeavesTheHandWhereItIsWithOneWarning) {
+    Log::Clear();
+    GameWorld::Options o = TutorialLevel(1);
+    o.tutorial = GameWorld::Tutorial(1, {{kLeft, 0}, {kRight, 5}, {kLeft, 1}});
+    GameWorld g(o);
+    g.Step(0.25f);
+    Vec3 at = g.game()->HandPoint()->position();
+    for (int i = 0; i < 3; ++i) {
+        g.PressCage(kLeft, 1);
+        g.Step(0.6f);
+    }
+    EXPECT_EQ(g.game()->HandPoint()->position(), at);
+    EXPECT_FALSE(g.game()->CurrentTut->Steps[1].isCompleted);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "names a cage the board has not"), 1u);
+}
+
 TEST(Tutorial, LevelsWithoutAnEntryShowNoHandAndADamagedFileMeansNoTutorials) {
     struct Case {
         const char* name;

@@ -206,7 +206,10 @@ void BuildCageTemplate(Node& root) {
     root.SetSize({520, 200});
     auto* cage = root.AddComponent<CageController>();
 
-    Node* decor = Node::Create("DecorZone", &root);  // the skin's box, drawn behind the cats
+    // The skin's box, drawn behind the cats. It holds the first skin's look until the board
+    // dresses the cage with the skin in use (the level editor keeps it).
+    Node* decor = Node::Create("DecorZone", &root);
+    BuildDecorCage(*Node::Create("Decor_Cage_1", decor), 1);
 
     Image* platform = Picture(&root, "platform", "art/cages/platform_1_1.svg", boardart::kPlatformPos, {520, 48});
 
