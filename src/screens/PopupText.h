@@ -1,6 +1,7 @@
 #pragma once
 // The floating text itself, a pooled object: each time it is shown it starts opaque, rises
 // half a world unit over 0.7 s, fades out over 1 s and hides, which frees it in the pool.
+// A text shown at a button near the edge is moved in just far enough to be read whole.
 
 #include "platform/Platform.h"
 

@@ -99,7 +99,7 @@ TEST(ScreenManager, TheResultScreenVibratesLogsTheWonLevelAndPlaysTheWinAtEachSh
 TEST(FloatingText, StartsOpaqueAtTheButtonRisesFadesAndReturnsToThePool) {
     GameWorld g(Small());
     pfb_PopupText* layer = g.ui()->pfb_PopupText;
-    Node* button = g.game()->btnSkipLevel->node();
+    Node* button = g.game()->btnBack->node();
     layer->ShowText(button);
     g.Step(0.3f);
     layer->ShowText(button);  // a second one while the first rises
@@ -129,6 +129,16 @@ TEST(FloatingText, StartsOpaqueAtTheButtonRisesFadesAndReturnsToThePool) {
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again == texts[0] || again == texts[1]);
     EXPECT_FLOAT_EQ(again->GetComponent<PopupText>()->txt->color.a, 1);
+
+    // At the skip button, near the edge, it moves in just enough to be read whole.
+    g.Step(2);
+    Node* skip = g.game()->btnSkipLevel->node();
+    layer->ShowText(skip);
+    for (const auto& c : layer->node()->children()) {
+        if (!c->activeSelf()) continue;
+        EXPECT_FLOAT_EQ(c->position().x + c->size().x / 2, kCanvasWidth / 2);
+        EXPECT_EQ(c->position().y, skip->position().y);
+    }
 }
 
 TEST(GiftPopup, ClosesItself2SecondsAfterEachShowingAndItsButtonOnlyClicks) {

@@ -196,11 +196,11 @@ void BuildPopupTextLayer(Node& root) {
 }
 
 void BuildPopupText(Node& root) {
-    root.SetSize({900, 100});
+    root.SetSize({560, 130});
     auto* p = root.AddComponent<PopupText>();
     p->txt = root.AddComponent<Text>();
-    p->txt->text = "No video available right now";
-    p->txt->fontSize = 50;
+    p->txt->text = "No video available\nright now";
+    p->txt->fontSize = 46;
     p->txt->color = kWhite;
     p->txt->outlineColor = kInk;
     p->txt->outlineWidth = 6;
