@@ -369,3 +369,22 @@ TEST(GameScreen, APressOnTheBackgroundBesideACageActsOnTheNearestCage) {
     g.Step(0.8f);
     EXPECT_EQ(g.Board(), (L{"AAA.", "BBBA", "....", "B..."}));
 }
+
+TEST(GameScreen, TheShippedFirstLevelIsWonByPressingWhereTheTutorialHandPoints) {
+    GameWorld::Options o;
+    o.shippedLevels = true;
+    GameWorld g(o);
+    pfb_GamePlay* game = g.game();
+    ASSERT_NE(game->CurrentTut, nullptr);
+    g.Step(0.3f);
+    for (const auto& step : std::vector<TutorialConfig::StepTutorial>(game->CurrentTut->Steps)) {
+        CageController* target = game->GetCage(step.PosTut.TypeWall, step.PosTut.CageNumber);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(game->HandPoint()->position(), target->GetPlatform()->node()->position());
+        g.PressCage(step.PosTut.TypeWall, step.PosTut.CageNumber);
+        g.Step(0.8f);
+    }
+    g.Step(3.5f);
+    EXPECT_TRUE(Shown(g.ui()->pfb_Result));
+    EXPECT_FALSE(game->HandPoint()->activeSelf()) << "faded after the last step";
+}

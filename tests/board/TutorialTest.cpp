@@ -3,6 +3,8 @@
 // run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/CageController.h"
 #include "board/TutorialConfig.h"
 #include "board/pfb_GamePlay.h"
@@ -48,6 +50,16 @@ TEST(Tutorial, TheHandShowsAfterATenthGlidesToTheFirstCageAndEveryPressSendsItOn
     g.StepFrames(1);  // 0.2 s
     EXPECT_EQ(hand->position(), PlatformOf(g.Cage(kLeft, 0)));
     EXPECT_TRUE(steps[0].isCompleted);
+
+    // The hand pulses: up to 1.1 times its size in 0.3 s, back down in the next 0.3 s.
+    float largest = 0, smallest = 2;
+    for (int f = 0; f < 36; ++f) {
+        g.StepFrames(1);
+        largest = std::max(largest, hand->localScale().x);
+        smallest = std::min(smallest, hand->localScale().x);
+    }
+    EXPECT_NEAR(largest, 1.1f, 0.01f);
+    EXPECT_NEAR(smallest, 1.0f, 0.02f);
 
     // A press elsewhere (here on the third left cage) still sends the hand on, in 0.5 s.
     g.PressCage(kLeft, 2);
