@@ -529,6 +529,7 @@ engine::Routine pfb_GamePlay::IdleHint() {
 
 void pfb_GamePlay::LoadTutorial() {
     HideHand();
+    Tweens::Kill(&handGlideKey_);  // a glide toward a cage of the old board arrives nowhere
     tutorialWarned_ = false;
     CurrentTut = TutorialConfig::Load()->Find(CurrentLevel());
     Tweens::Kill(&tutorialShowKey_);
