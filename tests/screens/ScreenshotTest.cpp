@@ -50,7 +50,6 @@ TEST(Screenshots, Level1AtTheStartWithARunPickedAndMidFlight) {
     ASSERT_FALSE(start.empty());
 
     // The tutorial's first move: the top cat of the first cage into the empty one.
-    pfb_GamePlay* game = g.game();
     CageController* from = g.Cage(TYPE_WALL::LEFT, 0);
     CatController* flyer = from->StandPositionLists[3]->SeatedCat();
     ASSERT_NE(flyer, nullptr);
@@ -68,5 +67,4 @@ TEST(Screenshots, Level1AtTheStartWithARunPickedAndMidFlight) {
     g.StepFrames(2);
     PixelImage picked = shot("level1_picked.png");
     EXPECT_GT(OutlinePixels(picked), OutlinePixels(start) + 1000) << "the picked run is outlined";
-    (void)game;
 }

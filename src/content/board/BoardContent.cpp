@@ -35,8 +35,8 @@ Timeline Track(int part, Channel ch, std::vector<Keyframe> keys) {
     return t;
 }
 
-// A cat's skeleton: a pivot at its feet (part 0) carrying the tail (part 1, on its own
-// pivot where it joins the body) and the body over it (part 2). Squash and stretch act on
+// A cat's skeleton: a pivot at its feet (the first bone) carrying the tail (the second, on
+// its own pivot where it joins the body) and the body over it (the third). Squash and stretch act on
 // the feet pivot, so the cat keeps standing on its seat.
 std::shared_ptr<const SkeletonData> CatSkeleton(TYPE_CAT kind, float scale, const std::string& name) {
     auto& res = Engine::Current().resources();
