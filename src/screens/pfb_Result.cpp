@@ -65,6 +65,7 @@ void pfb_Result::UpdateUI() {
         }
     }
     if (PreviewZone) Utils::DestroyChildren(PreviewZone);
+    if (VeiledPreviewZone) Utils::DestroyChildren(VeiledPreviewZone);
 
     auto setFill = [this](float toGo) {
         if (FilledImg) FilledImg->fillAmount = toGo;
@@ -80,6 +81,7 @@ void pfb_Result::UpdateUI() {
         }
         if (anim) anim->timeScale = 0;
         const float p = Progress(LockCat->LevelUnLock - level);
+        if (p != 1) VeilPreview();
         setFill(std::abs(1 - p));
         if (RatioTxt) RatioTxt->text = PercentText(p);
         if (p != 1) {
@@ -114,6 +116,18 @@ void pfb_Result::UpdateUI() {
     SetShown(btnClaim, true);
     PopIn(btnClaim);
     SetShown(btnClaimFree, false);
+}
+
+void pfb_Result::VeilPreview() {
+    if (!VeiledPreviewZone || !LockCat->PreviewCat) return;
+    engine::Node* copy = engine::Resources::Instantiate(LockCat->PreviewCat, VeiledPreviewZone);
+    if (!copy) return;
+    engine::MaterialRef grey = engine::Resources::LoadMaterial(ItemSkin::kOpaqueMaterial);
+    for (auto* anim : copy->GetComponentsInChildren<engine::SkeletonAnimation>(true)) {
+        anim->timeScale = 0;
+        anim->material = grey;
+        anim->color = engine::Color{0.72f, 0.72f, 0.72f, 1};  // a shade darker than the panel
+    }
 }
 
 void pfb_Result::LateSkip() {

@@ -37,6 +37,7 @@ public:
     Facade::CatEntry LockCat;  // the locked cat skin advertised, or none
     const engine::Template* Item_Undo = nullptr;
     engine::Image* ProgressFill = nullptr;  // the bar: its fill is the part done
+    engine::Node* VeiledPreviewZone = nullptr;  // under the veil: a greyed copy of the preview
 
     void Start() override;
     void OnShown() override;
@@ -56,6 +57,8 @@ public:
 private:
     void PopIn(engine::Button* b);
     void LateSkip();
+    // A frozen, greyed copy of the preview under the veil.
+    void VeilPreview();
     void StopButtonAnimations();
     // Makes LockCat's shop tile the shop's chosen skin; false when the shop has none.
     bool ChooseLockCat();

@@ -11,6 +11,7 @@
 #include "progress/pfb_GetGift.h"
 #include "progress/pfb_Shop.h"
 #include "screens/EscapeClose.h"
+#include "screens/FillClip.h"
 #include "screens/pfb_Result.h"
 #include "screens/pfb_Settings.h"
 
@@ -33,9 +34,9 @@ constexpr Vec2 kTile{252, 270};
 constexpr Vec2 kTileGap{30, 18};
 constexpr Vec2 kPage{3 * kTile.x + 2 * kTileGap.x, 3 * kTile.y + 2 * kTileGap.y};
 constexpr Vec2 kViewport{900, kPage.y + 14};
-constexpr float kDotsY = -466 - kZoneY;  // zone units
+constexpr float kDotsY = -532 - kZoneY;  // zone units
 constexpr float kDotGap = 54;
-constexpr float kShopClaimY = -604;
+constexpr float kShopClaimY = -608;
 
 // A popup panel with its title band and a close control on its top-right corner.
 template <class Screen>
@@ -88,11 +89,22 @@ void BuildResult(Node& root) {
     Picture(panel, "Sparkle", "art/ui/sparkle.svg", {150, 290, 0}, {90, 90});
     r->PreviewZone = Node::Create("PreviewZone", panel);
     r->PreviewZone->SetLocalPosition(preview);
-    // The veil over the preview recedes from the feet up as the unlock level nears.
-    r->FilledImg = Picture(panel, "FilledImg", "art/ui/tile_opaque.svg", preview + Vec3{0, 5, 0}, {330, 340});
-    r->FilledImg->color = Color{1, 1, 1, 0.82f};
+    // The veil: a greyed copy of the preview over the part still to go, receding from the
+    // feet up as the unlock level nears.
+    Node* veil = Node::Create("FilledImg", panel);
+    veil->SetLocalPosition(preview);
+    veil->SetSize({340, 340});
+    r->FilledImg = veil->AddComponent<Image>();
+    r->FilledImg->raycastTarget = false;
+    r->FilledImg->color = Color{1, 1, 1, 0};  // only its fill counts
     r->FilledImg->fillMethod = FillMethod::Vertical;
     r->FilledImg->fillFromEnd = true;
+    auto* clip = r->FilledImg->node()->AddComponent<FillClip>();
+    clip->source = r->FilledImg;
+    clip->mask = Node::Create("Mask", r->FilledImg->node());
+    clip->mask->AddComponent<RectMask>();
+    clip->content = Node::Create("VeiledPreviewZone", clip->mask);
+    r->VeiledPreviewZone = clip->content;
 
     Picture(panel, "Bar", "art/ui/bar_frame.svg", {0, -70, 0}, {620, 70});
     r->ProgressFill = Picture(panel, "ProgressFill", "art/ui/bar_fill.svg", {0, -70, 0}, {600, 50});
@@ -138,8 +150,7 @@ void BuildTile(Node& root) {
     Picture(&root, "Opaque", "art/ui/tile_opaque.svg", {0, 0, 0}, kTile);
     Picture(&root, "Img", "art/cats/CALICO.svg", {0, 22, 0}, {180, 180});
     Picture(&root, "Lock", "art/ui/padlock.svg", {0, -6, 0}, {84, 84});
-    Text* locked = Caption(&root, "Text", "UNLOCK AT LEVEL", {0, -98, 0}, {236, 62}, 25);
-    locked->wrap = true;
+    Caption(&root, "Text", "UNLOCK AT LEVEL", {0, -104, 0}, {248, 40}, 21);
     Picture(&root, "SelectedImg", "art/ui/check.svg", {90, 100, 0}, {66, 66});
     ClaimPill(&root, "BtnClaim", {0, -100, 0}, 200, "Claim", 34);
 }
