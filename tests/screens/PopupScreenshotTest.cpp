@@ -7,7 +7,10 @@
 
 #include "board/pfb_GamePlay.h"
 #include "platform/render/HeadlessBackend.h"
+#include "progress/BackgroundZone.h"
 #include "progress/CatZone.h"
+#include "progress/Facade.h"
+#include "progress/ItemSkin_Background.h"
 #include "progress/pfb_GetGift.h"
 #include "progress/pfb_Shop.h"
 #include "screens/UIManager.h"
@@ -46,7 +49,8 @@ TEST(PopupScreenshots, TheResultScreenInEachOfItsLooks) {
         float wait;
         const char* file;
     };
-    for (const Look& look : {Look{3, 0.6f, "result_progress.png"}, Look{14, 6.f, "result_claim.png"},
+    for (const Look& look : {Look{1, 0.6f, "result_far.png"}, Look{3, 0.6f, "result_progress.png"},
+                             Look{14, 6.f, "result_claim.png"},
                              Look{5, 0.6f, "result_free.png"}, Look{56, 6.f, "result_undo.png"}}) {
         SCOPED_TRACE(look.file);
         GameWorld g(Drawn(look.level));
@@ -72,6 +76,13 @@ TEST(PopupScreenshots, TheShopsThreeTabsTheSettingsAndTheGift) {
     g.Press(shop->tgToBG);
     g.Step(0.1f);
     Shot(g, "shop_backgrounds.png");
+    // An owned background whose cage skin is not owned: the shop offers that cage.
+    Facade::Instance()->_DataBackgrounds[1]->isUnlocked = true;
+    shop->UpdateUI();
+    g.Press(shop->BackgroundZone->ListItemSkinBackgrounds[1]);
+    g.Step(0.5f);
+    EXPECT_TRUE(shop->btnClaim->node()->activeSelf());
+    Shot(g, "shop_claim_offer.png");
     shop->ActiveNormalPopup(false);
 
     pfb_Settings* settings = g.ui()->pfb_Settings;

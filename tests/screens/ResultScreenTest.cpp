@@ -183,6 +183,21 @@ TEST(ResultScreen, ClaimingTheSkinForAnAdMakesItTheCatsLookAndGoesOn) {
     EXPECT_EQ(std::get<std::string>(it->params.at(0).value), "level_14") << "the level the skin was won on";
 }
 
+TEST(ResultScreen, AClaimAdClosedBeforeItsRewardStillGoesOnToTheNextLevel) {
+    GameWorld g(AtLevel(14));
+    pfb_Result* r = g.ui()->pfb_Result;
+    r->ActiveNormalPopup(true);
+    g.Step(0.4f);
+    g.Press(r->btnClaim);
+    const std::string unit = AdManager::Instance()->RewardAdUnitId;
+    g.sdk().FireDisplayed(true, unit);
+    g.sdk().FireHidden(true, unit);
+    g.Step(0.25f);
+    EXPECT_EQ(g.player()->CurrentLevel(), 15);
+    EXPECT_FALSE(CatOfKind(TYPE_CAT::BLACK_SKIN)->isUnlocked);
+    EXPECT_FALSE(g.ui()->pfb_GetGift->IsShown());
+}
+
 TEST(ResultScreen, TheFreeClaimAtLevel5NeedsNoAd) {
     GameWorld g(AtLevel(5));
     pfb_Result* r = g.ui()->pfb_Result;
