@@ -1,6 +1,7 @@
 #include "content/GameBoot.h"
 
 #include "content/Content.h"
+#include "debug/DebugOptions.h"
 #include "platform/Platform.h"
 #include "screens/GameRewardTarget.h"
 
@@ -9,5 +10,6 @@ engine::Node* GameBoot::Boot(engine::Engine& engine) {
     GameRewardTarget::Install(engine);
     engine::Node* scene = engine::Resources::Instantiate("MainScene");
     if (!scene) engine::Log::Error("The main scene's template \"MainScene\" is missing");
+    DebugOptions::OnStartup();
     return scene;
 }
