@@ -127,17 +127,25 @@ TEST(ShopTiles, ShowLockedClaimableOwnedAndInUseLooks) {
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(Shown(tile->Lock), c.look == Locked);
         EXPECT_EQ(Shown(tile->LockedText), c.look == Locked);
-        if (c.look == Locked) EXPECT_EQ(tile->LockedText->text, "UNLOCK AT LEVEL " + std::to_string(unlockAt));
+        if (c.look == Locked) {
+            EXPECT_EQ(tile->LockedText->text, "UNLOCK AT LEVEL " + std::to_string(unlockAt));
+        }
         EXPECT_EQ(Shown(tile->btnClaim), c.look == Claimable);
         EXPECT_EQ(Shown(tile->OpaqueImg), c.look != InUse);
         EXPECT_EQ(Shown(tile->SelectedImage), c.look == InUse);
         EXPECT_EQ(tile->button->interactable, c.look == InUse);
         if (c.cat) {
             EXPECT_EQ(tile->Image->material != nullptr, c.look == Locked) << "greyed only while locked";
-            if (c.look == Locked) EXPECT_EQ(tile->Image->material->name, "LockItemMat");
-            if (c.look == Claimable) EXPECT_FLOAT_EQ(tile->Image->color.a, 120.f / 255.f);
+            if (c.look == Locked) {
+                EXPECT_EQ(tile->Image->material->name, "LockItemMat");
+            }
+            if (c.look == Claimable) {
+                EXPECT_FLOAT_EQ(tile->Image->color.a, 120.f / 255.f);
+            }
         }
-        if (c.look == Claimable) EXPECT_GT(tile->btnClaim->node()->localScale().x, 1.f) << "pulsing";
+        if (c.look == Claimable) {
+            EXPECT_GT(tile->btnClaim->node()->localScale().x, 1.f) << "pulsing";
+        }
     }
 }
 
@@ -327,7 +335,9 @@ TEST(ShopSort, EachShowingSortsTheCatsClaimableInUseOwnedLocked) {
     const auto& sorted = shop->CatZone->SortedList2;
     ASSERT_EQ(sorted.size(), shop->CatZone->ListItemSkinCats.size());
     for (std::size_t j = 0; j < sorted.size(); ++j) {
-        if (j > 0) EXPECT_LE(group(*sorted[j - 1]->_Data), group(*sorted[j]->_Data)) << j;
+        if (j > 0) {
+            EXPECT_LE(group(*sorted[j - 1]->_Data), group(*sorted[j]->_Data)) << j;
+        }
         EXPECT_EQ(sorted[j]->node()->parent(), shop->CatZone->layouts[j / 9]) << j;
         EXPECT_EQ(sorted[j]->node()->GetSiblingIndex(), static_cast<int>(j % 9)) << j;
     }

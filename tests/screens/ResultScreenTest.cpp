@@ -96,7 +96,9 @@ TEST(ResultScreen, EachLookShowsItsProgressAndItsWayOn) {
         EXPECT_EQ(Shown(r->btnClaimFree), c.free);
         EXPECT_EQ(Shown(r->btnSkip), c.skip);
         for (Button* b : {r->btnNextLevel, r->btnClaim, r->btnClaimFree}) {
-            if (Shown(b)) EXPECT_GT(b->node()->localScale().x, 1.f) << "popped in, then pulsing";
+            if (Shown(b)) {
+                EXPECT_GT(b->node()->localScale().x, 1.f) << "popped in, then pulsing";
+            }
         }
         ASSERT_EQ(r->PreviewZone->ChildCount(), 1u);
         auto* anim = r->PreviewZone->GetChild(0)->GetComponentInChildren<SkeletonAnimation>(true);

@@ -55,7 +55,9 @@ TEST(Settings, EachSwitchStoresOneOrMinusOneAndAppliesIt) {
             std::string k = c.key;
             return k == "MusicState" ? sm->BackgroundProcessor->mute() : sm->SoundProcessor->mute();
         };
-        if (std::string(c.key) != "VibrateState") EXPECT_TRUE(muted());
+        if (std::string(c.key) != "VibrateState") {
+            EXPECT_TRUE(muted());
+        }
 
         for (int expected : {1, -1, 1}) {
             const int vibrations = g.world().Vibrations();
