@@ -41,6 +41,7 @@ TEST(GiftPopup, ACatClaimedInTheShopShowsAnimatedForTwoSecondsOfRealTime) {
     EXPECT_EQ(gift->ItemPos->GetChild(0)->name(), "PreviewCat_BLACK_SKIN");
     g.Step(1.9f);
     EXPECT_TRUE(gift->IsShown());
+    EXPECT_GT(gift->btnClaim->node()->localScale().x, 1.f) << "popped in, then pulsing";
     g.Step(0.15f);
     EXPECT_FALSE(gift->IsShown());
     EXPECT_EQ(g.player()->CurrentLevel(), 15);

@@ -279,6 +279,32 @@ TEST(ShopClaim, AnAdFreePlayerGetsTheSkinAtOnceAndTheGiftPopupShowsIt) {
     EXPECT_EQ(g.world().analytics().Count("reward_skin_14"), 1);
 }
 
+TEST(ShopClaim, ABackgroundClaimedForAnAdIsUsedAndItsCageIsOfferedNext) {
+    GameWorld g(AtLevel(12));
+    Facade* f = Facade::Instance();
+    pfb_Shop* shop = OpenShop(g);
+    g.Press(shop->tgToBG);
+    g.Step(0.1f);
+    ItemSkin_Background* two = BackgroundTile(shop, 2);
+    ASSERT_TRUE(Shown(two->btnClaim));
+    g.Press(two->btnClaim);
+    EXPECT_EQ(shop->ChosenSkin, two);
+    g.WatchRewardedAd();
+
+    EXPECT_TRUE(two->_Data->isUnlocked && two->_Data->isUsed);
+    EXPECT_FALSE(BackgroundTile(shop, 1)->_Data->isUsed);
+    EXPECT_EQ(g.game()->Background->sprite, two->_Data->spriteMain);
+    EXPECT_TRUE(Shown(two->SelectedImage));
+    auto saved = Saved<SkinBackground>(Config::key_skin_background);
+    EXPECT_EQ(saved[1], std::make_pair(true, false));
+    EXPECT_EQ(saved[2], std::make_pair(true, true));
+    EXPECT_EQ(g.world().analytics().Count("reward_background_2"), 1);
+    // Its cage skin is not owned: the shop's claim button offers it.
+    EXPECT_TRUE(Shown(shop->btnClaim));
+    EXPECT_EQ(shop->ChosenSkin, shop->CageTileOf(2));
+    EXPECT_EQ(f->UsedSkinCage()->Index, 1);
+}
+
 TEST(ShopClaim, WithNoAdReadyATileShowsTheFloatingTextAndOnlyAsksForALoad) {
     GameWorld::Options o = AtLevel(15);
     o.rewardReady = false;
