@@ -1,8 +1,12 @@
 #pragma once
-// The gift popup that presents a newly claimed cat skin: each showing lasts 2 s of real
-// time, then the popup closes itself. Its button only clicks.
+// The gift popup that presents a newly claimed cat skin: its animated preview over a
+// turning burst and a pulsing button. Each showing lasts 2 s of real time, then the popup
+// closes itself; its button only clicks. The new cat gets a place on the next board, and a
+// claim made from the result screen moves the game on to that board at once.
 
 #include "screens/UIBehavior.h"
+
+class ItemSkin;
 
 class pfb_GetGift : public UIBehavior {
 public:
@@ -18,4 +22,8 @@ public:
     void OnShown() override;
     void OnDisable() override;
     void onClickBtnClaim();
+    // Shows the tile's cat, gives it priority on the next board, and goes on to that board
+    // when the shop is not open (the claim came from the result screen). Other kinds only
+    // clear the preview.
+    void UpdateBySkinItem(ItemSkin* item);
 };

@@ -26,8 +26,11 @@ void GameRewardTarget::SkipLevel() {
 }
 
 void GameRewardTarget::ClaimSkin() {
-    // The shop has no skin to hand out yet: nothing was chosen.
-    engine::Log::Warning("Ads: a skin reward arrived, but the shop has no chosen skin");
+    if (!UIManager::HasInstance() || !UIManager::Instance()->pfb_Shop) {
+        engine::Log::Warning("Ads: a skin reward arrived, but there is no shop to claim it");
+        return;
+    }
+    UIManager::Instance()->pfb_Shop->ClaimSkin();
 }
 
 bool GameRewardTarget::IsShopVisible() const {

@@ -1,6 +1,9 @@
 #include "screens/UIManager.h"
 
 #include "board/pfb_GamePlay.h"
+#include "progress/BackgroundZone.h"
+#include "progress/CageZone.h"
+#include "progress/CatZone.h"
 #include "progress/pfb_GetGift.h"
 #include "progress/pfb_Shop.h"
 #include "screens/pfb_PopupText.h"
@@ -34,6 +37,11 @@ void UIManager::Initialize() {
     pfb_Settings = InstantiateAndSetExistUIByName<::pfb_Settings>("pfb_Settings");
     pfb_GetGift = InstantiateAndSetExistUIByName<::pfb_GetGift>("pfb_GetGift");
     pfb_PopupText = InstantiateAndSetExistUIByName<::pfb_PopupText>("pfb_PopupText");
+    if (pfb_Shop) {
+        if (pfb_Shop->CatZone) pfb_Shop->CatZone->Init();
+        if (pfb_Shop->CageZone) pfb_Shop->CageZone->Init();
+        if (pfb_Shop->BackgroundZone) pfb_Shop->BackgroundZone->Init();
+    }
 }
 
 void UIManager::DeactivateAllPopup() {

@@ -26,7 +26,8 @@ public:
     ::pfb_PopupText* pfb_PopupText = nullptr;
     std::vector<UIBehavior*> listPopup;  // every screen created, in creation order
 
-    // Creates the screens: game, result, shop, settings, gift, floating text (once).
+    // Creates the screens: game, result, shop, settings, gift, floating text (once), then
+    // builds the shop's tile pages: cats, cages, backgrounds.
     void Initialize();
     void DeactivateAllPopup();
 

@@ -10,67 +10,24 @@
 #include "board/pfb_GamePlay.h"
 #include "common/ObjectPooling.h"
 #include "content/screens/Layout.h"
+#include "content/screens/PopupScreens.h"
+#include "content/screens/UiParts.h"
 #include "progress/Facade.h"
-#include "progress/pfb_GetGift.h"
-#include "progress/pfb_Shop.h"
-#include "screens/EscapeClose.h"
 #include "screens/PopupText.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_PopupText.h"
-#include "screens/pfb_Result.h"
-#include "screens/pfb_Settings.h"
 
 using namespace engine;
 
 namespace {
 
-const Color kInk = Color::Rgb(74, 44, 34);  // the art's outline brown
-const Color kWhite = Color::Rgb(255, 255, 255);
-
-Image* Picture(Node* parent, const char* name, const std::string& art, Vec3 pos, Vec2 size) {
-    Node* n = Node::Create(name, parent);
-    n->SetLocalPosition(pos);
-    n->SetSize(size);
-    auto* img = n->AddComponent<Image>();
-    img->sprite = Resources::LoadSprite(art);
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* Label(Node* parent, const char* name, std::string text, Vec3 pos, Vec2 size, float fontSize, Color color) {
-    Node* n = Node::Create(name, parent);
-    n->SetLocalPosition(pos);
-    n->SetSize(size);
-    auto* t = n->AddComponent<Text>();
-    t->text = std::move(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    return t;
-}
-
-Button* PictureButton(Node* parent, const char* name, const std::string& art, Vec3 pos, Vec2 size) {
-    Image* img = Picture(parent, name, art, pos, size);
-    img->raycastTarget = true;
-    auto* b = img->node()->AddComponent<Button>();
-    b->targetGraphic = img;
-    return b;
-}
-
-// A full-screen veil under a popup: it dims the board and keeps presses off it.
-void Veil(Node* root, float alpha) {
-    Node* n = Node::Create("Veil", root);
-    n->SetSize({kCanvasWidth, kCanvasHeight});
-    n->AddComponent<Image>()->color = Color{0.09f, 0.05f, 0.04f, alpha};
-}
-
-DrawLayer* ScreenLayer(Node& root, int order) {
-    root.SetSize({kCanvasWidth, kCanvasHeight});
-    auto* layer = root.AddComponent<DrawLayer>();
-    layer->overrideSorting = order > 0;
-    layer->sortingOrder = order;
-    return layer;
-}
+using ui::kInk;
+using ui::kWhite;
+using ui::Label;
+using ui::Picture;
+using ui::PictureButton;
+using ui::ScreenLayer;
 
 Node* Column(Node* root, const char* name, bool right) {
     Node* n = Node::Create(name, root);
@@ -137,59 +94,6 @@ void BuildGamePlay(Node& root) {
     hand->SetActive(false);
 }
 
-void BuildResult(Node& root) {
-    ScreenLayer(root, layout::kResultOrder);
-    auto* r = root.AddComponent<pfb_Result>();
-    Veil(&root, 0.55f);
-    Node* panel = Node::Create("Container", &root);
-    panel->SetLocalPosition({0, 40, 0});
-    Picture(panel, "Panel", "art/ui/panel_medium.svg", {0, 0, 0}, {900, 1000});
-    Picture(panel, "Confetti", "art/ui/confetti.svg", {0, 330, 0}, {1080, 600});
-    Picture(panel, "Ribbon", "art/ui/ribbon.svg", {0, 470, 0}, {760, 180});
-    Label(panel, "Title", "Level complete!", {0, 484, 0}, {600, 90}, 58, kWhite)->outlineColor = kInk;
-    panel->Find("Title")->GetComponent<Text>()->outlineWidth = 5;
-    Picture(panel, "Burst", "art/ui/gift_burst.svg", {0, 80, 0}, {560, 560});
-    Picture(panel, "Sparkle", "art/ui/sparkle.svg", {0, 80, 0}, {220, 220});
-    r->btnNextLevel = PictureButton(panel, "btnNextLevel", "art/ui/btn_green.svg", {0, -330, 0}, {440, 150});
-    Label(r->btnNextLevel->node(), "Label", "Next", {0, 7, 0}, {400, 100}, 64, kWhite)->outlineColor = kInk;
-    r->btnNextLevel->node()->Find("Label")->GetComponent<Text>()->outlineWidth = 5;
-    root.SetActive(false);
-}
-
-// A popup panel with its title band and a close control on its top-right corner.
-template <class Screen>
-void BuildPanelPopup(Node& root, int order, const char* title, const char* panelArt, Vec2 panelSize,
-                     float headerHeight) {
-    ScreenLayer(root, order);
-    auto* s = root.AddComponent<Screen>();
-    root.AddComponent<EscapeClose>();
-    Veil(&root, 0.5f);
-    Node* panel = Node::Create("Container", &root);
-    panel->SetLocalPosition({0, 20, 0});
-    Picture(panel, "Panel", panelArt, {0, 0, 0}, panelSize);
-    const float top = panelSize.y / 2;
-    Text* t = Label(panel, "Title", title, {0, top - headerHeight / 2 + 6, 0}, {panelSize.x - 200, headerHeight}, 64, kWhite);
-    t->outlineColor = kInk;
-    t->outlineWidth = 5;
-    s->Container = panel;
-    s->btnClose = PictureButton(panel, "btnClose", "art/ui/close.svg", {panelSize.x / 2 - 40, top - 40, 0}, {110, 110});
-    root.SetActive(false);
-}
-
-void BuildGetGift(Node& root) {
-    ScreenLayer(root, layout::kGiftOrder);
-    auto* g = root.AddComponent<pfb_GetGift>();
-    Veil(&root, 0.6f);
-    Picture(&root, "Burst", "art/ui/gift_burst.svg", {0, 120, 0}, {700, 700});
-    g->ItemPos = Node::Create("ItemPos", &root);
-    g->ItemPos->SetLocalPosition({0, 120, 0});
-    g->btnClaim = PictureButton(&root, "btnClaim", "art/ui/btn_green.svg", {0, -360, 0}, {440, 150});
-    Text* t = Label(g->btnClaim->node(), "Label", "Yay!", {0, 7, 0}, {400, 100}, 64, kWhite);
-    t->outlineColor = kInk;
-    t->outlineWidth = 5;
-    root.SetActive(false);
-}
-
 void BuildPopupTextLayer(Node& root) {
     ScreenLayer(root, layout::kPopupTextOrder);
     root.AddComponent<pfb_PopupText>();
@@ -243,14 +147,7 @@ void BuildMainScene(Node& root) {
 void RegisterScreenContent() {
     auto& res = Engine::Current().resources();
     res.RegisterTemplate("pfb_GamePlay", BuildGamePlay);
-    res.RegisterTemplate("pfb_Result", BuildResult);
-    res.RegisterTemplate("pfb_Shop", [](Node& root) {
-        BuildPanelPopup<pfb_Shop>(root, layout::kShopOrder, "Shop", "art/ui/panel_large.svg", {960, 1400}, 190);
-    });
-    res.RegisterTemplate("pfb_Settings", [](Node& root) {
-        BuildPanelPopup<pfb_Settings>(root, layout::kSettingsOrder, "Settings", "art/ui/panel_small.svg", {800, 700}, 150);
-    });
-    res.RegisterTemplate("pfb_GetGift", BuildGetGift);
+    RegisterPopupScreens();
     res.RegisterTemplate("pfb_PopupText", BuildPopupTextLayer);
     res.RegisterTemplate("PopupText", BuildPopupText);
     res.RegisterTemplate("ObjectPooling", BuildObjectPooling);

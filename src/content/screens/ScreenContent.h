@@ -3,7 +3,8 @@
 //
 //   "pfb_GamePlay", "pfb_Result", "pfb_Shop", "pfb_Settings", "pfb_GetGift", "pfb_PopupText"
 //                    the six screens (the game screen and the floating-text layer are
-//                    stored visible, the others hidden)
+//                    stored visible, the others hidden); the four popups and the shop's
+//                    tiles are built in PopupScreens
 //   "PopupText"      the floating text ("ObjectPooling" keeps a few ready)
 //   "ObjectPooling"  the object pool with its entries
 //   "SoundManager"   the sound manager with its two sources and its clip list, filled from
