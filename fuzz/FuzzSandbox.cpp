@@ -1,0 +1,60 @@
+#include "FuzzSandbox.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folders {
+    std::string root, assets, data;
+    Folders() {
+        std::string tmpl = (fs::temp_directory_path() / "cattery-fuzz-XXXXXX").string();
+        const char* made = ::mkdtemp(tmpl.data());
+        if (!made) std::abort();  // nowhere to put the inputs: nothing can run
+        root = made;
+        assets = root + "/assets";
+        data = root + "/data";
+        fs::create_directories(assets);
+        fs::create_directories(data);
+    }
+    ~Folders() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+Folders& folders() {
+    static Folders f;
+    return f;
+}
+
+}  // namespace
+
+FuzzSandbox::FuzzSandbox() {
+    std::error_code ec;
+    fs::remove_all(folders().data, ec);
+    fs::create_directories(folders().data);
+    engine::EngineConfig cfg;
+    cfg.persistentDir = folders().data;
+    cfg.assetsDir = folders().assets;
+    cfg.seed = 1;  // the same input takes the same path every run
+    cfg.durableWrites = false;
+    engine_ = std::make_unique<engine::Engine>(cfg);
+    engine::Log::Clear();
+}
+
+FuzzSandbox::~FuzzSandbox() = default;
+
+const std::string& FuzzSandbox::AssetsDir() { return folders().assets; }
+const std::string& FuzzSandbox::DataDir() { return folders().data; }
+
+void FuzzSandbox::WriteAsset(const std::string& relative, std::string_view text) {
+    fs::path p = fs::path(folders().assets) / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+bool FuzzSandbox::HasAsset(const std::string& relative) { return fs::exists(fs::path(folders().assets) / relative); }
