@@ -11,7 +11,11 @@ namespace {
 struct Folders {
     std::string root, assets, data;
     Folders() {
-        std::string tmpl = (fs::temp_directory_path() / "cattery-fuzz-XXXXXX").string();
+        // Every input writes and removes files: in memory that is many times faster.
+        std::error_code ec;
+        fs::path tmp = !std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                                                   : fs::temp_directory_path();
+        std::string tmpl = (tmp / "cattery-fuzz-XXXXXX").string();
         const char* made = ::mkdtemp(tmpl.data());
         if (!made) std::abort();  // nowhere to put the inputs: nothing can run
         root = made;
