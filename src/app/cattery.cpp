@@ -6,6 +6,8 @@
 //                                   no window, no sound: run 120 frames, save the last one
 //   cattery --demo [--still]        the renderer's demo scene instead of the game (--still:
 //                                   frozen, to see that an unchanging window costs little)
+//   cattery --editor [--cages N --kinds N --steps N --level N]
+//                                   the level editor instead of the game
 //   --debug-panel                   open the debug panel at start (F1 toggles it)
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
@@ -24,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/EditorBoot.h"
 #include "platform/DebugPanel.h"
 #include "platform/Platform.h"
 #include "platform/render/DemoScene.h"
@@ -41,6 +44,8 @@ struct Options {
     bool demo = false;
     bool still = false;
     bool debugPanel = false;
+    bool editor = false;
+    EditorOptions editorOptions;
     std::string screenshot;
     int frames = -1;  // -1: until quit (window) or 60 (headless)
     int width = 540, height = 960;
@@ -53,7 +58,8 @@ void Usage() {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
         "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel]\n"
-        "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n",
+        "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
+        "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n",
         stderr);
 }
 
@@ -71,6 +77,17 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 }
 
 bool Parse(int argc, char** argv, Options& o) {
+    // The editor's own options come out first; everything else is ours.
+    std::vector<std::string> rest(argv + 1, argv + argc);
+    std::string editorError;
+    if (!EditorOptions::Take(rest, o.editorOptions, &editorError)) {
+        std::fprintf(stderr, "cattery: %s\n", editorError.c_str());
+        return false;
+    }
+    std::vector<char*> kept{argv[0]};
+    for (auto& r : rest) kept.push_back(r.data());
+    argc = static_cast<int>(kept.size());
+    argv = kept.data();
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view& v) {
@@ -86,6 +103,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--editor") {
+            o.editor = true;
         } else if (a == "--debug-panel") {
             o.debugPanel = true;
         } else if (a == "--still") {
@@ -129,7 +148,9 @@ bool Parse(int argc, char** argv, Options& o) {
 
 void Boot(engine::Engine& e, const Options& o) {
     engine::DesktopServices::Install(e, engine::AdSimSettings::FromArgs(o.adArgs));
-    if (!o.demo && CatteryGameBoot) {
+    if (o.editor) {
+        BootEditor(o.editorOptions);
+    } else if (!o.demo && CatteryGameBoot) {
         CatteryGameBoot(e);
     } else {
         engine::DemoScene::Build(e.root(), !o.still);

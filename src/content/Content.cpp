@@ -2,9 +2,11 @@
 
 #include "content/audio/SoundLibrary.h"
 #include "content/board/BoardContent.h"
+#include "content/editor/EditorContent.h"
 
 // Each room's content registers itself here, one line each.
 void RegisterContent() {
     RegisterBoardContent();
+    RegisterEditorContent();
     RegisterSoundLibrary();
 }

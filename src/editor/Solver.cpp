@@ -13,20 +13,28 @@ constexpr int kCagesPerWord = 64 / kBitsPerCage;  // 3
 constexpr int kMaxCages = 18;
 constexpr int kMaxWords = (kMaxCages + kCagesPerWord - 1) / kCagesPerWord;
 
-using Cage = std::array<std::uint8_t, kSeats>;  // 0 = empty, 1.. = kinds
+using CageSeats = std::array<std::uint8_t, kSeats>;  // 0 = empty, 1.. = kinds
 
 // A board in the solver's own numbering.
 struct State {
     int n = 0;
-    std::array<Cage, kMaxCages> cages{};
+    std::array<CageSeats, kMaxCages> cages{};
 };
 
-bool Empty(const Cage& c) { return c[0] == 0 && c[1] == 0 && c[2] == 0 && c[3] == 0; }
+bool Empty(const CageSeats& c) { return c[0] == 0 && c[1] == 0 && c[2] == 0 && c[3] == 0; }
 
-bool FullOfOneKind(const Cage& c) { return c[0] != 0 && c[1] == c[0] && c[2] == c[0] && c[3] == c[0]; }
+// Occupied seats form a prefix: a cage without gaps, as every drop leaves it.
+bool Compact(const CageSeats& c) {
+    for (int s = 1; s < kSeats; ++s) {
+        if (c[s] != 0 && c[s - 1] == 0) return false;
+    }
+    return true;
+}
+
+bool FullOfOneKind(const CageSeats& c) { return c[0] != 0 && c[1] == c[0] && c[2] == c[0] && c[3] == c[0]; }
 
 // The run at the open end: seats from the top down, skipping empty seats.
-int Run(const Cage& c, std::array<int, kSeats>& seats, std::uint8_t& kind) {
+int Run(const CageSeats& c, std::array<int, kSeats>& seats, std::uint8_t& kind) {
     int len = 0;
     kind = 0;
     for (int s = kSeats - 1; s >= 0; --s) {
@@ -41,7 +49,7 @@ int Run(const Cage& c, std::array<int, kSeats>& seats, std::uint8_t& kind) {
     return len;
 }
 
-std::uint8_t TopKind(const Cage& c) {
+std::uint8_t TopKind(const CageSeats& c) {
     for (int s = kSeats - 1; s >= 0; --s) {
         if (c[s] != 0) return c[s];
     }
@@ -51,8 +59,8 @@ std::uint8_t TopKind(const Cage& c) {
 // Moves under the game's rules; returns how many cats moved.
 int Apply(State& st, int from, int to) {
     if (from == to) return 0;
-    Cage& src = st.cages[from];
-    Cage& dst = st.cages[to];
+    CageSeats& src = st.cages[from];
+    CageSeats& dst = st.cages[to];
     if (FullOfOneKind(src) || FullOfOneKind(dst)) return 0;
     std::array<int, kSeats> run{};
     std::uint8_t kind = 0;
@@ -76,35 +84,36 @@ int Apply(State& st, int from, int to) {
     }
     // Only a drop onto cats of the same kind checks for a full cage; a drop into an empty
     // cage never fills it, since a run has at most three cats.
-    if (moved > 0 && !dstEmpty && FullOfOneKind(dst)) dst = Cage{};
+    if (moved > 0 && !dstEmpty && FullOfOneKind(dst)) dst = CageSeats{};
     return moved;
 }
 
 int Heuristic(const State& st) {
-    // Blocks of same-kind cats per kind (empty seats do not split a block); each move joins
-    // at most one pair of blocks, and a kind is done when it is one block that has left.
+    // Blocks of same-kind cats per kind (empty seats do not split a block). A move joins at
+    // most one pair of blocks, and a cage that fills with one kind takes one block and four
+    // cats away, so blocks - ceil(cats / 4) drops by at most one per move and is 0 when won.
     std::array<int, 32> blocks{};
-    std::array<bool, 32> present{};
+    std::array<int, 32> cats{};
     for (int i = 0; i < st.n; ++i) {
         std::uint8_t prev = 0;
         for (int s = 0; s < kSeats; ++s) {
             std::uint8_t k = st.cages[i][s];
             if (k == 0) continue;
             if (k != prev) ++blocks[k];
-            present[k] = true;
+            ++cats[k];
             prev = k;
         }
     }
     int h = 0;
     for (int k = 1; k < 32; ++k) {
-        if (present[k]) h += blocks[k] - 1;
+        if (cats[k]) h += blocks[k] - (cats[k] + kSeats - 1) / kSeats;
     }
     return h;
 }
 
 using Key = std::array<std::uint64_t, kMaxWords>;
 
-std::uint32_t CageCode(const Cage& c) {
+std::uint32_t CageCode(const CageSeats& c) {
     std::uint32_t code = 0;
     for (int s = 0; s < kSeats; ++s) code = (code << kBitsPerSeat) | c[s];
     return code;
@@ -237,7 +246,7 @@ bool ToState(const SolverBoard& board, bool extraCage, State& st) {
             st.cages[i][s] = it->second;
         }
     }
-    if (extraCage) st.cages[n - 1] = Cage{};
+    if (extraCage) st.cages[n - 1] = CageSeats{};
     return true;
 }
 
@@ -249,6 +258,24 @@ bool Won(const State& st) {
 }
 
 }  // namespace
+
+SolverBoard SolverBoard::FromLevel(const LevelConfig::Data& level) {
+    SolverBoard b;
+    for (const Wall* w : {&level.LEFT_WALL, &level.RIGHT_WALL}) {
+        for (const ::Cage& c : w->listCages) {
+            std::array<int, kSeats> seats;
+            seats.fill(kEmpty);
+            for (std::size_t i = 0; i < c.listCats.size() && i < kSeats; ++i) seats[i] = ToInt(c.listCats[i]._type);
+            b.cages.push_back(seats);
+        }
+    }
+    return b;
+}
+
+std::pair<TYPE_WALL, int> SolverBoard::CagePosition(const LevelConfig::Data& level, int index) {
+    const int left = static_cast<int>(level.LEFT_WALL.listCages.size());
+    return index < left ? std::pair{TYPE_WALL::LEFT, index} : std::pair{TYPE_WALL::RIGHT, index - left};
+}
 
 bool Solver::IsFullOfOneKind(const std::array<int, SolverBoard::kSeats>& c) {
     return c[0] != SolverBoard::kEmpty && c[1] == c[0] && c[2] == c[0] && c[3] == c[0];
@@ -335,19 +362,20 @@ SolveResult Solver::Solve(const SolverBoard& board, Options options) {
         }
         const int g = cur.g;
         for (int from = 0; from < n; ++from) {
-            const Cage& src = st.cages[from];
+            const CageSeats& src = st.cages[from];
             if (Empty(src) || FullOfOneKind(src)) continue;
             bool firstEmptyTried = false;
             for (int to = 0; to < n; ++to) {
                 if (to == from) continue;
-                const Cage& dst = st.cages[to];
+                const CageSeats& dst = st.cages[to];
                 if (Empty(dst)) {
                     if (firstEmptyTried) continue;  // empty cages are all alike
                     firstEmptyTried = true;
                 }
                 State next = st;
                 if (Apply(next, from, to) == 0) continue;
-                if (Empty(dst) && Empty(next.cages[from])) continue;  // moved a whole cage over
+                // A whole cage moved into an empty one: the same board, unless it closes a gap.
+                if (Empty(dst) && Empty(next.cages[from]) && Compact(src)) continue;
                 std::array<int, kMaxCages> ord{};
                 State nc = Canonical(next, ord);
                 Key k = Pack(nc);
@@ -370,17 +398,24 @@ SolveResult Solver::Solve(const SolverBoard& board, Options options) {
     }
     if (goal < 0) return result;
 
-    // Replay the canonical moves on the real board to name real cage indices.
-    std::vector<std::pair<int, int>> canonMoves;
-    for (int v = goal; nodes[v].parent >= 0; v = nodes[v].parent) canonMoves.push_back({nodes[v].from, nodes[v].to});
-    std::reverse(canonMoves.begin(), canonMoves.end());
-    State real = start;
-    for (auto [cf, ct] : canonMoves) {
+    // Each recorded move names cages of its parent's canonical state. Walk the path from
+    // the start, keeping for every canonical position the real cage it stands for.
+    std::vector<int> path;
+    for (int v = goal; nodes[v].parent >= 0; v = nodes[v].parent) path.push_back(v);
+    std::reverse(path.begin(), path.end());
+    std::array<int, kMaxCages> real = order;  // canonical position -> board index, at the root
+    int parent = 0;
+    for (int v : path) {
+        const int cf = nodes[v].from, ct = nodes[v].to;
+        result.solution.push_back({real[cf], real[ct]});
+        State next = Unpack(keys[parent], n);
+        Apply(next, cf, ct);
         std::array<int, kMaxCages> ord{};
-        Canonical(real, ord);
-        int from = ord[cf], to = ord[ct];
-        Apply(real, from, to);
-        result.solution.push_back({from, to});
+        Canonical(next, ord);
+        std::array<int, kMaxCages> moved{};
+        for (int i = 0; i < n; ++i) moved[i] = real[ord[i]];
+        real = moved;
+        parent = v;
     }
     result.solvable = true;
     result.moves = static_cast<int>(result.solution.size());

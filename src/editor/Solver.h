@@ -17,11 +17,20 @@
 #include <utility>
 #include <vector>
 
+#include "board/LevelConfig.h"
+
 struct SolverBoard {
     static constexpr int kSeats = 4;
     static constexpr int kEmpty = 19;  // the empty-seat kind number
     // Each cage's seats from the closed end (0) to the open end (3), as kind numbers.
     std::vector<std::array<int, kSeats>> cages;
+
+    // A level's board with its cages in the game's board order: the left column's cages,
+    // then the right column's. Seats a file leaves out are empty; seats past the fourth are
+    // ignored (the game cannot build such a cage).
+    static SolverBoard FromLevel(const LevelConfig::Data& level);
+    // The column and the position in it of cage `index` of FromLevel's order.
+    static std::pair<TYPE_WALL, int> CagePosition(const LevelConfig::Data& level, int index);
 };
 
 struct SolveResult {

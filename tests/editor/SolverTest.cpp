@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "editor/Solver.h"
 
 namespace {
@@ -108,4 +111,43 @@ TEST(Solver, GivesUpAtTheStateLimit) {
     EXPECT_TRUE(r.exhausted);
     EXPECT_FALSE(r.solvable);
     EXPECT_LE(r.states, 5u);
+}
+
+TEST(Solver, ReadsALevelInBoardOrderLeftColumnFirst) {
+    LevelConfig::Data level;
+    auto cage = [](int index, std::vector<TYPE_CAT> kinds) {
+        Cage c;
+        c.index = index;
+        for (TYPE_CAT k : kinds) c.listCats.push_back(Cat{k, false});
+        return c;
+    };
+    level.LEFT_WALL.listCages = {cage(0, {TYPE_CAT::PINK, TYPE_CAT::GREY}), cage(1, {})};
+    level.RIGHT_WALL._type = TYPE_WALL::RIGHT;
+    level.RIGHT_WALL.listCages = {cage(0, {TYPE_CAT::GREY, TYPE_CAT::NULL_, TYPE_CAT::PINK, TYPE_CAT::GREY})};
+    SolverBoard b = SolverBoard::FromLevel(level);
+    EXPECT_EQ(b.cages, (std::vector<std::array<int, 4>>{{P, G, E, E}, {E, E, E, E}, {G, E, P, G}}));
+    EXPECT_EQ(SolverBoard::CagePosition(level, 1), (std::pair{TYPE_WALL::LEFT, 1}));
+    EXPECT_EQ(SolverBoard::CagePosition(level, 2), (std::pair{TYPE_WALL::RIGHT, 0}));
+}
+
+TEST(Solver, SolutionsOfManyRandomBoardsReplayToAWin) {
+    // Canonical states renumber cages; the solution must still name the board's own cages.
+    std::mt19937 rng(3);
+    int solved = 0;
+    for (int round = 0; round < 150; ++round) {
+        const int cages = 4 + round % 5, kinds = std::max(1, cages - 2);
+        std::vector<int> cats;
+        for (int k = 0; k < kinds; ++k) cats.insert(cats.end(), 4, k + 1);
+        std::shuffle(cats.begin(), cats.end(), rng);
+        SolverBoard b;
+        b.cages.assign(static_cast<std::size_t>(cages), {E, E, E, E});
+        for (std::size_t i = 0; i < cats.size(); ++i) b.cages[i / 4][i % 4] = cats[i];
+        std::shuffle(b.cages.begin(), b.cages.end(), rng);
+        auto r = Solver::Solve(b);
+        if (!r.solvable) continue;
+        ++solved;
+        EXPECT_EQ(r.moves, static_cast<int>(r.solution.size()));
+        EXPECT_TRUE(Wins(b, r.solution)) << "round " << round;
+    }
+    EXPECT_GT(solved, 50);
 }

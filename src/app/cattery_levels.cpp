@@ -1,0 +1,272 @@
+// The level tools, on the level editor's own code, headless at full speed.
+//
+//   cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE]
+//       builds levels with the editor (solved board, automatic scramble, end of scramble,
+//       save) on a virtual clock, for the schedule's levels (default levels/schedule.json,
+//       into assets/NewLevels); keeps only levels the solver proves winnable without the
+//       extra cage that start with no cage full of one kind, re-scrambling with the next seed
+//       otherwise. --tutorial also writes the tutorials of the schedule's tutorial levels.
+//   cattery-levels verify DIR
+//       checks every Level_<n>.json of DIR: it reads, fits the board limits and is winnable
+//       without the extra cage; prints each level's shortest win, the states explored and
+//       the curve. Exit 1 on any failure.
+//   cattery-levels solve FILE [--extra-cage] [--json]
+//       the shortest win of one level file; --json prints one line
+//       {"solvable": true|false, "moves": N|null, "states": N, "solution": [[from, to], ...]}
+//       with cages numbered in board order from 0 (left column, right column, extra cage).
+//   cattery-levels tutorial DIR --levels 1,2 [--out FILE]
+//       the tutorial configuration for those levels of DIR: the presses of their shortest
+//       wins (default output: standard output).
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/LevelLoader.h"
+#include "editor/LevelCheck.h"
+#include "editor/LevelGenerator.h"
+#include "editor/LevelSchedule.h"
+#include "editor/Solver.h"
+#include "editor/TutorialMaker.h"
+#include "platform/Platform.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+int Usage() {
+    std::fputs(
+        "usage: cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE]\n"
+        "       cattery-levels verify DIR\n"
+        "       cattery-levels solve FILE [--extra-cage] [--json]\n"
+        "       cattery-levels tutorial DIR --levels N[,N...] [--out FILE]\n",
+        stderr);
+    return 2;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Takes "--name VALUE" out of args; false when the value is missing.
+bool TakeValue(Args& args, std::string_view name, std::string& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != name) continue;
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "cattery-levels: %s needs a value\n", args[i].c_str());
+            return false;
+        }
+        out = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return true;
+    }
+    return true;
+}
+
+bool TakeFlag(Args& args, std::string_view name) {
+    auto it = std::find(args.begin(), args.end(), name);
+    if (it == args.end()) return false;
+    args.erase(it);
+    return true;
+}
+
+bool NoneLeft(const Args& args) {
+    for (const auto& a : args) std::fprintf(stderr, "cattery-levels: unexpected argument '%s'\n", a.c_str());
+    return args.empty();
+}
+
+std::optional<std::string> ReadText(const std::string& path) {
+    auto t = engine::Files::ReadAllText(path);
+    if (!t) std::fprintf(stderr, "cattery-levels: cannot read %s\n", path.c_str());
+    return t;
+}
+
+std::optional<LevelConfig::Data> ReadLevel(const std::string& path) {
+    auto text = ReadText(path);
+    if (!text) return std::nullopt;
+    std::string why;
+    auto data = LevelLoader::Parse(*text, &why);
+    if (!data) std::fprintf(stderr, "cattery-levels: %s is not a level: %s\n", path.c_str(), why.c_str());
+    return data;
+}
+
+std::string LevelFile(const std::string& dir, int n) { return dir + "/Level_" + std::to_string(n) + ".json"; }
+
+bool WriteTutorial(const std::string& dir, const std::vector<int>& levels, const std::string& out) {
+    std::vector<std::pair<int, std::vector<TutorialMaker::Step>>> tutorials;
+    for (int n : levels) {
+        auto data = ReadLevel(LevelFile(dir, n));
+        if (!data) return false;
+        auto steps = TutorialMaker::Steps(*data);
+        if (!steps) {
+            std::fprintf(stderr, "cattery-levels: level %d cannot be won, so it has no tutorial\n", n);
+            return false;
+        }
+        tutorials.emplace_back(n, std::move(*steps));
+    }
+    const std::string text = TutorialMaker::ToJson(tutorials);
+    if (out.empty()) {
+        std::fputs(text.c_str(), stdout);
+        return true;
+    }
+    if (!engine::Files::WriteAllText(out, text)) {
+        std::fprintf(stderr, "cattery-levels: cannot write %s\n", out.c_str());
+        return false;
+    }
+    std::printf("tutorial of %zu level(s) written to %s\n", tutorials.size(), out.c_str());
+    return true;
+}
+
+int Generate(Args args) {
+    std::string schedulePath = "levels/schedule.json", out = "assets/NewLevels", from, to, tutorial;
+    if (!TakeValue(args, "--schedule", schedulePath) || !TakeValue(args, "--out", out) ||
+        !TakeValue(args, "--from", from) || !TakeValue(args, "--to", to) || !TakeValue(args, "--tutorial", tutorial) ||
+        !NoneLeft(args)) {
+        return Usage();
+    }
+    auto text = ReadText(schedulePath);
+    if (!text) return 1;
+    std::string why;
+    auto schedule = LevelSchedule::Parse(*text, &why);
+    if (!schedule) {
+        std::fprintf(stderr, "cattery-levels: %s: %s\n", schedulePath.c_str(), why.c_str());
+        return 1;
+    }
+    int first = 1, last = schedule->LastLevel();
+    if ((!from.empty() && !ParseInt(from, first)) || (!to.empty() && !ParseInt(to, last)) || first < 1 ||
+        last > schedule->LastLevel() || first > last) {
+        std::fprintf(stderr, "cattery-levels: levels must lie within 1 to %d\n", schedule->LastLevel());
+        return 2;
+    }
+    if (!engine::Files::CreateDirectories(out)) {
+        std::fprintf(stderr, "cattery-levels: cannot make %s\n", out.c_str());
+        return 1;
+    }
+    // The editor logs each saved path at error level; here that is only noise.
+    engine::Log::SetEcho(false);
+    for (int n = first; n <= last; ++n) {
+        const LevelGenerator::Recipe recipe = *schedule->For(n);
+        LevelGenerator::Result r = LevelGenerator::Generate(recipe, n);
+        if (!r.ok) {
+            std::fprintf(stderr, "level %d: %s\n", n, r.error.c_str());
+            return 1;
+        }
+        if (!engine::Files::WriteAllText(LevelFile(out, n), r.text)) {
+            std::fprintf(stderr, "cattery-levels: cannot write %s\n", LevelFile(out, n).c_str());
+            return 1;
+        }
+        std::printf("level %3d: %2d cages %2d kinds %3d steps -> %2d moves, %7llu states (seed %llu, %d scramble%s)\n", n,
+                    recipe.cages, recipe.kinds, recipe.steps, r.solve.moves, static_cast<unsigned long long>(r.solve.states),
+                    static_cast<unsigned long long>(r.seed), r.attempts, r.attempts == 1 ? "" : "s");
+        std::fflush(stdout);
+    }
+    engine::Log::SetEcho(true);
+    if (!tutorial.empty() && !WriteTutorial(out, schedule->tutorialLevels, tutorial)) return 1;
+    return 0;
+}
+
+int Verify(Args args) {
+    if (args.size() != 1) return Usage();
+    const auto reports = LevelCheck::CheckDir(args[0]);
+    int failures = 0;
+    std::uint64_t states = 0;
+    int longest = 1;
+    for (const auto& r : reports) longest = std::max(longest, r.moves);
+    std::printf("level  cages kinds  moves   states  curve (moves)\n");
+    for (const auto& r : reports) {
+        states += r.states;
+        if (!r.ok) {
+            ++failures;
+            std::printf("%5d  FAILED: %s %s\n", r.level, r.file.c_str(), r.error.c_str());
+            continue;
+        }
+        const int bar = std::max(1, r.moves * 40 / longest);
+        std::printf("%5d  %5d %5d  %5d %8llu  %s\n", r.level, r.cages, r.kinds, r.moves,
+                    static_cast<unsigned long long>(r.states), std::string(static_cast<std::size_t>(bar), '#').c_str());
+    }
+    // The curve by tens of levels: shortest, mean and longest win.
+    std::map<int, std::vector<int>> groups;
+    for (const auto& r : reports) {
+        if (r.ok) groups[(r.level - 1) / 10].push_back(r.moves);
+    }
+    std::printf("\nlevels     moves min  mean  max\n");
+    for (const auto& [g, moves] : groups) {
+        double sum = 0;
+        for (int m : moves) sum += m;
+        std::printf("%3d-%-3d    %9d %5.1f %4d\n", g * 10 + 1, g * 10 + 10, *std::min_element(moves.begin(), moves.end()),
+                    sum / static_cast<double>(moves.size()), *std::max_element(moves.begin(), moves.end()));
+    }
+    std::printf("\n%zu level(s), %d failed, %llu states explored\n", reports.size(), failures,
+                static_cast<unsigned long long>(states));
+    return failures == 0 ? 0 : 1;
+}
+
+int Solve(Args args) {
+    const bool extra = TakeFlag(args, "--extra-cage");
+    const bool json = TakeFlag(args, "--json");
+    if (args.size() != 1) return Usage();
+    auto data = ReadLevel(args[0]);
+    if (!data) return 1;
+    Solver::Options o;
+    o.extraCage = extra;
+    const SolveResult r = Solver::Solve(SolverBoard::FromLevel(*data), o);
+    if (json) {
+        nlohmann::ordered_json j;
+        j["solvable"] = r.solvable;
+        j["moves"] = r.solvable ? nlohmann::ordered_json(r.moves) : nlohmann::ordered_json(nullptr);
+        j["states"] = r.states;
+        j["solution"] = nlohmann::ordered_json::array();
+        for (auto [f, t] : r.solution) j["solution"].push_back({f, t});
+        std::printf("%s\n", j.dump().c_str());
+    } else if (r.solvable) {
+        std::printf("winnable%s in %d moves (%llu states explored):", extra ? " with the extra cage" : "", r.moves,
+                    static_cast<unsigned long long>(r.states));
+        for (auto [f, t] : r.solution) std::printf(" %d>%d", f, t);
+        std::printf("\n");
+    } else {
+        std::printf("%s%s (%llu states explored)\n", r.exhausted ? "undecided: the solver gave up" : "not winnable",
+                    extra ? " with the extra cage" : " without the extra cage", static_cast<unsigned long long>(r.states));
+    }
+    return r.exhausted ? 1 : 0;
+}
+
+int Tutorial(Args args) {
+    std::string levels, out;
+    if (!TakeValue(args, "--levels", levels) || !TakeValue(args, "--out", out) || args.size() != 1 || levels.empty()) {
+        return Usage();
+    }
+    std::vector<int> numbers;
+    for (std::size_t start = 0; start <= levels.size();) {
+        std::size_t comma = levels.find(',', start);
+        if (comma == std::string::npos) comma = levels.size();
+        int n = 0;
+        if (!ParseInt(std::string_view(levels).substr(start, comma - start), n) || n < 1) {
+            std::fprintf(stderr, "cattery-levels: --levels wants level numbers like 1,2\n");
+            return 2;
+        }
+        numbers.push_back(n);
+        start = comma + 1;
+    }
+    return WriteTutorial(args[0], numbers, out) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    Args args(argv + 2, argv + argc);
+    if (command == "generate") return Generate(args);
+    if (command == "verify") return Verify(args);
+    if (command == "solve") return Solve(args);
+    if (command == "tutorial") return Tutorial(args);
+    return Usage();
+}

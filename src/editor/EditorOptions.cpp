@@ -1,0 +1,33 @@
+#include "editor/EditorOptions.h"
+
+#include <charconv>
+
+bool EditorOptions::Take(std::vector<std::string>& args, EditorOptions& out, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        int* target = a == "--cages"   ? &out.NumberCage
+                      : a == "--kinds" ? &out.NumberCat
+                      : a == "--steps" ? &out.NumberStep
+                      : a == "--level" ? &out.Level
+                                       : nullptr;
+        if (!target) {
+            rest.push_back(a);
+            continue;
+        }
+        if (i + 1 >= args.size()) return fail(a + " needs a value");
+        const std::string& v = args[++i];
+        int n = 0;
+        auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+            return fail(a + " wants a whole number, not '" + v + "'");
+        }
+        *target = n;
+    }
+    args = std::move(rest);
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The level editor's start values, as `cattery --editor` takes them:
+//   --cages N   cages of the solved board (default 3)
+//   --kinds N   kinds, one full cage each (default 2; must be below the cage count)
+//   --steps N   moves of an automatic scramble run (default 100)
+//   --level N   the number in the saved file's name (default 0)
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct EditorOptions {
+    int NumberCage = 3;
+    int NumberCat = 2;
+    int NumberStep = 100;
+    int Level = 0;
+
+    // Reads the four options from `args` and removes them; other arguments are left for the
+    // caller. False, with `error` set, when a value is missing or not a whole number.
+    static bool Take(std::vector<std::string>& args, EditorOptions& out, std::string* error = nullptr);
+};

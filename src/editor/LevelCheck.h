@@ -1,0 +1,34 @@
+#pragma once
+// Checks shipped level files: each reads with the game's level reader, stays within the
+// board limits (at most 11 cages, at most 12 kinds: the cat skins in use at the start), and
+// can be won without the extra cage. Gives each level's shortest win and the states the
+// solver explored for it, the difficulty figures of the level curve.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class LevelCheck {
+public:
+    static constexpr int kMaxCages = 11;
+    static constexpr int kMaxKinds = 12;
+
+    struct Report {
+        int level = 0;
+        std::string file;
+        bool ok = false;
+        std::string error;  // why not ok
+        int cages = 0;
+        int kinds = 0;
+        int moves = -1;           // shortest win
+        std::uint64_t states = 0;  // states the solver explored
+    };
+
+    static Report CheckText(int level, const std::string& file, std::string_view text);
+    // Every "Level_<n>.json" in `dir`, by level number. A number missing between 1 and the
+    // highest is a failed report of its own; so is a folder without level files.
+    static std::vector<Report> CheckDir(const std::string& dir);
+    // The level number of a file name "Level_<n>.json" (no leading zeros), or 0.
+    static int LevelNumberOf(std::string_view fileName);
+};

@@ -1,0 +1,128 @@
+#include "editor/LevelGenerator.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "board/LevelLoader.h"
+#include "common/SingletonStatics.h"
+#include "common/Utils.h"
+#include "editor/EditorBoot.h"
+#include "editor/pfb_MapMaker.h"
+#include "platform/Platform.h"
+#include "progress/DataController.h"
+
+namespace {
+
+// A private persistent folder for one attempt, removed with it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "cattery-levels-XXXXXX").string();
+        if (char* made = ::mkdtemp(tmpl.data())) path_ = made;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::optional<std::string> LevelGenerator::Scramble(const Recipe& recipe, int level, std::uint64_t seed, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    ScratchFolder folder;
+    if (folder.path().empty()) return fail("no scratch folder could be made");
+
+    SingletonStatics::ResetAll();  // a fresh run of the app
+    Utils::ResetRng();
+    std::optional<std::string> text;
+    {
+        engine::EngineConfig cfg;
+        cfg.persistentDir = folder.path();
+        cfg.seed = seed;
+        cfg.durableWrites = false;
+        engine::Engine e(cfg);
+        EditorOptions o;
+        o.NumberCage = recipe.cages;
+        o.NumberCat = recipe.kinds;
+        o.NumberStep = recipe.steps;
+        o.Level = level;
+        pfb_MapMaker* editor = BootEditor(o);
+        if (!editor || editor->CageList.empty()) {
+            SingletonStatics::ResetAll();
+            return fail("the editor built no board for " + std::to_string(recipe.cages) + " cages and " +
+                        std::to_string(recipe.kinds) + " kinds");
+        }
+        e.Frame(kFrame);
+        editor->AutoSort();
+        // The run ends 0.15 s after its last move, by which time that move's slide is over.
+        const double limit = (std::abs(static_cast<double>(recipe.steps)) + 3) * pfb_MapMaker::kAutoSortPace + 1;
+        while (editor->IsAutoSorting() && e.clock().realtime < limit) e.Frame(kFrame);
+        if (editor->IsAutoSorting()) {
+            SingletonStatics::ResetAll();
+            return fail("the scramble did not end");
+        }
+        e.Frame(kFrame);
+        editor->EndSort();
+        if (editor->SaveData()) text = engine::Files::ReadAllText(DataController::GetFilePath(editor->SaveFileName()));
+    }
+    SingletonStatics::ResetAll();
+    if (!text) return fail("the editor's level file could not be written or read");
+    return text;
+}
+
+std::string LevelGenerator::Rejection(const Recipe& recipe, const LevelConfig::Data& data, SolveResult& solve) {
+    const SolverBoard board = SolverBoard::FromLevel(data);
+    for (const auto& c : board.cages) {
+        if (Solver::IsFullOfOneKind(c)) return "a cage starts full of one kind";
+    }
+    solve = Solver::Solve(board);
+    if (solve.exhausted) return "the solver gave up";
+    if (!solve.solvable) return "not winnable without the extra cage";
+    if (solve.moves < recipe.minMoves) return "won in fewer than " + std::to_string(recipe.minMoves) + " moves";
+    if (recipe.maxMoves >= 0 && solve.moves > recipe.maxMoves) {
+        return "needs more than " + std::to_string(recipe.maxMoves) + " moves";
+    }
+    return {};
+}
+
+LevelGenerator::Result LevelGenerator::Generate(const Recipe& recipe, int level, int maxAttempts) {
+    Result r;
+    for (int a = 0; a < maxAttempts; ++a) {
+        const std::uint64_t seed = recipe.seed + static_cast<std::uint64_t>(a);
+        ++r.attempts;
+        std::string error;
+        auto text = Scramble(recipe, level, seed, &error);
+        if (!text) {
+            r.error = error;
+            return r;  // the same recipe would fail the same way with any seed
+        }
+        auto data = LevelLoader::Parse(*text, &error);
+        if (!data) {
+            r.error = "the saved level does not read back: " + error;
+            return r;
+        }
+        SolveResult solve;
+        std::string why = Rejection(recipe, *data, solve);
+        if (!why.empty()) {
+            r.error = why;
+            continue;
+        }
+        r.ok = true;
+        r.seed = seed;
+        r.text = std::move(*text);
+        r.data = std::move(*data);
+        r.solve = std::move(solve);
+        r.error.clear();
+        return r;
+    }
+    r.error = "no level kept in " + std::to_string(maxAttempts) + " scrambles (last: " + r.error + ")";
+    return r;
+}
