@@ -34,7 +34,7 @@ bench: release
 
 FUZZDIR := build/fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= level_reader skin_state_reader pref_store_reader catalogue_reader
+FUZZ_TARGETS ?= level_reader skin_state_reader pref_store_reader catalogue_reader step_field
 
 $(FUZZDIR)/CMakeCache.txt:
 	cmake -S . -B $(FUZZDIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \

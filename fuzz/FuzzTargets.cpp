@@ -12,6 +12,8 @@
 
 #include "FuzzSandbox.h"
 #include "board/LevelLoader.h"
+#include "editor/EditorBoot.h"
+#include "editor/pfb_MapMaker.h"
 #include "progress/DataController.h"
 #include "progress/SkinBackgroundConfig.h"
 #include "progress/SkinCageConfig.h"
@@ -245,6 +247,55 @@ int FuzzCatalogueReader(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
+// ---- the editor's step field
+
+namespace {
+
+// The rule written out on its own: an optional sign, then decimal digits only, in 32 bits.
+std::optional<int> WholeNumber(std::string_view t) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    if (i == t.size()) return std::nullopt;
+    long long v = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        v = v * 10 + (t[i] - '0');
+        if (v > 2147483648LL) return std::nullopt;
+    }
+    if (negative) v = -v;
+    if (v > 2147483647LL) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+int FuzzStepField(const std::uint8_t* data, std::size_t size) {
+    const std::string text = Text(data, size);
+    FuzzSandbox box;
+    // As many kinds as cages: the editor logs that and builds no board, but its field is
+    // wired as always, and without the board's pictures an input runs many times faster.
+    EditorOptions noBoard;
+    noBoard.NumberCage = noBoard.NumberCat = 1;
+    pfb_MapMaker* editor = BootEditor(noBoard);
+    Expect(editor && editor->StepNumberField, "the editor has no step field");
+    engine::TextInput& field = *editor->StepNumberField;
+    auto edit = [&](auto change) {
+        const int before = editor->NumberStep;
+        change();
+        const std::string& now = field.text();
+        const std::optional<int> want = WholeNumber(now);
+        Expect(pfb_MapMaker::ParseStepCount(now) == want, "the step rule reads \"" + now + "\" wrongly");
+        Expect(editor->NumberStep == want.value_or(before),
+               "after the edit to \"" + now + "\" the step count is " + std::to_string(editor->NumberStep));
+    };
+    edit([&] { field.SetText(text); });
+    edit([&] { field.SetText(""); });
+    for (char c : text) edit([&] { field.Append(std::string(1, c)); });
+    while (!field.text().empty()) edit([&] { field.Backspace(); });
+    return 0;
+}
+
 // ---- the table
 
 namespace fuzz {
@@ -253,6 +304,7 @@ std::span<const Target> Targets() {
     static const Target targets[] = {
         {"level_reader", FuzzLevelReader},           {"skin_state_reader", FuzzSkinStateReader},
         {"pref_store_reader", FuzzPrefStoreReader}, {"catalogue_reader", FuzzCatalogueReader},
+        {"step_field", FuzzStepField},
     };
     return targets;
 }

@@ -25,6 +25,11 @@ int FuzzPrefStoreReader(const std::uint8_t* data, std::size_t size);
 // every entry of the list, with unique Index values, cat kinds that are declared and not the
 // empty-seat kind, finite pillar offsets; later loads share the same records.
 int FuzzCatalogueReader(const std::uint8_t* data, std::size_t size);
+// The level editor's step-count field, edited as a designer would: the input pasted whole,
+// then typed into the empty field one byte at a time and deleted again. After every edit the
+// step count is the field's text as a signed 32-bit whole number (optional sign, decimal
+// digits only), or, for any other text, what it was before.
+int FuzzStepField(const std::uint8_t* data, std::size_t size);
 
 namespace fuzz {
 
