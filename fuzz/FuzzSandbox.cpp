@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Folders {
-    std::string root, assets, data;
+    std::string root, data;
     Folders() {
         // Every input writes and removes files: in memory that is many times faster.
         std::error_code ec;
@@ -19,10 +19,7 @@ struct Folders {
         const char* made = ::mkdtemp(tmpl.data());
         if (!made) std::abort();  // nowhere to put the inputs: nothing can run
         root = made;
-        assets = root + "/assets";
         data = root + "/data";
-        fs::create_directories(assets);
-        fs::create_directories(data);
     }
     ~Folders() {
         std::error_code ec;
@@ -37,13 +34,14 @@ Folders& folders() {
 
 }  // namespace
 
-FuzzSandbox::FuzzSandbox() {
+FuzzSandbox::FuzzSandbox(std::string_view target) : assetsDir_(folders().root + "/assets-" + std::string(target)) {
     std::error_code ec;
     fs::remove_all(folders().data, ec);
     fs::create_directories(folders().data);
+    fs::create_directories(assetsDir_);
     engine::EngineConfig cfg;
     cfg.persistentDir = folders().data;
-    cfg.assetsDir = folders().assets;
+    cfg.assetsDir = assetsDir_;
     cfg.seed = 1;  // the same input takes the same path every run
     cfg.durableWrites = false;
     engine_ = std::make_unique<engine::Engine>(cfg);
@@ -52,13 +50,12 @@ FuzzSandbox::FuzzSandbox() {
 
 FuzzSandbox::~FuzzSandbox() = default;
 
-const std::string& FuzzSandbox::AssetsDir() { return folders().assets; }
-const std::string& FuzzSandbox::DataDir() { return folders().data; }
+const std::string& FuzzSandbox::dataDir() const { return folders().data; }
 
-void FuzzSandbox::WriteAsset(const std::string& relative, std::string_view text) {
-    fs::path p = fs::path(folders().assets) / relative;
+void FuzzSandbox::WriteAsset(const std::string& relative, std::string_view text) const {
+    fs::path p = fs::path(assetsDir_) / relative;
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-bool FuzzSandbox::HasAsset(const std::string& relative) { return fs::exists(fs::path(folders().assets) / relative); }
+bool FuzzSandbox::HasAsset(const std::string& relative) const { return fs::exists(fs::path(assetsDir_) / relative); }

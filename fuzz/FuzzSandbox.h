@@ -1,10 +1,11 @@
 #pragma once
-// A throwaway world for one fuzz input: an assets folder and a persistent folder of the
-// process's own (made once, removed at exit) and a fresh engine on them, so no cached
-// resource or saved file of one input leaks into the next.
+// A throwaway world for one fuzz input: folders of the process's own (made once, removed at
+// exit) and a fresh engine on them, so no cached resource or saved file of one input leaks
+// into the next.
 //
-// The persistent folder is emptied for every input. The assets folder is not: a target
-// writes the files it reads before it makes the sandbox, and may keep fixed files there.
+// The persistent folder is emptied for every input. Each target has an assets folder of its
+// own, kept between inputs, so a target may keep fixed files there; resources are read when
+// first loaded, so a target writes its input there after making the sandbox.
 
 #include <memory>
 #include <string>
@@ -14,19 +15,20 @@
 
 class FuzzSandbox {
 public:
-    FuzzSandbox();
+    explicit FuzzSandbox(std::string_view target);
     ~FuzzSandbox();
     FuzzSandbox(const FuzzSandbox&) = delete;
     FuzzSandbox& operator=(const FuzzSandbox&) = delete;
 
-    static const std::string& AssetsDir();
-    static const std::string& DataDir();
+    const std::string& assetsDir() const { return assetsDir_; }
+    const std::string& dataDir() const;
     // Writes `text` to <assets>/<relative>, making folders as needed.
-    static void WriteAsset(const std::string& relative, std::string_view text);
-    static bool HasAsset(const std::string& relative);
+    void WriteAsset(const std::string& relative, std::string_view text) const;
+    bool HasAsset(const std::string& relative) const;
 
     engine::Engine& engine() { return *engine_; }
 
 private:
+    std::string assetsDir_;
     std::unique_ptr<engine::Engine> engine_;
 };

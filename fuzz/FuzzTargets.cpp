@@ -70,15 +70,15 @@ using namespace fuzz;
 int FuzzLevelReader(const std::uint8_t* data, std::size_t size) {
     const std::string text = Text(data, size);
     const std::string self = LevelLoader::ResourcePath(kLevel);
+    FuzzSandbox box("level_reader");
     // Every fallback level is playable, so a refused file shows as a level from 10 to 49.
-    if (!FuzzSandbox::HasAsset(LevelLoader::ResourcePath(LevelLoader::kFallbackEnd - 1) + ".json")) {
+    if (!box.HasAsset(LevelLoader::ResourcePath(LevelLoader::kFallbackEnd - 1) + ".json")) {
         const std::string fallback = LevelLoader::ToJson(LevelLoader::BuiltInLevel());
         for (int n = LevelLoader::kFallbackFirst; n < LevelLoader::kFallbackEnd; ++n) {
-            FuzzSandbox::WriteAsset(LevelLoader::ResourcePath(n) + ".json", fallback);
+            box.WriteAsset(LevelLoader::ResourcePath(n) + ".json", fallback);
         }
     }
-    FuzzSandbox::WriteAsset(self + ".json", text);
-    FuzzSandbox box;
+    box.WriteAsset(self + ".json", text);
 
     LevelLoader::Loaded loaded = LevelLoader::Load(kLevel);
     const std::size_t errors = Errors(), naming = Errors(self + " ");
@@ -112,7 +112,7 @@ int FuzzLevelReader(const std::uint8_t* data, std::size_t size) {
 
 int FuzzSkinStateReader(const std::uint8_t* data, std::size_t size) {
     const std::string text = Text(data, size);
-    FuzzSandbox box;
+    FuzzSandbox box("skin_state_reader");
     const std::string name = "Skin_Cat";
     const std::string path = DataController::GetFilePath(name);
     Expect(Files::WriteAllText(path, text), "could not write the input");
@@ -164,8 +164,8 @@ int FuzzSkinStateReader(const std::uint8_t* data, std::size_t size) {
 
 int FuzzPrefStoreReader(const std::uint8_t* data, std::size_t size) {
     const std::string text = Text(data, size);
-    FuzzSandbox box;
-    const std::string path = Files::Join(FuzzSandbox::DataDir(), "fuzz-prefs.json");
+    FuzzSandbox box("pref_store_reader");
+    const std::string path = Files::Join(box.dataDir(), "fuzz-prefs.json");
     Expect(Files::WriteAllText(path, text), "could not write the input");
 
     engine::PrefStore store(path);
@@ -230,8 +230,8 @@ void CheckCatalogue(const char* resource, std::optional<std::size_t> listLength,
 
 int FuzzCatalogueReader(const std::uint8_t* data, std::size_t size) {
     const std::string text = Text(data, size);
-    for (const char* name : {"SkinCat.json", "SkinCage.json", "SkinBackground.json"}) FuzzSandbox::WriteAsset(name, text);
-    FuzzSandbox box;
+    FuzzSandbox box("catalogue_reader");
+    for (const char* name : {"SkinCat.json", "SkinCage.json", "SkinBackground.json"}) box.WriteAsset(name, text);
     const auto length = ListLength(text);
 
     CheckCatalogue<SkinCatConfig>("SkinCat", length, [](const SkinCatConfig::Data& d) {
@@ -272,7 +272,7 @@ std::optional<int> WholeNumber(std::string_view t) {
 
 int FuzzStepField(const std::uint8_t* data, std::size_t size) {
     const std::string text = Text(data, size);
-    FuzzSandbox box;
+    FuzzSandbox box("step_field");
     // As many kinds as cages: the editor logs that and builds no board, but its field is
     // wired as always, and without the board's pictures an input runs many times faster.
     EditorOptions noBoard;
