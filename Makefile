@@ -2,7 +2,7 @@
 # make test   builds everything with sanitizers and runs every test
 # make bench  builds optimised and prints the benchmark figures
 # make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
-# make fuzz-merge  adds the new interesting inputs of those runs to the committed corpora
+# make fuzz-merge  adds the fewest inputs of those runs that reach new code to the corpora
 # make crash-soak  the kill test of the saved files at full length (CRASH_KILLS kills)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
