@@ -11,12 +11,11 @@ namespace {
 struct Folders {
     std::string root, data;
     Folders() {
-        // Every input writes and removes files: in memory that is many times faster.
-        std::error_code ec;
-        fs::path tmp = !std::getenv("TMPDIR") && fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                                                   : fs::temp_directory_path();
-        std::string tmpl = (tmp / "cattery-fuzz-XXXXXX").string();
-        const char* made = ::mkdtemp(tmpl.data());
+        // Every input writes and removes files: in memory that is a few times faster.
+        std::string shm = "/dev/shm/cattery-fuzz-XXXXXX";
+        std::string tmp = (fs::temp_directory_path() / "cattery-fuzz-XXXXXX").string();
+        const char* made = !std::getenv("TMPDIR") ? ::mkdtemp(shm.data()) : nullptr;
+        if (!made) made = ::mkdtemp(tmp.data());
         if (!made) std::abort();  // nowhere to put the inputs: nothing can run
         root = made;
         data = root + "/data";
