@@ -16,6 +16,29 @@ struct Bucket {
     std::vector<OrderedNode> nodes;
 };
 
+// Storage kept across calls: the order is collected every frame, and reusing the buckets'
+// vectors keeps an idle frame free of allocations.
+struct Buckets {
+    std::vector<Bucket> used;
+    std::vector<Bucket> spare;
+    std::size_t Open(int order) {
+        Bucket b;
+        if (!spare.empty()) {
+            b = std::move(spare.back());
+            spare.pop_back();
+        }
+        b.order = order;
+        b.seq = static_cast<int>(used.size());
+        b.nodes.clear();
+        used.push_back(std::move(b));
+        return used.size() - 1;
+    }
+    void Reset() {
+        for (auto& b : used) spare.push_back(std::move(b));
+        used.clear();
+    }
+};
+
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     if (!a) return b;
     float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
@@ -23,17 +46,16 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-void Visit(Node* n, Node* root, std::size_t bucket, std::optional<Rect> clip, std::vector<Bucket>& buckets) {
+void Visit(Node* n, Node* root, std::size_t bucket, std::optional<Rect> clip, Buckets& buckets) {
     if (!n->activeInHierarchy()) return;
     unsigned traits = n->componentTraits();
     if (n != root && (traits & Component::kDrawLayer)) {
         if (auto* layer = n->GetComponent<DrawLayer>(); layer && layer->overrideSorting) {
-            buckets.push_back({layer->sortingOrder, static_cast<int>(buckets.size()), {}});
-            bucket = buckets.size() - 1;
+            bucket = buckets.Open(layer->sortingOrder);
         }
     }
     if (traits & Component::kRectMask) clip = Intersect(clip, WorldRect(*n, n->size()));
-    buckets[bucket].nodes.push_back({n, clip});
+    buckets.used[bucket].nodes.push_back({n, clip});
     for (std::size_t i = 0; i < n->ChildCount(); ++i) Visit(n->GetChild(i), root, bucket, clip, buckets);
 }
 
@@ -87,16 +109,20 @@ Rect WorldRect(const Node& node, Vec2 size) {
 
 void CollectDrawOrder(Node& root, std::vector<OrderedNode>& out) {
     out.clear();
-    std::vector<Bucket> buckets;
-    buckets.push_back({0, 0, {}});
+    static thread_local Buckets buckets;
+    buckets.Reset();
+    buckets.Open(0);
     Visit(&root, &root, 0, std::nullopt, buckets);
-    std::vector<std::size_t> idx(buckets.size());
+    const auto& used = buckets.used;
+    static thread_local std::vector<std::size_t> idx;
+    idx.resize(used.size());
     for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
-        if (buckets[a].order != buckets[b].order) return buckets[a].order < buckets[b].order;
-        return buckets[a].seq < buckets[b].seq;
+    // (order, seq) is a total order, so a plain sort is already stable.
+    std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+        if (used[a].order != used[b].order) return used[a].order < used[b].order;
+        return used[a].seq < used[b].seq;
     });
-    for (std::size_t i : idx) out.insert(out.end(), buckets[i].nodes.begin(), buckets[i].nodes.end());
+    for (std::size_t i : idx) out.insert(out.end(), used[i].nodes.begin(), used[i].nodes.end());
 }
 
 void BuildDrawList(Node& root, DrawList& out) {
@@ -113,7 +139,8 @@ void BuildDrawList(Node& root, DrawList& out) {
                 if (!skel->skeletonData) continue;
                 Color col = Tinted(*skel);
                 if (col.a <= 0) continue;
-                auto pose = skel->SamplePose();
+                static thread_local std::vector<PartPose> pose;
+                skel->SamplePose(pose);
                 const auto& parts = skel->skeletonData->parts;
                 for (std::size_t i = 0; i < parts.size() && i < pose.size(); ++i) {
                     const SkeletonPart& part = parts[i];

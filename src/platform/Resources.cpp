@@ -1,7 +1,7 @@
 #include "platform/Resources.h"
 
 #include <cstdlib>
-#include <regex>
+#include <cstdio>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -14,24 +14,62 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 }
 
 // Reads the width and height of the root <svg> element (falling back to its viewBox).
-Vec2 SvgSize(const std::string& svg) {
-    static const std::regex tagRe(R"(<svg\b[^>]*>)");
-    std::smatch tag;
-    if (!std::regex_search(svg, tag, tagRe)) return {};
-    std::string t = tag.str();
-    auto attr = [&](const char* name) -> float {
-        std::regex re(std::string(R"(\b)") + name + R"(\s*=\s*["']\s*([0-9.]+))");
-        std::smatch m;
-        if (std::regex_search(t, m, re)) return std::strtof(m[1].str().c_str(), nullptr);
-        return 0;
-    };
-    Vec2 size{attr("width"), attr("height")};
-    if (size.x > 0 && size.y > 0) return size;
-    static const std::regex vbRe(R"(viewBox\s*=\s*["']\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+))");
-    std::smatch m;
-    if (std::regex_search(t, m, vbRe)) {
-        return {std::strtof(m[1].str().c_str(), nullptr), std::strtof(m[2].str().c_str(), nullptr)};
+// A plain scan: pictures are read at start-up, where every millisecond shows.
+std::string_view SvgTag(std::string_view svg) {
+    std::size_t at = 0;
+    while ((at = svg.find('<', at)) != std::string_view::npos) {
+        if (svg.substr(at, 4) == "<!--") {  // comments may mention tags
+            std::size_t end = svg.find("-->", at + 4);
+            if (end == std::string_view::npos) return {};
+            at = end + 3;
+            continue;
+        }
+        char next = at + 4 < svg.size() ? svg[at + 4] : '\0';
+        if (svg.substr(at, 4) == "<svg" && (next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '>' || next == '/')) {
+            std::size_t close = svg.find('>', at);
+            if (close == std::string_view::npos) return {};
+            return svg.substr(at, close - at);
+        }
+        ++at;
     }
+    return {};
+}
+
+// The value of attribute `name` in a tag, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        char before = at > 0 ? tag[at - 1] : ' ';
+        if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
+        std::size_t i = at + name.size();
+        while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\t')) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\t')) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        char quote = tag[i++];
+        std::size_t end = tag.find(quote, i);
+        if (end == std::string_view::npos) return {};
+        return tag.substr(i, end - i);
+    }
+    return {};
+}
+
+float LeadingNumber(std::string_view text) {
+    std::string s(text);
+    return std::strtof(s.c_str(), nullptr);
+}
+
+Vec2 SvgSize(const std::string& svg) {
+    std::string_view tag = SvgTag(svg);
+    if (tag.empty()) return {};
+    Vec2 size{LeadingNumber(Attribute(tag, "width")), LeadingNumber(Attribute(tag, "height"))};
+    if (size.x > 0 && size.y > 0) return size;
+    std::string box(Attribute(tag, "viewBox"));
+    for (char& c : box) {
+        if (c == ',') c = ' ';
+    }
+    float x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(box.c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4 && w > 0 && h > 0) return {w, h};
     return {};
 }
 

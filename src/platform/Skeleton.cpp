@@ -106,14 +106,22 @@ Vec2 SkeletonAnimation::NaturalSize() const {
 
 std::vector<PartPose> SkeletonAnimation::SamplePose() const {
     std::vector<PartPose> out;
-    if (!skeletonData) return out;
+    SamplePose(out);
+    return out;
+}
+
+void SkeletonAnimation::SamplePose(std::vector<PartPose>& out) const {
+    out.clear();
+    if (!skeletonData) return;
     const auto& parts = skeletonData->parts;
     struct Local {
         Vec2 offset;
         float rot = 0;
         Vec2 scale{1, 1};
     };
-    std::vector<Local> local(parts.size());
+    // Scratch kept across calls: every cat samples its pose every frame.
+    static thread_local std::vector<Local> local;
+    local.assign(parts.size(), Local{});
     for (std::size_t i = 0; i < parts.size(); ++i) local[i].offset = parts[i].offset;
     if (auto e = state.GetCurrent(0); e && e->clip) {
         float t = e->AnimationTime();
@@ -136,7 +144,8 @@ std::vector<PartPose> SkeletonAnimation::SamplePose() const {
         float rot = 0;
         Vec2 scale{1, 1};
     };
-    std::vector<World> world(parts.size());
+    static thread_local std::vector<World> world;
+    world.assign(parts.size(), World{});
     constexpr float kDeg = 3.14159265f / 180.f;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Local& l = local[i];
@@ -161,7 +170,6 @@ std::vector<PartPose> SkeletonAnimation::SamplePose() const {
         out[i].rotation = w.rot;
         out[i].scale = w.scale;
     }
-    return out;
 }
 
 }  // namespace engine

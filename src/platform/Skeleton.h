@@ -107,6 +107,7 @@ public:
     std::string CurrentAnimationName(int track = 0) const;
     // Pose of every part for the current animation times.
     std::vector<PartPose> SamplePose() const;
+    void SamplePose(std::vector<PartPose>& out) const;  // reuses `out`'s storage
     Vec2 NaturalSize() const override;
 };
 

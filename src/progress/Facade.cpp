@@ -4,9 +4,14 @@
 #include <map>
 
 #include "ads/FirebaseManager.h"
+#include "board/CageController.h"  // before the move engine, whose history holds cages
+#include "board/GameManager.h"
+#include "board/pfb_GamePlay.h"
+#include "common/ObjectPooling.h"
 #include "progress/Config.h"
 #include "progress/DataController.h"
 #include "progress/SkinStateFile.h"
+#include "screens/UIManager.h"
 
 using engine::Files;
 using engine::Log;
@@ -59,6 +64,20 @@ void Facade::Awake() {
     FetchSkinBackground();
     WarnAboutSkinRules();
     FirebaseManager::LogEvent(FirebaseManager::m_open_app);
+}
+
+void Facade::Start() {
+    UIManager* ui = UIManager::Instance();
+    ui->Initialize();
+    if (const engine::Template* t = engine::Resources::LoadTemplate("GameManager")) {
+        if (engine::Node* n = engine::Resources::Instantiate(t)) {
+            n->DontDestroyOnLoad();
+            GameManager = n->GetComponent<::GameManager>();
+        }
+    }
+    if (!GameManager) Log::Error("The move engine's template \"GameManager\" is missing");
+    if (!engine::Resources::Instantiate("ObjectPooling")) Log::Error("The object pool's template \"ObjectPooling\" is missing");
+    if (BackgroundEntry bg = UsedSkinBackground(); bg && ui->pfb_GamePlay) ui->pfb_GamePlay->SetBackground(bg->spriteMain);
 }
 
 void Facade::ClearData() {

@@ -4,7 +4,9 @@
 //
 // Start-up (its creation step, before any object's first frame): frame rate 60, the
 // single-instance set-up, ClearData, the "PlayerData" object (which loads at once), the
-// three fetches, then the "open_app" event.
+// three fetches, then the "open_app" event. Its first frame: the screen manager makes the
+// screens, then the move engine ("GameManager") and the object pool ("ObjectPooling") are
+// made from their templates, and the game screen gets the background skin in use.
 //
 // The catalogues hold shared entry records: the catalogue, a shop tile and the result screen
 // see one record, so a change to isUnlocked or isUsed is seen by all of them. It reaches the
@@ -37,6 +39,7 @@ public:
     std::vector<BackgroundEntry> _DataBackgrounds;
 
     void Awake() override;
+    void Start() override;
 
     // Load one catalogue and merge its saved state (start-up only). The merge goes by
     // position in the file, not by "Index"; a missing (or damaged) file is written from the

@@ -106,3 +106,29 @@ TEST(RandomSource, RangeStaysInBoundsAndCoversThem) {
     RandomSource a(7), b(7);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
 }
+
+TEST(Resources, PicturesTakeTheirSizeFromTheSvgRootElement) {
+    struct Case {
+        const char* svg;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120" viewBox="0 0 20 12"/>)", {200, 120}},
+        {R"(<?xml version="1.0"?><svg viewBox='0,0,90,1400' xmlns='http://www.w3.org/2000/svg'></svg>)", {90, 1400}},
+        {R"(<svg width="36px" height="36px"><rect stroke-width="3"/></svg>)", {36, 36}},
+        {R"(<!-- <svg width="1" height="1"> --><svg viewBox="-5 -5 64 32"></svg>)", {64, 32}},
+    };
+    std::string assets = (std::filesystem::temp_directory_path() / "cattery-svg-test").string();
+    std::filesystem::create_directories(assets + "/art");
+    Files::SetDurableWrites(false);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(Files::WriteAllText(assets + "/art/p" + std::to_string(i) + ".svg", cases[i].svg));
+    }
+    TestWorld w({.assetsDir = assets});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Sprite s = Resources::LoadSprite("art/p" + std::to_string(i));
+        ASSERT_TRUE(s) << cases[i].svg;
+        EXPECT_EQ(s->size, cases[i].size) << cases[i].svg;
+    }
+    std::filesystem::remove_all(assets);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Where things sit on the 1080 x 1920 canvas (origin at the centre, y up), after the screen
+// mock-ups: the top row (settings, level plate, shop), the board, the bottom row of round
+// buttons (add cage, undo, restart, skip) above the banner strip.
+
+#include "platform/Math.h"
+
+namespace layout {
+
+inline constexpr engine::Vec3 kBoardCentre{0, 60, 0};
+inline constexpr float kBoardHeight = 1350;
+// Each column is a cage (520 wide) and its pillar beside the closed end (90), scaled to fit
+// two side by side with a small gap between their open ends.
+inline constexpr float kColumnScale = 0.85f;
+inline constexpr float kColumnGap = 30;
+inline constexpr float kColumnX = kColumnGap / 2 + 260 * kColumnScale;  // centre of a cage picture
+inline constexpr float kColumnLocalHeight = kBoardHeight / kColumnScale;
+
+inline constexpr float kTopRowY = 828;
+inline constexpr float kCornerButtonX = 425;
+inline constexpr float kBottomRowY = -705;
+inline constexpr float kBottomButtonX[4] = {-363, -121, 121, 363};
+inline constexpr engine::Vec2 kRoundButton{170, 170};
+// The badge and the ad mark sit on a round button's upper-right rim, at (150, 26) of it.
+inline constexpr engine::Vec3 kBadgeOffset{65, 59, 0};
+
+// Draw orders of the screens above the board (flying cats are drawn at 20).
+inline constexpr int kHandOrder = 50;
+inline constexpr int kResultOrder = 100;
+inline constexpr int kShopOrder = 110;
+inline constexpr int kSettingsOrder = 120;
+inline constexpr int kGiftOrder = 130;
+inline constexpr int kPopupTextOrder = 140;
+
+}  // namespace layout

@@ -1,0 +1,156 @@
+#include "content/screens/ScreenContent.h"
+
+#include <string>
+
+#include "ads/AdManager.h"
+#include "ads/AppOpenAdsManager.h"
+#include "board/BackgroundController.h"
+#include "board/CageColumnLayout.h"
+#include "board/HandTut.h"
+#include "board/pfb_GamePlay.h"
+#include "common/ObjectPooling.h"
+#include "content/screens/Layout.h"
+#include "content/screens/PopupScreens.h"
+#include "content/screens/UiParts.h"
+#include "progress/Facade.h"
+#include "screens/PopupText.h"
+#include "screens/SoundManager.h"
+#include "screens/UIManager.h"
+#include "screens/pfb_PopupText.h"
+
+using namespace engine;
+
+namespace {
+
+using ui::kInk;
+using ui::kWhite;
+using ui::Label;
+using ui::Picture;
+using ui::PictureButton;
+using ui::ScreenLayer;
+
+Node* Column(Node* root, const char* name, bool right) {
+    Node* n = Node::Create(name, root);
+    n->SetLocalPosition({right ? layout::kColumnX : -layout::kColumnX, layout::kBoardCentre.y, 0});
+    // The right column is mirrored: its cages open toward the middle, its cats face it.
+    n->SetLocalScale({right ? -layout::kColumnScale : layout::kColumnScale, layout::kColumnScale, 1});
+    n->SetSize({520, layout::kColumnLocalHeight});
+    return n;
+}
+
+void BuildGamePlay(Node& root) {
+    ScreenLayer(root, 0);
+    auto* g = root.AddComponent<pfb_GamePlay>();
+
+    Node* bg = Node::Create("Background", &root);
+    bg->SetSize({kCanvasWidth, kCanvasHeight});
+    g->Background = bg->AddComponent<Image>();
+    g->Background->sprite = Resources::LoadSprite("art/backgrounds/bg_1.svg");
+    bg->AddComponent<BackgroundController>();  // a press beside the cages goes to the nearest one
+
+    g->Left_Decor = Column(&root, "Left_Decor", false);
+    g->Right_Decor = Column(&root, "Right_Decor", true);
+    g->LeftCageZone = Column(&root, "LeftCageZone", false);
+    g->RightCageZone = Column(&root, "RightCageZone", true);
+    g->LeftCageZone->AddComponent<CageColumnLayout>();
+    g->RightCageZone->AddComponent<CageColumnLayout>();
+    g->CagePref = Resources::LoadTemplate("CageController");
+    g->CatPrefs = CatPrefabs::FromResources();
+
+    // The top row.
+    g->btnSettings = PictureButton(&root, "btnSettings", "art/ui/btn_settings.svg",
+                                   {-layout::kCornerButtonX, layout::kTopRowY, 0}, layout::kRoundButton);
+    g->btnShop = PictureButton(&root, "btnShop", "art/ui/btn_shop.svg", {layout::kCornerButtonX, layout::kTopRowY, 0},
+                               layout::kRoundButton);
+    Image* plate = Picture(&root, "LevelPlate", "art/ui/level_plate.svg", {0, layout::kTopRowY + 4, 0}, {420, 110});
+    g->levelText = plate->node()->AddComponent<Text>();  // the label is drawn on its plate
+    g->levelText->text = "LEVEL 1";
+    g->levelText->fontSize = 58;
+    g->levelText->color = kInk;
+
+    // The bottom row.
+    auto bottom = [&](const char* name, const char* art, int i) {
+        return PictureButton(&root, name, std::string("art/ui/") + art,
+                             {layout::kBottomButtonX[i], layout::kBottomRowY, 0}, layout::kRoundButton);
+    };
+    g->btnAddCage = bottom("btnAddCage", "btn_addcage.svg", 0);
+    g->btnAddCage->disabledTint = Color{1, 1, 1, 1};  // once used it is dimmed by its alpha alone
+    g->btnBack = bottom("btnBack", "btn_undo.svg", 1);
+    g->btnRestart = bottom("btnRestart", "btn_restart.svg", 2);
+    g->btnSkipLevel = bottom("btnSkipLevel", "btn_skip.svg", 3);
+    Picture(g->btnAddCage->node(), "AdMark", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
+    Picture(g->btnSkipLevel->node(), "AdMark", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
+    g->iconUndoAds = Picture(g->btnBack->node(), "iconUndoAds", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
+    g->iconUndoNum = Picture(g->btnBack->node(), "iconUndoNum", "art/ui/badge.svg", layout::kBadgeOffset, {64, 64});
+    g->UndoNum = Label(g->iconUndoNum->node(), "UndoNum", "2", {0, 2, 0}, {64, 64}, 40, kWhite);
+
+    // The hand, shared by the tutorial and the idle hint. It hangs from its fingertip.
+    Node* hand = Node::Create("HandTut", &root);
+    auto* handLayer = hand->AddComponent<DrawLayer>();
+    handLayer->overrideSorting = true;
+    handLayer->sortingOrder = layout::kHandOrder;
+    hand->AddComponent<HandTut>();
+    g->HandTut = Picture(hand, "HandPicture", "art/ui/hand.svg", {80 - 34, -(100 - 10), 0}, {160, 200});
+    hand->SetActive(false);
+}
+
+void BuildPopupTextLayer(Node& root) {
+    ScreenLayer(root, layout::kPopupTextOrder);
+    root.AddComponent<pfb_PopupText>();
+}
+
+void BuildPopupText(Node& root) {
+    root.SetSize({560, 130});
+    auto* p = root.AddComponent<PopupText>();
+    p->txt = root.AddComponent<Text>();
+    p->txt->text = "No video available\nright now";
+    p->txt->fontSize = 46;
+    p->txt->color = kWhite;
+    p->txt->outlineColor = kInk;
+    p->txt->outlineWidth = 6;
+}
+
+void BuildObjectPooling(Node& root) {
+    auto* pool = root.AddComponent<ObjectPooling>();
+    pool->itemsToPool.push_back({pfb_PopupText::kPoolName, 3, Resources::LoadTemplate("PopupText"), true});
+    root.DontDestroyOnLoad();
+}
+
+void BuildSoundManager(Node& root) {
+    auto* sm = root.AddComponent<SoundManager>();
+    Node* fx = Node::Create("SoundProcessor", &root);
+    sm->SoundProcessor = fx->AddComponent<AudioSource>();
+    Node* music = Node::Create("BackgroundProcessor", &root);
+    sm->BackgroundProcessor = music->AddComponent<AudioSource>();
+    sm->BackgroundProcessor->clip = Resources::LoadClip("music/main");
+    sm->BackgroundProcessor->loop = true;
+    sm->BackgroundProcessor->volume = 0.5f;
+    // It starts by itself, so music switched on later in a run is heard at once.
+    sm->BackgroundProcessor->playOnAwake = true;
+    for (std::size_t i = 0; i < SoundManager::kSoundNames.size(); ++i) {
+        auto clip = Resources::LoadClip("sfx/" + std::string(SoundManager::kSoundNames[i]));
+        if (clip) sm->AudioClips.push_back({static_cast<SoundManager::SoundType>(i), clip});
+    }
+}
+
+void BuildMainScene(Node& root) {
+    // The central service first: its start-up runs before anything else exists.
+    Node::Create("Facade", &root)->AddComponent<Facade>();
+    Node::Create("UIManager", &root)->AddComponent<UIManager>();
+    Resources::Instantiate("SoundManager", &root);
+    Node::Create("AdManager", &root)->AddComponent<AdManager>();
+    Node::Create("AppOpenAdsManager", &root)->AddComponent<AppOpenAdsManager>();
+}
+
+}  // namespace
+
+void RegisterScreenContent() {
+    auto& res = Engine::Current().resources();
+    res.RegisterTemplate("pfb_GamePlay", BuildGamePlay);
+    RegisterPopupScreens();
+    res.RegisterTemplate("pfb_PopupText", BuildPopupTextLayer);
+    res.RegisterTemplate("PopupText", BuildPopupText);
+    res.RegisterTemplate("ObjectPooling", BuildObjectPooling);
+    res.RegisterTemplate("SoundManager", BuildSoundManager);
+    res.RegisterTemplate("MainScene", BuildMainScene);
+}

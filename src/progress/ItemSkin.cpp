@@ -1,0 +1,86 @@
+#include "progress/ItemSkin.h"
+
+#include "ads/AdManager.h"
+#include "board/pfb_GamePlay.h"
+#include "progress/Facade.h"
+#include "progress/pfb_Shop.h"
+#include "screens/SoundManager.h"
+#include "screens/UIManager.h"
+#include "screens/pfb_PopupText.h"
+
+namespace Tweens = engine::Tweens;
+
+namespace {
+
+template <class W>
+W* Child(engine::Node* tile, const char* name) {
+    engine::Node* n = tile->Find(name);
+    return n ? n->GetComponent<W>() : nullptr;
+}
+
+}  // namespace
+
+void ItemSkin::Init(SKIN_TYPE kind) {
+    engine::Node* n = node();
+    Image = Child<engine::Image>(n, "Img");
+    SelectedImage = Child<engine::Image>(n, "SelectedImg");
+    OpaqueImg = Child<engine::Image>(n, "Opaque");
+    LockedText = Child<engine::Text>(n, "Text");
+    Lock = Child<engine::Image>(n, "Lock");
+    button = GetComponent<engine::Button>();
+    OpaqueMat = engine::Resources::LoadMaterial(kOpaqueMaterial);
+    btnClaim = Child<engine::Button>(n, "BtnClaim");
+    _SkinType = kind;
+}
+
+void ItemSkin::Start() {
+    if (button) button->onClick.AddListener([this] { ClickEvent(); });
+    if (btnClaim) btnClaim->onClick.AddListener([this] { onClickClaim(); });
+    FillData();
+    if (btnClaim) {
+        engine::Node* b = btnClaim->node();
+        Tweens::Scale(b, b->localScale() * kClaimPulseScale, kClaimPulseTime).SetLoops(-1, engine::LoopType::Yoyo);
+    }
+}
+
+void ItemSkin::onClickClaim() {
+    SoundManager::Instance()->PlayAudioClip(SoundManager::SoundType::CLICK, true);
+    if (!pfb_GamePlay::RewardAvailable() && btnClaim && UIManager::HasInstance()) {
+        if (pfb_PopupText* layer = UIManager::Instance()->pfb_PopupText) layer->ShowText(btnClaim->node());
+    }
+    if (pfb_Shop* shop = Shop()) shop->ChosenSkin = this;
+    // Asked even when no ad is ready: the ad manager then logs the attempt and loads one.
+    if (AdManager::HasInstance()) AdManager::Instance()->ShowRewardedAd(ADRewardConfig::R_SKIN, [](bool) {});
+}
+
+pfb_Shop* ItemSkin::Shop() { return UIManager::HasInstance() ? UIManager::Instance()->pfb_Shop : nullptr; }
+
+pfb_GamePlay* ItemSkin::Game() { return UIManager::HasInstance() ? UIManager::Instance()->pfb_GamePlay : nullptr; }
+
+int ItemSkin::CurrentLevel() {
+    const ::PlayerData* p = Facade::HasInstance() ? Facade::Instance()->PlayerData : nullptr;
+    return p ? p->CurrentLevel() : 1;
+}
+
+void ItemSkin::SetShown(engine::Component* widget, bool shown) {
+    if (widget) widget->node()->SetActive(shown);
+}
+
+void ItemSkin::SetAlpha(engine::Graphic* g, float alpha) {
+    if (g) g->color.a = alpha;
+}
+
+void ItemSkin::SetInteractable(bool on) {
+    if (button) button->interactable = on;
+}
+
+void ItemSkin::OfferShopClaim() {
+    pfb_Shop* shop = Shop();
+    if (!shop) return;
+    SetShown(shop->btnClaim, true);
+    shop->ChosenSkin = this;
+}
+
+void ItemSkin::HideShopClaim() {
+    if (pfb_Shop* shop = Shop()) SetShown(shop->btnClaim, false);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A shop tile: one skin of the catalogue in one of four looks: locked (padlock and
+// "UNLOCK AT LEVEL n"), claimable (a pulsing claim button that plays a rewarded ad), owned
+// (tap to use) or in use (check mark). The tile's widgets are found by their child names
+// when it is set up: "Img", "SelectedImg", "Opaque", "Text", "Lock", "BtnClaim"; the choose
+// button sits on the tile itself.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Platform.h"
+
+class pfb_GamePlay;
+class pfb_Shop;
+
+class ItemSkin : public engine::Component {
+public:
+    enum class SKIN_TYPE : std::int32_t { CAGE = 0, CAT = 1, BACKGROUND = 2 };
+
+    static constexpr float kClaimPulseScale = 1.15f;
+    static constexpr float kClaimPulseTime = 0.85f;
+    static constexpr float kDimmedAlpha = 120.f / 255.f;  // a claimable skin's picture and overlay
+    static inline const std::string kLockedPrefix = "UNLOCK AT LEVEL ";
+    static inline const std::string kOpaqueMaterial = "LockItemMat";
+
+    engine::Image* Image = nullptr;          // "Img": the skin's picture
+    engine::Image* SelectedImage = nullptr;  // "SelectedImg": the mark of the skin in use
+    engine::Image* OpaqueImg = nullptr;      // "Opaque": the dimming overlay
+    engine::Text* LockedText = nullptr;      // "Text"
+    engine::Image* Lock = nullptr;           // "Lock": the padlock
+    engine::Button* button = nullptr;        // on the tile: choose the skin
+    engine::MaterialRef OpaqueMat;           // the greyed look of a locked cat
+    engine::Button* btnClaim = nullptr;      // "BtnClaim": claim through a rewarded ad
+    SKIN_TYPE _SkinType = SKIN_TYPE::CAT;
+
+    // Wires the two buttons, fills the look and starts the claim button's pulse.
+    void Start() override;
+    virtual void onClickClaim();
+    virtual void Init(SKIN_TYPE kind);
+    // Sets the look from the entry and the current level.
+    virtual void FillData() = 0;
+    // Chooses the skin, or offers the shop's claim button when it is not owned.
+    virtual void ClickEvent() = 0;
+
+protected:
+    static pfb_Shop* Shop();
+    static pfb_GamePlay* Game();
+    static int CurrentLevel();
+    static void SetShown(engine::Component* widget, bool shown);
+    static void SetAlpha(engine::Graphic* g, float alpha);
+    void SetInteractable(bool on);
+    // The shop's own claim button, shown (with this tile as the pending claim) or hidden.
+    void OfferShopClaim();
+    static void HideShopClaim();
+};

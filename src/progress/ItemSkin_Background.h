@@ -1,0 +1,24 @@
+#pragma once
+// A background skin tile. Exactly one background is in use; choosing one also chooses the
+// cage skin of the same Index, or offers to claim it when it is not owned.
+
+#include <memory>
+
+#include "progress/ItemSkin.h"
+#include "progress/SkinBackgroundConfig.h"
+
+class ItemSkin_Cage;
+
+class ItemSkin_Background : public ItemSkin {
+public:
+    std::shared_ptr<SkinBackgroundConfig::Data> _Data;  // the catalogue's own record
+
+    void FillData() override;
+    void ClickEvent() override;
+    // Releases the other background in use (when this one is used), stores the entry and
+    // saves its state to the background skin file.
+    void UpdateData(std::shared_ptr<SkinBackgroundConfig::Data> data);
+
+    // The cage tile whose Index is this background's, or null.
+    ItemSkin_Cage* PairedCage() const;
+};

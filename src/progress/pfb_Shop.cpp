@@ -1,0 +1,168 @@
+#include "progress/pfb_Shop.h"
+
+#include "ads/AdManager.h"
+#include "ads/FirebaseManager.h"
+#include "board/pfb_GamePlay.h"
+#include "progress/BackgroundZone.h"
+#include "progress/CageZone.h"
+#include "progress/CatZone.h"
+#include "progress/Facade.h"
+#include "progress/ItemSkin_Background.h"
+#include "progress/ItemSkin_Cage.h"
+#include "progress/ItemSkin_Cat.h"
+#include "progress/pfb_GetGift.h"
+#include "screens/SoundManager.h"
+#include "screens/UIManager.h"
+#include "screens/pfb_PopupText.h"
+
+namespace {
+
+void Click() { SoundManager::Instance()->PlayAudioClip(SoundManager::SoundType::CLICK, true); }
+
+int Level() {
+    const ::PlayerData* p = Facade::Instance()->PlayerData;
+    return p ? p->CurrentLevel() : 1;
+}
+
+void SetShown(engine::Component* c, bool shown) {
+    if (c) c->node()->SetActive(shown);
+}
+
+}  // namespace
+
+void pfb_Shop::Start() {
+    if (btnClose) btnClose->onClick.AddListener([this] { ActiveNormalPopup(false); });
+    if (btnClaim) btnClaim->onClick.AddListener([this] { onClickBtnClaim(); });
+    auto tab = [this](engine::Toggle* t, const char* type) {
+        if (!t) return;
+        t->onValueChanged.AddListener([this, type](bool on) {
+            if (on) ActiveObj(type);
+        });
+    };
+    tab(tgToCat, "Cat");
+    tab(tgToCage, "Cage");
+    tab(tgToBG, "BG");
+}
+
+void pfb_Shop::OnShown() {
+    UIBehavior::OnShown();
+    if (!Container) return;
+    engine::Tweens::Kill(Container);
+    Container->SetLocalScale({0, 0, 0});
+    engine::Tweens::Scale(Container, 1.f, kOpenTime);
+}
+
+void pfb_Shop::ActiveNormalPopup(bool active) {
+    UIBehavior::ActiveNormalPopup(active);
+    Click();
+}
+
+void pfb_Shop::UpdateUI() {
+    if (CatZone) {
+        for (ItemSkin_Cat* t : CatZone->ListItemSkinCats) t->FillData();
+    }
+    if (BackgroundZone) {
+        for (ItemSkin_Background* t : BackgroundZone->ListItemSkinBackgrounds) t->FillData();
+    }
+    if (CageZone) {
+        for (ItemSkin_Cage* t : CageZone->ListItemSkinCages) t->FillData();
+    }
+}
+
+void pfb_Shop::ActiveObj(const std::string& type) {
+    const int item = type == "Cat" ? 0 : type == "Cage" ? 1 : type == "BG" ? 2 : -1;
+    if (item >= 0) {
+        for (engine::Node* n : ListActiveObj) {
+            if (n) n->SetActive(false);
+        }
+        if (static_cast<std::size_t>(item) < ListActiveObj.size() && ListActiveObj[item]) {
+            ListActiveObj[item]->SetActive(true);
+        }
+        SetShown(CatZone, item == 0);
+        SetShown(CageZone, item == 1);
+        SetShown(BackgroundZone, item == 2);
+    }
+    Click();
+}
+
+void pfb_Shop::onClickBtnClaim() {
+    Click();
+    if (pfb_GamePlay::RewardAvailable()) {
+        if (AdManager::HasInstance()) AdManager::Instance()->ShowRewardedAd(ADRewardConfig::R_SKIN, [](bool) {});
+    } else if (btnClaim && UIManager::HasInstance()) {
+        if (pfb_PopupText* layer = UIManager::Instance()->pfb_PopupText) layer->ShowText(btnClaim->node());
+    }
+}
+
+void pfb_Shop::ClaimSkin() {
+    if (!ChosenSkin) {
+        engine::Log::Warning("Shop: a skin was granted, but no skin is chosen");
+        return;
+    }
+    Facade* f = Facade::Instance();
+    // The level the claim was made on: a cat claimed from the result screen moves the game
+    // on to the next level before the event is logged.
+    const int level = Level();
+    std::string eventName;
+    switch (ChosenSkin->_SkinType) {
+        case ItemSkin::SKIN_TYPE::CAGE: {
+            auto* tile = static_cast<ItemSkin_Cage*>(ChosenSkin);
+            auto entry = f->GetDataCageConfigByItemSkin(tile);
+            if (!entry) break;
+            entry->isUnlocked = true;
+            entry->isUsed = true;
+            tile->UpdateData(entry);
+            tile->FillData();
+            eventName = FirebaseManager::m_reward_cage + "_" + std::to_string(entry->Index);
+            break;
+        }
+        case ItemSkin::SKIN_TYPE::BACKGROUND: {
+            auto* tile = static_cast<ItemSkin_Background*>(ChosenSkin);
+            auto entry = f->GetDataBgConfigByItemSkin(tile);
+            if (!entry) break;
+            entry->isUnlocked = true;
+            entry->isUsed = true;
+            tile->UpdateData(entry);
+            tile->FillData();
+            if (ItemSkin_Cage* cage = tile->PairedCage()) cage->onClick();
+            eventName = FirebaseManager::m_reward_background + "_" + std::to_string(entry->Index);
+            break;
+        }
+        case ItemSkin::SKIN_TYPE::CAT: {
+            auto* tile = static_cast<ItemSkin_Cat*>(ChosenSkin);
+            auto entry = f->GetDataCatConfigByItemSkin(tile);
+            if (!entry) break;
+            entry->isUnlocked = true;
+            tile->UpdateData(entry);
+            tile->FillData();
+            tile->onClickItem();
+            if (pfb_GetGift* gift = UIManager::Instance()->pfb_GetGift) {
+                gift->ActiveNormalPopup(true);
+                gift->UpdateBySkinItem(tile);
+            }
+            eventName = FirebaseManager::m_reward_skin + "_" + std::to_string(entry->Index);
+            break;
+        }
+    }
+    if (eventName.empty()) {
+        engine::Log::Warning("Shop: the chosen tile shows no skin of the catalogue");
+        return;
+    }
+    FirebaseManager::LogEvent(eventName, "level", FirebaseManager::LevelParam(level));
+}
+
+ItemSkin_Cat* pfb_Shop::CatTileOf(TYPE_CAT kind) const {
+    if (!CatZone) return nullptr;
+    for (ItemSkin_Cat* t : CatZone->ListItemSkinCats) {
+        if (t && t->_Data && t->_Data->TYPE_CAT == kind) return t;
+    }
+    return nullptr;
+}
+
+ItemSkin_Cage* pfb_Shop::CageTileOf(int index) const {
+    if (!CageZone) return nullptr;
+    for (ItemSkin_Cage* t : CageZone->ListItemSkinCages) {
+        if (t && t->_Data && t->_Data->Index == index) return t;
+    }
+    return nullptr;
+}

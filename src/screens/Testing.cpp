@@ -1,0 +1,3 @@
+#include "screens/Testing.h"
+
+void Testing::onClickBtn() { engine::Log::Error("log"); }

@@ -1,0 +1,105 @@
+// The popups drawn headless, each of their looks: the result screen (on the way to a skin,
+// the skin reached, the free claim, the undo offer), the shop's three tabs, the settings and
+// the gift popup. The pictures are written to <build>/screenshots/ (docs/ keeps copies).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "board/pfb_GamePlay.h"
+#include "platform/render/HeadlessBackend.h"
+#include "progress/BackgroundZone.h"
+#include "progress/CatZone.h"
+#include "progress/Facade.h"
+#include "progress/ItemSkin_Background.h"
+#include "progress/pfb_GetGift.h"
+#include "progress/pfb_Shop.h"
+#include "screens/UIManager.h"
+#include "screens/pfb_Result.h"
+#include "screens/pfb_Settings.h"
+#include "support/GameWorld.h"
+
+using namespace engine;
+
+namespace {
+
+GameWorld::Options Drawn(int level) {
+    GameWorld::Options o;
+    o.shippedLevels = true;
+    o.drawing = true;
+    o.level = level;
+    return o;
+}
+
+std::filesystem::path ShotDir() {
+    auto dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+PixelImage Shot(GameWorld& g, const std::string& name) {
+    EXPECT_TRUE(g.world().Screenshot((ShotDir() / name).string())) << name;
+    return dynamic_cast<HeadlessBackend&>(g.engine().backend()).Capture(g.engine());
+}
+
+}  // namespace
+
+TEST(PopupScreenshots, TheResultScreenInEachOfItsLooks) {
+    struct Look {
+        int level;
+        float wait;
+        const char* file;
+    };
+    for (const Look& look : {Look{1, 0.6f, "result_far.png"}, Look{3, 0.6f, "result_progress.png"},
+                             Look{14, 6.f, "result_claim.png"},
+                             Look{5, 0.6f, "result_free.png"}, Look{56, 6.f, "result_undo.png"}}) {
+        SCOPED_TRACE(look.file);
+        GameWorld g(Drawn(look.level));
+        g.ui()->pfb_Result->ActiveNormalPopup(true);
+        g.Step(look.wait);
+        EXPECT_FALSE(Shot(g, look.file).empty());
+    }
+}
+
+TEST(PopupScreenshots, TheShopsThreeTabsTheSettingsAndTheGift) {
+    GameWorld g(Drawn(12));
+    pfb_Shop* shop = g.ui()->pfb_Shop;
+    shop->ActiveNormalPopup(true);
+    g.Step(0.6f);
+    Shot(g, "shop_cats.png");
+    Vec2 from = g.world().ScreenPointOf(shop->CatZone->node());
+    g.world().Drag(from, from - Vec2{400, 0});
+    g.Step(0.6f);
+    Shot(g, "shop_cats_page2.png");
+    g.Press(shop->tgToCage);
+    g.Step(0.1f);
+    Shot(g, "shop_cages.png");
+    g.Press(shop->tgToBG);
+    g.Step(0.1f);
+    Shot(g, "shop_backgrounds.png");
+    // An owned background whose cage skin is not owned: the shop offers that cage.
+    Facade::Instance()->_DataBackgrounds[1]->isUnlocked = true;
+    shop->UpdateUI();
+    g.Press(shop->BackgroundZone->ListItemSkinBackgrounds[1]);
+    g.Step(0.5f);
+    EXPECT_TRUE(shop->btnClaim->node()->activeSelf());
+    Shot(g, "shop_claim_offer.png");
+    shop->ActiveNormalPopup(false);
+
+    pfb_Settings* settings = g.ui()->pfb_Settings;
+    settings->ActiveNormalPopup(true);
+    g.Step(0.6f);
+    Shot(g, "settings.png");
+    g.Press(settings->btnSound);
+    g.Step(1.1f);
+    Shot(g, "settings_sound_off.png");
+}
+
+TEST(PopupScreenshots, TheGiftPopupAfterTheFreeClaim) {
+    GameWorld g(Drawn(5));
+    g.ui()->pfb_Result->ActiveNormalPopup(true);
+    g.Step(0.5f);
+    g.Press(g.ui()->pfb_Result->btnClaimFree);
+    g.Step(0.5f);
+    ASSERT_TRUE(g.ui()->pfb_GetGift->IsShown());
+    Shot(g, "gift.png");
+}

@@ -1,0 +1,70 @@
+// Level 1 as the player first sees it, drawn headless: at the start, with a run picked and
+// with a cat in flight. The pictures are written to <build>/screenshots/ (the README shows
+// copies from docs/).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "board/CageController.h"
+#include "board/CatController.h"
+#include "board/GameManager.h"
+#include "board/StandPos.h"
+#include "board/pfb_GamePlay.h"
+#include "platform/render/HeadlessBackend.h"
+#include "support/GameWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// Pixels of the picked cats' warm outline colour.
+int OutlinePixels(const PixelImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint8_t* p = img.At(x, y);
+            n += (p[0] > 245 && p[1] > 224 && p[1] < 248 && p[2] > 100 && p[2] < 156) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+bool Differs(const PixelImage& a, const PixelImage& b) { return a.rgba != b.rgba; }
+
+}  // namespace
+
+TEST(Screenshots, Level1AtTheStartWithARunPickedAndMidFlight) {
+    GameWorld::Options o;
+    o.shippedLevels = true;
+    o.drawing = true;
+    GameWorld g(o);
+    auto& backend = dynamic_cast<HeadlessBackend&>(g.engine().backend());
+    const std::filesystem::path dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    auto shot = [&](const char* name) {
+        EXPECT_TRUE(g.world().Screenshot((dir / name).string())) << name;
+        return backend.Capture(g.engine());
+    };
+    g.Step(0.3f);  // the tutorial hand has reached its first cage
+    PixelImage start = shot("level1_start.png");
+    ASSERT_FALSE(start.empty());
+
+    // The tutorial's first move: the top cat of the first cage into the empty one.
+    CageController* from = g.Cage(TYPE_WALL::LEFT, 0);
+    CatController* flyer = from->StandPositionLists[3]->SeatedCat();
+    ASSERT_NE(flyer, nullptr);
+    g.PressCage(TYPE_WALL::LEFT, 0);
+    g.PressCage(TYPE_WALL::LEFT, 1);
+    g.Step(0.3f);
+    ASSERT_TRUE(flyer->isDoJump);
+    EXPECT_GT(flyer->node()->localPosition().y, flyer->InitialPos.y + 40) << "high in its arc";
+    PixelImage flight = shot("level1_flight.png");
+    EXPECT_TRUE(Differs(start, flight));
+
+    g.Step(0.6f);  // landed
+    g.PressCage(TYPE_WALL::LEFT, 0);  // the three cats left in the first cage
+    ASSERT_EQ(g.gm()->FirstChosenList.size(), 3u);
+    g.StepFrames(2);
+    PixelImage picked = shot("level1_picked.png");
+    EXPECT_GT(OutlinePixels(picked), OutlinePixels(start) + 1000) << "the picked run is outlined";
+}
