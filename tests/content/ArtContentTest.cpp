@@ -96,5 +96,5 @@ TEST(ArtContent, CatsThatCanShareABoardDifferInGreyscale) {
     }
     // Mean difference of grey levels (0..255) between the closest two such cats.
     std::printf("closest cats in greyscale: %s, mean difference %.1f\n", pair.c_str(), closest);
-    EXPECT_GT(closest, 7.0) << "closest pair: " << pair;
+    EXPECT_GT(closest, 13.0) << "closest pair: " << pair;
 }

@@ -48,7 +48,9 @@ class Cat:
     muzzle: str | None = None         # lighter snout patch
     ears: str = "point"               # point, tall, fox, fold, round, small
     inner_ear: str = INNER_EAR
-    ear_fill: str | None = None       # ear colour when it differs from the head (siamese points)
+    ear_fill: str | tuple | None = None  # ear colour when it differs from the head; a pair is (back, front)
+    ear_tip: str | None = None        # darker ear tips (fox, electric)
+    shape: str = "sit"                # sit, round (the bomb cat)
     eyes: str = "dark"                # dark, color, happy
     iris: str = "#7cc46a"
     pattern: list = field(default_factory=list)   # names of pattern painters
@@ -77,10 +79,15 @@ def body_pts():
             (126, 114), (142, 130), (150, 152), (152, 174), (150, 190), (140, 195), (90, 196)]
 
 
-def body_d(fluffy=False):
-    pts = body_pts()
+def round_body_pts():
+    """The bomb cat's body: nearly a ball, still on the same feet and hiding the same tail root."""
+    return ellipse_pts(98, 152, 55, 45, n=28, power=2.1)
+
+
+def body_d(fluffy=False, shape="sit"):
+    pts = round_body_pts() if shape == "round" else body_pts()
     if fluffy:
-        return scallop(densify(pts, 17), 0.3)
+        return scallop(densify(pts, 15), 0.42)
     return smooth_closed(pts)
 
 
@@ -222,7 +229,7 @@ def build_cat(cat):
         d.add(b(d, cat))
 
     # body
-    bd = body_d(cat.fluffy)
+    bd = body_d(cat.fluffy, cat.shape)
     pattern = [p(d, cat, "body") for p in cat.pattern]
     costume = cat.body_fill
     belly = []
@@ -252,8 +259,15 @@ def build_cat(cat):
         inner = scale_pts([a, tip, b], 0.55)
         inner = [(x, y + 5) for x, y in inner]
         fill = cat.ear_fill or cat.fur
-        d.add(crescent(d, ed, fill, [el("path", d=round_poly(inner, 4), fill=cat.inner_ear)], off=(-6, -4),
-                       shade=0.12))
+        if isinstance(fill, tuple):
+            fill = fill[i]
+        marks = [el("path", d=round_poly(inner, 4), fill=cat.inner_ear)]
+        if cat.ear_tip:
+            # the top half of the ear, cut square across, so the tips read as dark points
+            cut = tip[1] + (min(a[1], b[1]) - tip[1]) * 0.5
+            marks.append(el("rect", x=tip[0] - 40, y=tip[1] - 20, width=80, height=cut - tip[1] + 20,
+                            fill=cat.ear_tip))
+        d.add(crescent(d, ed, fill, marks, off=(-6, -4), shade=0.12))
         if cat.ears == "fold":
             d.add(line(f"M{f(lerp(a, b, 0.2)[0])} {f(lerp(a, b, 0.2)[1] - 3)}Q{f(tip[0])} {f(tip[1] + 10)} "
                        f"{f(lerp(a, b, 0.85)[0])} {f(lerp(a, b, 0.85)[1] - 4)}", INK, 3.5, opacity=0.8))
@@ -316,78 +330,83 @@ def raised_paw(d, cat, paw_col):
 
 
 # ---------------------------------------------------------------- patterns
+# At board size a sketch unit is about a third of a pixel, so marks are bold: patches and
+# stripes at least 12 units across, in a colour far from the fur's grey level.
+
+INK_PATCH = "#2f2a2e"       # black patches (calico, dairy)
+CALICO_ORANGE = "#f08a2c"
+PINK_DARK = "#a8245e"
+FOX_SOCK = "#4f2c1f"
+BOLT = "#6e3410"
+SEAL = "#3f2a22"
+
 
 def calico_patches(d, cat, part):
     if part == "head":
-        return (el("path", d=blob(76, 58, 26, 24, 1), fill="#f39a44") +
-                el("path", d=blob(150, 48, 18, 16, 2), fill="#4a3a38"))
-    return (el("path", d=blob(62, 144, 28, 26, 3), fill="#f39a44") +
-            el("path", d=blob(96, 124, 18, 13, 4, angle=20), fill="#4a3a38") +
-            el("path", d=blob(56, 186, 18, 14, 5), fill="#4a3a38"))
+        return (el("path", d=blob(78, 54, 34, 30, 1, jitter=0.12), fill=CALICO_ORANGE) +
+                el("path", d=blob(154, 46, 22, 20, 2, jitter=0.12), fill=INK_PATCH))
+    return (el("path", d=blob(62, 140, 36, 32, 3, jitter=0.14), fill=CALICO_ORANGE) +
+            el("path", d=blob(100, 120, 22, 14, 4, angle=20, jitter=0.12), fill=INK_PATCH) +
+            el("path", d=blob(54, 186, 24, 16, 5, jitter=0.12), fill=INK_PATCH))
 
 
 def cow_patches(d, cat, part):
-    k = "#2f2a2e"
+    k = INK_PATCH
     if part == "head":
-        return (el("path", d=blob(80, 70, 20, 26, 8, jitter=0.3), fill=k) +
-                el("path", d=blob(148, 50, 12, 10, 9, jitter=0.3), fill=k))
-    return (el("path", d=blob(70, 150, 24, 28, 12, jitter=0.3), fill=k) +
-            el("path", d=blob(140, 172, 11, 12, 13, jitter=0.3), fill=k) +
-            el("path", d=blob(102, 122, 9, 8, 14, jitter=0.3), fill=k))
+        return (el("path", d=blob(74, 62, 26, 32, 8, jitter=0.25), fill=k) +
+                el("path", d=blob(150, 44, 16, 13, 9, jitter=0.25), fill=k))
+    return (el("path", d=blob(68, 150, 30, 32, 12, jitter=0.25), fill=k) +
+            el("path", d=blob(140, 174, 14, 15, 13, jitter=0.25), fill=k) +
+            el("path", d=blob(104, 124, 13, 10, 14, jitter=0.25), fill=k))
 
 
 def tabby(color):
+    """Wide mackerel stripes: three down the forehead, two on each cheek, bands round the back
+    and rings on the front legs."""
     def paint(d, cat, part):
         if part == "head":
-            return "".join(el("path", d=stripe(x, 36, 16, w, 90), fill=color)
-                           for x, w in ((100, 7), (112, 8), (124, 7))) + \
-                el("path", d=stripe(164, 78, 12, 6, 190), fill=color) + \
-                el("path", d=stripe(164, 88, 11, 6, 175), fill=color)
-        return "".join(el("path", d=stripe(x, y, 26, 9, a), fill=color)
-                       for x, y, a in ((70, 116, 100), (52, 130, 60), (40, 154, 20), (90, 112, 95)))
+            return ("".join(el("path", d=stripe(x, 32, 24, w, a), fill=color)
+                            for x, w, a in ((96, 10, 98), (112, 11, 90), (128, 10, 82))) +
+                    "".join(el("path", d=stripe(x, y, 17, 8, a), fill=color)
+                            for x, y, a in ((166, 76, 190), (166, 88, 172), (58, 74, -10), (58, 88, 8))))
+        bands = "".join(el("path", d=stripe(x, y, 40, 15, a), fill=color)
+                        for x, y, a in ((92, 106, 92), (68, 110, 75), (48, 126, 48), (36, 150, 22), (34, 174, 4)))
+        rings = line("M104 158Q114 164 124 160M104 172Q114 178 124 174M130 158Q140 164 152 158M130 172Q140 178 152 172",
+                     color, 7)
+        return bands + rings
     return paint
 
 
 def siamese_points(color):
     def paint(d, cat, part):
         if part == "head":
-            return el("path", d=blob(NOSE[0] - 3, NOSE[1] - 4, 33, 27, 21, jitter=0.04), fill=color, opacity=0.92)
-        return ""
+            return el("path", d=blob(NOSE[0] - 4, NOSE[1] - 6, 38, 31, 21, jitter=0.04), fill=color)
+        # dark stockings on the front legs
+        return el("path", d=blob(130, 186, 28, 20, 22, jitter=0.04), fill=color)
     return paint
 
 
 def hearts(d, cat, part):
     if part == "head":
-        return el("path", d=heart_d(110, 46, 8), fill="#e8468f")
-    return (el("path", d=heart_d(128, 154, 19), fill="#fff0f7") +
-            el("path", d=heart_d(62, 150, 10), fill="#e8468f", transform="rotate(-15 62 150)") +
-            el("path", d=heart_d(84, 126, 7), fill="#e8468f", transform="rotate(10 84 126)") +
-            el("path", d=heart_d(56, 178, 6), fill="#e8468f"))
+        return el("path", d=heart_d(110, 44, 14), fill=PINK_DARK)
+    return (el("path", d=heart_d(128, 156, 24), fill="#fff4f9") +
+            el("path", d=heart_d(60, 148, 20), fill=PINK_DARK, transform="rotate(-15 60 148)") +
+            el("path", d=heart_d(88, 126, 10), fill=PINK_DARK, transform="rotate(10 88 126)") +
+            el("path", d=heart_d(54, 182, 10), fill=PINK_DARK))
 
 
 def web(d, cat, part):
-    col = "#5b5066"
+    """A spider-web coat over the dairy cat's patches: bold dark threads from the chest."""
+    col = "#3b3044"
     if part == "head":
-        cx, cy = 66, 40
-        out = []
-        for a in (90, 135, 180, 225):
-            r = math.radians(a)
-            out.append(f"M{cx} {cy}L{f(cx + math.cos(r) * 60)} {f(cy + math.sin(r) * 60)}")
-        for rr in (12, 24, 36):
-            pts = [(cx + math.cos(math.radians(a)) * rr, cy + math.sin(math.radians(a)) * rr)
-                   for a in (90, 135, 180, 225)]
-            out.append("M" + f"{f(pts[0][0])} {f(pts[0][1])}" + "".join(
-                f"Q{f((pts[i][0] + pts[i + 1][0]) / 2 + 2)} {f((pts[i][1] + pts[i + 1][1]) / 2 + 2)} {f(pts[i + 1][0])} {f(pts[i + 1][1])}"
-                for i in range(3)))
-        # this corner web spans the top left of the head, behind the near ear
-        return line("".join(out), col, 3, opacity=0.9)
+        return cow_patches(d, cat, part)
     cx, cy = 128, 152
     spokes = [0, 45, 90, 135, 180, 225, 270, 315]
     out = []
     for a in spokes:
         r = math.radians(a)
-        out.append(f"M{cx} {cy}L{f(cx + math.cos(r) * 80)} {f(cy + math.sin(r) * 80)}")
-    for rr in (12, 24, 37, 52, 68):
+        out.append(f"M{cx} {cy}L{f(cx + math.cos(r) * 90)} {f(cy + math.sin(r) * 90)}")
+    for rr in (16, 34, 54, 76):
         pts = [(cx + math.cos(math.radians(a)) * rr, cy + math.sin(math.radians(a)) * rr) for a in spokes]
         seg = "M" + f"{f(pts[0][0])} {f(pts[0][1])}"
         for i in range(len(pts)):
@@ -396,30 +415,35 @@ def web(d, cat, part):
             c = lerp(m, (cx, cy), 0.12)
             seg += f"Q{f(c[0])} {f(c[1])} {f(b[0])} {f(b[1])}"
         out.append(seg)
-    return line("".join(out), col, 2.5, opacity=0.85)
+    return cow_patches(d, cat, part) + line("".join(out), col, 4.5)
 
 
 def kitsune_marks(d, cat, part):
     if part == "head":
-        red = "#e0413a"
-        return (el("path", d=f"M104 44Q106 36 112 34Q110 42 104 44Z", fill=red) +
-                el("path", d=f"M116 42Q120 34 126 34Q122 42 116 42Z", fill=red) +
-                el("path", d=blob(NOSE[0] - 2, NOSE[1] + 4, 30, 18, 31, jitter=0.03), fill=WHITE))
-    return ""
+        red = "#d8322c"
+        return (el("path", d=f"M102 46Q104 34 112 31Q110 42 102 46Z", fill=red) +
+                el("path", d=f"M116 43Q121 32 129 32Q124 42 116 43Z", fill=red) +
+                el("path", d=blob(NOSE[0] - 2, NOSE[1] + 6, 36, 20, 31, jitter=0.03), fill=WHITE))
+    # dark fox stockings up the front legs, and the back foot
+    return (el("path", d="M100 204V170C108 162 118 166 126 162C134 158 146 164 158 158V204Z", fill=FOX_SOCK) +
+            el("path", d=blob(66, 194, 26, 12, 33, jitter=0.04), fill=FOX_SOCK))
 
 
 def bolt_mark(d, cat, part):
     if part == "head":
-        return el("path", d=lightning_d(108, 46, 13, 12), fill="#e07a1f")
-    return (el("path", d=lightning_d(74, 146, 24, 20), fill="#e07a1f") +
-            el("path", d=stripe(48, 128, 18, 8, 40), fill="#e07a1f"))
+        return el("path", d=lightning_d(106, 46, 16, 12), fill=BOLT)
+    # a bolt on the haunch and two zigzag flashes across the back
+    return (el("path", d=lightning_d(74, 150, 30, 18), fill=BOLT) +
+            line("M40 122L62 126L54 136L80 138", BOLT, 10) +
+            line("M36 156L52 156L46 166L64 168", BOLT, 10))
 
 
 def maneki_spots(d, cat, part):
+    # small spots only: the lucky cat reads as the white one with the raised paw
     if part == "head":
-        return (el("path", d=blob(150, 44, 14, 14, 41), fill="#f39a44") +
-                el("path", d=blob(80, 50, 13, 11, 42), fill="#3f3436"))
-    return el("path", d=blob(58, 150, 20, 22, 43), fill="#f39a44")
+        return (el("path", d=blob(150, 44, 13, 12, 41), fill=CALICO_ORANGE) +
+                el("path", d=blob(80, 48, 11, 9, 42), fill=INK_PATCH))
+    return ""
 
 
 def gold_marks(d, cat, part):
@@ -452,7 +476,7 @@ def tracksuit(d, cat, part):
         line("M116 118C122 138 122 166 118 190", white, 5),
         line("M106 118C112 138 112 166 108 190", white, 5),
         line("M56 128C44 150 42 172 48 190", white, 5),
-        el("rect", x=20, y=180, width=160, height=20, fill="#3c6cc0"),
+        el("rect", x=20, y=180, width=160, height=20, fill="#1d3c8e"),
         line("M20 180H180", white, 3),
     ]
     return "".join(out)
@@ -717,61 +741,81 @@ def tuft(d, cat):
 
 
 # ---------------------------------------------------------------- the roster
+# Each kind's fur sits on its own grey level (Rec. 709 luminance, 0..255) and carries one bold
+# mark of its own, so no two kinds meet in greyscale. Where two furs are close, the marks differ
+# most: the tabby's near-black stripes pull it well below the fox, and the persian's outline
+# and the lucky cat's paw change the silhouette.
+#   BLACK 41 white tuxedo     BOOM 60 ball with a fuse     CLEVER 98 glasses and cream chest
+#   GREY 137 black stripes    KITSUNE 150 fox ears, socks  PINK 173 dark and white hearts
+#   PERSIAN 198 fluffy edge   ELECTRIC 221 bolts, dark ear tips
+#   white (250): CALICO orange and black patches, DAIRY black cow patches,
+#   SIAMESE dark face, ears, feet and tail, MANEKI raised paw and bell
 
-BROWN = "#b27b56"
-CREAM = "#fbf3e6"
+CHOCOLATE = "#8c5a3c"
+SNOW = "#fffaf3"
+BLACK_FUR = "#2c2733"
+NAVY = "#2f3b66"
+FOX = "#f5842f"
+PINK_FUR = "#fb93c6"
+SLATE = "#858898"
+TABBY_DARK = "#23242c"
+LEMON = "#ffe24a"
+APRICOT = "#eec08e"
+TUXEDO = "#f7f1ea"
+GOLD = "#f2b632"
 
 CATS = [
-    Cat("CALICO", fur=CREAM, pattern=[calico_patches], muzzle=None, tail="curl", tail_fill="#f39a44",
-        tail_bands="#4a3a38", nose=NOSE_PINK),
-    Cat("CALICO_BERRY", fur=CREAM, pattern=[calico_patches], tail="curl", tail_fill="#f39a44", tail_bands="#4a3a38",
-        props=[strawberry_hat]),
-    Cat("BLACK", fur="#3b3444", inner_ear="#d98aa0", eyes="color", iris="#f2d046", tail="curl", nose="#e68a9c",
-        belly="#f4ede6", paws="#f4ede6", props=[]),
-    Cat("BLACK_SKIN", fur="#3b3444", inner_ear="#d98aa0", eyes="color", iris="#a7e06a", tail="curl", nose="#e68a9c",
-        belly="#f4ede6", paws="#f4ede6", props=[witch_hat]),
-    Cat("CLEVER", fur=BROWN, muzzle="#f1dcc2", belly="#f1dcc2", ears="fold", eyes="dark", tail="curl",
-        tail_tip="#f1dcc2", face_props=[glasses], props=[bow_tie]),
-    Cat("CLEVER_NYLON", fur=BROWN, muzzle="#f1dcc2", ears="fold", tail="curl", tail_tip="#f1dcc2",
-        body_fill="#4f86d9", pattern=[tracksuit], face_props=[glasses]),
-    Cat("DAIRY_HAT", fur=CREAM, pattern=[cow_patches], muzzle="#ffc7cf", ears="small", tail="curl",
-        tail_tip="#2f2a2e", props=[farmer_hat]),
-    Cat("WHITE_SPIDER", fur=CREAM, pattern=[web], ears="small", eyes="color", iris="#b58ae6", tail="curl",
-        tail_bands="#5b5066", props=[spider_collar, spider]),
-    Cat("ELECTRIC", fur="#ffd43b", ears="tall", pattern=[bolt_mark], tail="zigzag", tail_tip="#e07a1f",
-        belly="#fff1a8", props=[sparkle_cheeks]),
-    Cat("ELECTRIC_SKIN", fur="#ffd43b", ears="tall", tail="zigzag", tail_tip="#e07a1f", back=[cape],
-        face_props=[hero_mask], props=[hero_front]),
-    Cat("GREY", fur="#a7a9b9", pattern=[tabby("#6d6f85")], eyes="color", iris="#8fd16a", tail="curl",
-        tail_bands="#6d6f85", muzzle="#e4e4ee"),
-    Cat("GREY_SKIN", fur="#a7a9b9", pattern=[tabby("#6d6f85")], eyes="color", iris="#8fd16a", tail="curl",
-        tail_bands="#6d6f85", muzzle="#e4e4ee", props=[pirate]),
-    Cat("KITSUNE", fur="#f0883a", ears="fox", inner_ear="#fff2e4", pattern=[kitsune_marks], belly=WHITE,
-        tail="bushy", tail_tip=WHITE, eyes="color", iris="#f7c52f", paws="#fff2e4"),
-    Cat("KITSUNEMASK", fur="#f0883a", ears="fox", inner_ear="#fff2e4", belly=WHITE, tail="bushy",
-        tail_tip=WHITE, paws="#fff2e4", face_props=[fox_mask], whiskers=False, blush=False),
-    Cat("MANEKI_NEKO", fur=CREAM, pattern=[maneki_spots], eyes="happy", raised_paw=True, tail="curl",
-        tail_fill="#f39a44", props=[collar_bell]),
-    Cat("MANEKI_NEKO2", fur="#f7cf55", pattern=[gold_marks], belly="#fff3c4", eyes="happy", raised_paw=True, tail="curl",
-        tail_fill="#e8a92a", inner_ear="#e8564a", props=[collar_bell, koban]),
-    Cat("PERSIAN", fur="#f3d6b6", belly="#fff6ea", muzzle="#fff6ea", fluffy=True, ears="round", tail="fluffy",
+    Cat("CALICO", fur=SNOW, pattern=[calico_patches], ear_fill=(CALICO_ORANGE, INK_PATCH), tail="curl",
+        tail_fill=CALICO_ORANGE, tail_bands=INK_PATCH, nose=NOSE_PINK),
+    Cat("CALICO_BERRY", fur=SNOW, pattern=[calico_patches], ear_fill=(CALICO_ORANGE, INK_PATCH), tail="curl",
+        tail_fill=CALICO_ORANGE, tail_bands=INK_PATCH, props=[strawberry_hat]),
+    Cat("BLACK", fur=BLACK_FUR, inner_ear="#d98aa0", eyes="color", iris="#f2d046", tail="curl", nose="#e68a9c",
+        belly=TUXEDO, muzzle=TUXEDO, paws=TUXEDO, tail_tip=TUXEDO),
+    Cat("BLACK_SKIN", fur=BLACK_FUR, inner_ear="#d98aa0", eyes="color", iris="#a7e06a", tail="curl", nose="#e68a9c",
+        belly=TUXEDO, muzzle=TUXEDO, paws=TUXEDO, tail_tip=TUXEDO, props=[witch_hat]),
+    Cat("CLEVER", fur=CHOCOLATE, muzzle="#f3e2c8", belly="#f3e2c8", ears="fold", eyes="dark", tail="curl",
+        tail_tip="#f3e2c8", face_props=[glasses], props=[bow_tie]),
+    Cat("CLEVER_NYLON", fur=CHOCOLATE, muzzle="#f3e2c8", ears="fold", tail="curl", tail_tip="#f3e2c8",
+        body_fill="#2448a8", pattern=[tracksuit], face_props=[glasses]),
+    Cat("DAIRY_HAT", fur=SNOW, pattern=[cow_patches], ear_fill=(INK_PATCH, SNOW), muzzle="#ffc7cf", ears="small",
+        tail="curl", tail_tip=INK_PATCH, props=[farmer_hat]),
+    Cat("WHITE_SPIDER", fur=SNOW, pattern=[web], ear_fill=(INK_PATCH, SNOW), muzzle="#ffc7cf", ears="small",
+        eyes="color", iris="#b58ae6", tail="curl", tail_tip=INK_PATCH, tail_bands="#3b3044",
+        props=[spider_collar, spider]),
+    Cat("ELECTRIC", fur=LEMON, ears="tall", ear_tip=BOLT, pattern=[bolt_mark], tail="zigzag", tail_tip=BOLT,
+        belly="#fff4b8", props=[sparkle_cheeks]),
+    Cat("ELECTRIC_SKIN", fur=LEMON, ears="tall", ear_tip=BOLT, pattern=[bolt_mark], tail="zigzag", tail_tip=BOLT,
+        back=[cape], face_props=[hero_mask], props=[hero_front]),
+    Cat("GREY", fur=SLATE, pattern=[tabby(TABBY_DARK)], eyes="color", iris="#8fd16a", tail="curl",
+        tail_bands=TABBY_DARK, muzzle="#f2f2f6"),
+    Cat("GREY_SKIN", fur=SLATE, pattern=[tabby(TABBY_DARK)], eyes="color", iris="#8fd16a", tail="curl",
+        tail_bands=TABBY_DARK, muzzle="#f2f2f6", props=[pirate]),
+    Cat("KITSUNE", fur=FOX, ears="fox", ear_tip=FOX_SOCK, inner_ear="#fff2e4", pattern=[kitsune_marks], belly=WHITE,
+        tail="bushy", tail_tip=WHITE, eyes="color", iris="#f7c52f", paws=FOX_SOCK),
+    Cat("KITSUNEMASK", fur=FOX, ears="fox", ear_tip=FOX_SOCK, inner_ear="#fff2e4", pattern=[kitsune_marks],
+        belly=WHITE, tail="bushy", tail_tip=WHITE, paws=FOX_SOCK, face_props=[fox_mask], whiskers=False, blush=False),
+    Cat("MANEKI_NEKO", fur=SNOW, pattern=[maneki_spots], eyes="happy", raised_paw=True, tail="curl",
+        tail_fill=CALICO_ORANGE, props=[collar_bell]),
+    Cat("MANEKI_NEKO2", fur=GOLD, pattern=[gold_marks], belly="#fff3c4", eyes="happy", raised_paw=True, tail="curl",
+        tail_fill="#d8951c", inner_ear="#e8564a", props=[collar_bell, koban]),
+    Cat("PERSIAN", fur=APRICOT, belly="#fff6ea", muzzle="#fff6ea", fluffy=True, ears="round", tail="fluffy",
         eyes="color", iris="#e59a3a"),
-    Cat("PERSIAN_HAT", fur="#f3d6b6", belly="#fff6ea", muzzle="#fff6ea", fluffy=True, ears="round",
+    Cat("PERSIAN_HAT", fur=APRICOT, belly="#fff6ea", muzzle="#fff6ea", fluffy=True, ears="round",
         tail="fluffy", eyes="color", iris="#e59a3a", props=[top_hat]),
-    Cat("PINK", fur="#ff9ccb", pattern=[hearts], tail="curl", tail_tip="#ffd1e6", inner_ear="#ffd1e6",
+    Cat("PINK", fur=PINK_FUR, pattern=[hearts], tail="curl", tail_tip="#ffd1e6", inner_ear="#ffd1e6",
         nose="#e0407e", props=[pink_bow]),
-    Cat("PINK_BURGER", fur="#ff9ccb", pattern=[hearts], tail="curl", tail_tip="#ffd1e6", inner_ear="#ffd1e6",
+    Cat("PINK_BURGER", fur=PINK_FUR, pattern=[hearts], tail="curl", tail_tip="#ffd1e6", inner_ear="#ffd1e6",
         nose="#e0407e", props=[burger_hat]),
-    Cat("SIAMESE", fur="#f6ead6", pattern=[siamese_points("#6b4a3a")], ear_fill="#6b4a3a", inner_ear="#a77a66",
-        eyes="color", iris="#6cc3f2", tail="curl", tail_fill="#6b4a3a", paws="#6b4a3a", nose="#5a3a2e"),
-    Cat("SIAMESE_SKIN", fur="#f6ead6", pattern=[siamese_points("#6b4a3a")], ear_fill="#6b4a3a",
-        inner_ear="#a77a66", eyes="color", iris="#6cc3f2", tail="curl", tail_fill="#6b4a3a", paws="#6b4a3a",
-        nose="#5a3a2e", props=[beanie_scarf]),
-    Cat("BOOM", fur="#4a5a8c", ears="small", inner_ear="#8c9ad0", eyes="color", iris="#ffb42e", tail="curl",
-        nose="#f28b9c", props=[bomb_shine, fuse]),
-    Cat("BOOM_SKIN", fur="#4a5a8c", ears="small", inner_ear="#8c9ad0", eyes="color", iris="#ffb42e", tail="curl",
-        tail_fill="#e04b45", tail_bands="#f6c445", body_fill="#e04b45", pattern=[firecracker_bands],
-        back=[], props=[fireworks, fuse]),
+    Cat("SIAMESE", fur="#f6ead6", pattern=[siamese_points(SEAL)], ear_fill=SEAL, inner_ear="#a77a66",
+        eyes="color", iris="#6cc3f2", tail="curl", tail_fill=SEAL, paws=SEAL, nose="#2e1c16"),
+    Cat("SIAMESE_SKIN", fur="#f6ead6", pattern=[siamese_points(SEAL)], ear_fill=SEAL,
+        inner_ear="#a77a66", eyes="color", iris="#6cc3f2", tail="curl", tail_fill=SEAL, paws=SEAL,
+        nose="#2e1c16", props=[beanie_scarf]),
+    Cat("BOOM", fur=NAVY, shape="round", ears="small", inner_ear="#8c9ad0", eyes="color", iris="#ffb42e",
+        tail="curl", nose="#f28b9c", props=[bomb_shine, fuse]),
+    Cat("BOOM_SKIN", fur=NAVY, shape="round", ears="small", inner_ear="#8c9ad0", eyes="color", iris="#ffb42e",
+        tail="curl", tail_fill="#e04b45", tail_bands="#f6c445", body_fill="#e04b45", pattern=[firecracker_bands],
+        props=[bomb_shine, fireworks, fuse]),
 ]
 
 

@@ -45,13 +45,32 @@ def label(x, y, text, size=18, color="#5a3a2e"):
             f'text-anchor="middle" fill="{color}">{text}</text>')
 
 
+# Colour matrices for the review sheets. Grey is the luminance the game's content test measures
+# (Rec. 709 weights on the sRGB values); the two colour-blind views are the full-severity
+# deuteranopia and protanopia simulations of Machado, Oliveira and Fernandes (2009), which work
+# on linear light.
+VIEWS = {
+    "grey": ("sRGB", [0.2126, 0.7152, 0.0722, 0.2126, 0.7152, 0.0722, 0.2126, 0.7152, 0.0722]),
+    "deutan": ("linearRGB", [0.367322, 0.860646, -0.227968, 0.280085, 0.672501, 0.047413,
+                             -0.011820, 0.042940, 0.968881]),
+    "protan": ("linearRGB", [0.152286, 1.052583, -0.204868, 0.114503, 0.786281, 0.099216,
+                             -0.003882, -0.048116, 1.051998]),
+}
+
+
+def view_filters():
+    out = []
+    for name, (space, m) in VIEWS.items():
+        rows = " ".join(" ".join(f"{v:g}" for v in m[i * 3:i * 3 + 3]) + " 0 0" for i in range(3))
+        out.append(f'<filter id="{name}" x="0" y="0" width="1" height="1" color-interpolation-filters="{space}">'
+                   f'<feColorMatrix type="matrix" values="{rows} 0 0 0 1 0"/></filter>')
+    return "".join(out)
+
+
 def render(svg_text, out_png, grey=False):
     os.makedirs(os.path.dirname(out_png), exist_ok=True)
     tmp = out_png[:-4] + ".sheet.svg"
-    if grey:
-        svg_text = svg_text.replace(
-            "<!--CONTENT-->",
-            '<filter id="grey"><feColorMatrix type="saturate" values="0"/></filter>', 1)
+    svg_text = svg_text.replace("<!--CONTENT-->", view_filters(), 1)
     with open(tmp, "w") as fh:
         fh.write(svg_text)
     subprocess.run(["rsvg-convert", "-o", out_png, tmp], check=True)
@@ -97,6 +116,37 @@ def cats_sheet(grey=False):
     title = "Cats (greyscale check)" if grey else "Cats: twelve pairs, base look then skin"
     svg = grid(cells, 6, 220, 220, grey=grey, title=title)
     render(svg, os.path.join(DOCS, "cats_grey.png" if grey else "cats.png"), grey=grey)
+
+
+def small_sheet():
+    """Every cat at board size (64 px, tail under body), in colour, in grey and as the two common
+    colour-blind views see them: the twelve base looks, then the twelve skins, each column one pair."""
+    from build import PAIRS
+    size, cell, left, lab = 64, 84, 150, 26
+    views = [None, "grey", "deutan", "protan"]
+    names = {None: "colour", "grey": "greyscale", "deutan": "deuteranopia", "protan": "protanopia"}
+    W = left + 12 * cell + 10
+    band = len(views) * cell + lab
+    H = 60 + 2 * band + 20
+    parts = [f'<rect width="{W}" height="{H}" fill="#f7eee2"/>',
+             label(W / 2, 40, "Cats at board size: base looks, then skins", 26)]
+    for half in (0, 1):
+        y0 = 60 + half * band
+        for i, pair in enumerate(PAIRS):
+            parts.append(label(left + i * cell + cell / 2, y0 + lab - 8, pair[half].replace("_", " ")[:11], 10))
+        for r, v in enumerate(views):
+            y = y0 + lab + r * cell
+            parts.append(label(left / 2, y + cell / 2 + 6, names[v], 16))
+            row = [f'<rect x="{left}" y="{y}" width="{12 * cell}" height="{cell - 6}" rx="10" fill="#ecdcc4"/>']
+            for i, pair in enumerate(PAIRS):
+                base = os.path.join(ART, "cats", pair[half])
+                x = left + i * cell + (cell - size) / 2
+                row.append(inline(base + "_tail.svg", x, y + 4, size, size) + inline(base + ".svg", x, y + 4, size, size))
+            body = "".join(row)
+            parts.append(f'<g filter="url(#{v})">{body}</g>' if v else body)
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">'
+           f'<defs><!--CONTENT--></defs>{"".join(parts)}</svg>')
+    render(svg, os.path.join(DOCS, "cats_small.png"))
 
 
 def board_mock(k, seed=0):
@@ -272,6 +322,7 @@ if __name__ == "__main__":
     if "cats" in which:
         cats_sheet()
         cats_sheet(grey=True)
+        small_sheet()
     if "cages" in which:
         cages_sheet()
     if "backgrounds" in which:
