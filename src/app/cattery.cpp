@@ -8,6 +8,9 @@
 //                                   frozen, to see that an unchanging window costs little)
 //   cattery --editor [--cages N --kinds N --steps N --level N]
 //                                   the level editor instead of the game
+//   cattery --autoplay LEVELS [--window [WxH]]
+//                                   the game played by the autoplayer: N levels, or levels A-B;
+//                                   headless unless --window; a fresh player unless --data-dir
 //   --debug-panel                   open the debug panel at start (F1 toggles it)
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
@@ -26,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/AutoplayMode.h"
 #include "editor/EditorBoot.h"
 #include "platform/DebugPanel.h"
 #include "platform/Platform.h"
@@ -45,6 +49,8 @@ struct Options {
     bool still = false;
     bool debugPanel = false;
     bool editor = false;
+    std::string autoplay;   // the levels to autoplay, empty: play yourself
+    bool windowAsked = false;
     EditorOptions editorOptions;
     std::string screenshot;
     int frames = -1;  // -1: until quit (window) or 60 (headless)
@@ -59,7 +65,8 @@ void Usage() {
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
         "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel]\n"
         "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
-        "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n",
+        "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
+        "               [--autoplay N|A-B [--window [WxH]]]\n",
         stderr);
 }
 
@@ -119,11 +126,18 @@ bool Parse(int argc, char** argv, Options& o) {
                 return false;
             }
         } else if (a == "--window") {
-            if (!value(v)) return false;
-            if (!ParseSize(v, o.width, o.height)) {
-                std::fprintf(stderr, "cattery: --window wants WIDTHxHEIGHT (at least 90x160), not '%s'\n", argv[i]);
-                return false;
+            // The size is optional: a bare --window asks for the window (autoplay is headless without it).
+            o.windowAsked = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                ++i;
+                if (!ParseSize(argv[i], o.width, o.height)) {
+                    std::fprintf(stderr, "cattery: --window wants WIDTHxHEIGHT (at least 90x160), not '%s'\n", argv[i]);
+                    return false;
+                }
             }
+        } else if (a == "--autoplay") {
+            if (!value(v)) return false;
+            o.autoplay = std::string(v);
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
             o.dataDir = std::string(v);
@@ -225,6 +239,10 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, o)) {
         Usage();
         return 2;
+    }
+    if (!o.autoplay.empty()) {
+        return RunAutoplay({.levels = o.autoplay, .window = o.windowAsked && !o.headless, .width = o.width,
+                            .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs});
     }
     engine::EngineConfig cfg;
     cfg.persistentDir = o.dataDir;

@@ -199,6 +199,7 @@ bool AutoPlayer::HandleResult() {
         }
         stats_.won.push_back(r);
         planned_ = false;
+        if (onLevelWon) onLevelWon(r);
         lastProgressAt_ = now_;
     }
     auto press = [this](Button* b, const char* what) {

@@ -13,6 +13,7 @@
 //   AutoPlayer::PlayHeadless(engine, player);
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
 
     // Looks at the scene and queues the next press, if one is due.
     void Tick();
+
+    // Called with each level won, as its result screen comes up.
+    std::function<void(const LevelRecord&)> onLevelWon;
 
     bool done() const { return done_; }
     bool failed() const { return !error_.empty(); }
