@@ -1,11 +1,15 @@
 # make play   builds the game and opens its window
 # make test   builds everything with sanitizers and runs every test
 # make bench  builds optimised and prints the benchmark figures
+# make soak   builds optimised and runs the long random session (SOAK_ACTIONS, SOAK_SEED)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTDIR := build/test
+SOAKDIR := build/soak
+SOAK_ACTIONS ?= 250000
+SOAK_SEED ?= 1
 
-.PHONY: deps play test bench release clean
+.PHONY: deps play test bench soak release clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +32,14 @@ test: deps $(TESTDIR)/CMakeCache.txt
 
 bench: release
 	$(RELEASE)/cattery_bench
+
+$(SOAKDIR)/CMakeCache.txt:
+	cmake -S . -B $(SOAKDIR) -DCMAKE_BUILD_TYPE=Release -DCATTERY_BENCH=OFF
+
+soak: deps $(SOAKDIR)/CMakeCache.txt
+	cmake --build $(SOAKDIR) -j $(JOBS) --target cattery_tests
+	CATTERY_SOAK_ACTIONS=$(SOAK_ACTIONS) CATTERY_SOAK_SEED=$(SOAK_SEED) SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+	  $(SOAKDIR)/cattery_tests --gtest_filter='Soak.*' --gtest_brief=1
 
 clean:
 	rm -rf build

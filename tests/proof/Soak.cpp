@@ -142,13 +142,16 @@ void Soak::Act() {
 
     if (ResolveAds()) return;
     UIManager* ui = g_->ui();
+    // The popups from the top down: the gift, the settings, the shop, then the result screen
+    // (a win can come up under a shop opened just before it).
     if (Shown(ui->pfb_GetGift)) return GiftAction();
-    if (Shown(ui->pfb_Result)) return ResultAction();
-    if (Shown(ui->pfb_Shop)) return PressButton(ui->pfb_Shop->btnClose, "close the shop");
     if (Shown(ui->pfb_Settings)) return PressButton(ui->pfb_Settings->btnClose, "close the settings");
+    if (Shown(ui->pfb_Shop)) return PressButton(ui->pfb_Shop->btnClose, "close the shop");
+    if (Shown(ui->pfb_Result)) return ResultAction();
     if (planNext_ < plan_.size()) return PlayPlan();
 
     pfb_GamePlay* game = g_->game();
+    ++summary_.done["random"];
     const int r = Pick(100);
     if (r < 50) {
         PressCage();
@@ -220,6 +223,8 @@ void Soak::GiftAction() {
     if (Chance(0.3) && Reachable(gift->btnClaim->node())) {
         ++summary_.done["press the gift's button"];
         PressNode(gift->btnClaim->node());
+    } else {
+        ++summary_.done["gift: wait"];
     }
     Frames(10 + Pick(40));
 }
@@ -234,6 +239,7 @@ void Soak::ResultAction() {
         if (Reachable(b->node())) ways.emplace_back(b, name);
     }
     if (ways.empty()) {
+        ++summary_.done["result: wait"];
         Frames(5 + Pick(30));  // popping in, or the skip still sliding in
         return;
     }
@@ -308,6 +314,7 @@ bool Soak::ResolveAds() {
         seenCalls_ = 0;
     }
     if (!rewarded && !interstitial) return false;
+    ++summary_.done["ad"];
     AdManager* ads = AdManager::Instance();
     if (interstitial) {
         const std::string& unit = ads->InterstitialUnitId;
@@ -358,16 +365,17 @@ void Soak::OnBoardBuilt(pfb_GamePlay* game) {
     summary_.maxNodes = std::max(summary_.maxNodes, s.nodes);
     summary_.maxRoutines = std::max(summary_.maxRoutines, s.routines);
     summary_.maxTweens = std::max(summary_.maxTweens, s.tweens);
-    ++summary_.buildsOfLevel[level];
-    auto first = summary_.firstAtLevel.try_emplace(level, s).first->second;
-    Sample& largest = summary_.largestAtLevel.try_emplace(level, s).first->second;
+    const std::string file = nlohmann::ordered_json(game->CurrentData).dump();
+    const int builds = ++summary_.buildsOfLevel[file];
+    const Sample first = summary_.firstOfLevel.try_emplace(file, s).first->second;
+    Sample& largest = summary_.largestOfLevel.try_emplace(file, s).first->second;
     largest.nodes = std::max(largest.nodes, s.nodes);
     largest.routines = std::max(largest.routines, s.routines);
     largest.tweens = std::max(largest.tweens, s.tweens);
     if (s.nodes > first.nodes + kNodeSlack || s.tweens > first.tweens + kTweenSlack ||
         s.routines > first.routines + kRoutineSlack) {
-        Violation(fmt::format("build {} of level {}: {} nodes, {} routines, {} tweens; the first build had {}, {}, {}",
-                              summary_.buildsOfLevel[level], level, s.nodes, s.routines, s.tweens, first.nodes,
+        Violation(fmt::format("build {} of level {}'s file: {} nodes, {} routines, {} tweens; the first had {}, {}, {}",
+                              builds, level, s.nodes, s.routines, s.tweens, first.nodes,
                               first.routines, first.tweens));
     }
 
@@ -538,16 +546,16 @@ std::string Soak::Report() const {
     out.back() = '\n';
     std::size_t growth = 0;
     int tweenGrowth = 0, routineGrowth = 0, revisited = 0;
-    for (const auto& [level, first] : s.firstAtLevel) {
-        const Sample& big = s.largestAtLevel.at(level);
-        if (s.buildsOfLevel.at(level) > 1) ++revisited;
+    for (const auto& [file, first] : s.firstOfLevel) {
+        const Sample& big = s.largestOfLevel.at(file);
+        if (s.buildsOfLevel.at(file) > 1) ++revisited;
         growth = std::max(growth, big.nodes - first.nodes);
         tweenGrowth = std::max(tweenGrowth, big.tweens - first.tweens);
         routineGrowth = std::max(routineGrowth, big.routines - first.routines);
     }
     out += fmt::format(
-        "soak: at board builds: at most {} nodes, {} routines, {} tweens; over the first build of the same level "
-        "(of {} levels built more than once) at most +{} nodes, +{} routines, +{} tweens\n",
+        "soak: at board builds: at most {} nodes, {} routines, {} tweens; over the first build of the same level file "
+        "(of {} built more than once) at most +{} nodes, +{} routines, +{} tweens\n",
         s.maxNodes, s.maxRoutines, s.maxTweens, revisited, growth, routineGrowth, tweenGrowth);
     return out;
 }

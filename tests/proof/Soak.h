@@ -12,8 +12,8 @@
 // its cat's (a cage being cleared keeps its four until its refresh; a skin swap refreshes
 // 0.05 s late). After every action: the three skin files parse and agree with the
 // catalogues in memory, with one cage skin, one background and one cat per SkinID in use.
-// At every board build the live nodes, routines and tweens are sampled: for one level
-// they may not grow from one build to the next.
+// At every board build the live nodes, routines and tweens are sampled: no build of a level file
+// may have more than its first by more than a small bounded slack.
 
 #include <cstdint>
 #include <map>
@@ -55,16 +55,19 @@ public:
         int highestLevel = 0;
         std::size_t maxNodes = 0;
         int maxRoutines = 0, maxTweens = 0;
-        // The first and the largest sample at a build of each level, for the growth check.
-        std::map<int, Sample> firstAtLevel, largestAtLevel;
-        std::map<int, int> buildsOfLevel;
+        // The first and the largest sample at a build of each level file (past the last
+        // file a level number draws one of several), for the growth check.
+        std::map<std::string, Sample> firstOfLevel, largestOfLevel;
+        std::map<std::string, int> buildsOfLevel;
     };
 
-    // Slack allowed over the first build of a level: the floating-text pool grows to the most
-    // texts ever shown at once, and the gift and result previews stay until their next showing.
-    static constexpr std::size_t kNodeSlack = 80;
-    static constexpr int kTweenSlack = 40;
-    static constexpr int kRoutineSlack = 4;
+    // What a later build of a level may have over its first, all of it bounded: the
+    // floating-text pool grows to the most texts ever up at once; the shop's 32 tiles start
+    // their claim buttons' pulses on the shop's first showing; ad retry, interstitial pause,
+    // popup and floating-text timers may be in flight. A leak grows with every build.
+    static constexpr std::size_t kNodeSlack = 16;
+    static constexpr int kTweenSlack = 32 + 16;
+    static constexpr int kRoutineSlack = 2;
 
     explicit Soak(Options options);
     ~Soak();
