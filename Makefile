@@ -1,7 +1,11 @@
 # make play   builds the game and opens its window
 # make test   builds everything with sanitizers and runs every test
 # make bench  builds optimised and prints the benchmark figures
-# make soak   builds optimised and runs the long random session (SOAK_ACTIONS, SOAK_SEED)
+# make soak   game-soak and crash-soak
+# make game-soak   builds optimised and runs the long random session (SOAK_ACTIONS, SOAK_SEED)
+# make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
+# make fuzz-merge  adds the fewest inputs of those runs that reach new code to the corpora
+# make crash-soak  the kill test of the saved files at full length (CRASH_KILLS kills)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTDIR := build/test
@@ -9,7 +13,7 @@ SOAKDIR := build/soak
 SOAK_ACTIONS ?= 250000
 SOAK_SEED ?= 1
 
-.PHONY: deps play test bench soak release clean
+.PHONY: deps play test bench release clean fuzz fuzz-build fuzz-merge crash-soak game-soak soak
 
 deps:
 	@scripts/install-deps
@@ -36,10 +40,37 @@ bench: release
 $(SOAKDIR)/CMakeCache.txt:
 	cmake -S . -B $(SOAKDIR) -DCMAKE_BUILD_TYPE=Release -DCATTERY_BENCH=OFF
 
-soak: deps $(SOAKDIR)/CMakeCache.txt
+game-soak: deps $(SOAKDIR)/CMakeCache.txt
 	cmake --build $(SOAKDIR) -j $(JOBS) --target cattery_tests
 	CATTERY_SOAK_ACTIONS=$(SOAK_ACTIONS) CATTERY_SOAK_SEED=$(SOAK_SEED) SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
 	  $(SOAKDIR)/cattery_tests --gtest_filter='Soak.*' --gtest_brief=1
+
+FUZZDIR := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= level_reader skin_state_reader pref_store_reader catalogue_reader step_field
+
+$(FUZZDIR)/CMakeCache.txt:
+	cmake -S . -B $(FUZZDIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
+	  -DCMAKE_CXX_FLAGS="-O2 -g" -DCATTERY_FUZZ=ON -DCATTERY_TESTS=OFF -DCATTERY_BENCH=OFF
+
+fuzz-build:
+	@CATTERY_EXTRA_DEPS=1 scripts/install-deps
+	@$(MAKE) --no-print-directory $(FUZZDIR)/CMakeCache.txt
+	cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	fuzz/run-targets $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-merge: fuzz-build
+	fuzz/run-targets --merge $(FUZZDIR) 0 $(FUZZ_TARGETS)
+
+CRASH_KILLS ?= 1000
+
+crash-soak: deps $(TESTDIR)/CMakeCache.txt
+	cmake --build $(TESTDIR) -j $(JOBS) --target cattery_tests
+	CATTERY_KILL_ROUNDS=$(CRASH_KILLS) $(TESTDIR)/cattery_tests --gtest_filter='CrashSafety.ShopSaves*'
+
+soak: game-soak crash-soak
 
 clean:
 	rm -rf build

@@ -193,7 +193,13 @@ void AdManager::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) {
     engine::Attribution::SendEvent(kAttributionRewarded);
 }
 
-void AdManager::OnRewardedAdDisplayFailedEvent(const std::string&, const ErrorInfo&, const AdInfo&) { LoadRewardedAd(); }
+void AdManager::OnRewardedAdDisplayFailedEvent(const std::string&, const ErrorInfo&, const AdInfo&) {
+    LoadRewardedAd();
+    // Nothing was shown, so no close will come: an offer from the result screen (which is
+    // already hidden) goes on as if declined, or the player would sit on a won, empty board.
+    isEarnedReward = false;
+    MoveOnFromDeclinedOffer(RewardType);
+}
 
 void AdManager::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
 
@@ -210,6 +216,10 @@ void AdManager::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
         After(kGrantDelaySeconds, true, [type] { AdRewardTarget::Grant(type); });
         return;
     }
+    MoveOnFromDeclinedOffer(type);
+}
+
+void AdManager::MoveOnFromDeclinedOffer(ADRewardConfig type) {
     // Declined offers from the result screen leave the player on a won, empty board: go on
     // to the next level. A skin claimed in the shop (shop visible) keeps the player there.
     AdRewardTarget* target = AdRewardTarget::Current();

@@ -48,6 +48,8 @@ public:
     bool IsSdkInitialized() const { return sdkInitialized_; }
 
 private:
+    // After a declined (or never shown) claim offer from the result screen: the next level.
+    void MoveOnFromDeclinedOffer(ADRewardConfig type);
     using AdInfo = engine::MediationService::AdInfo;
     using ErrorInfo = engine::MediationService::ErrorInfo;
     using Reward = engine::MediationService::Reward;

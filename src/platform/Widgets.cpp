@@ -82,7 +82,12 @@ void Toggle::OnPointerClick(PointerEvent&) {
 // ---- TextInput
 
 void TextInput::SetText(std::string t, bool notify) {
-    if (t.size() > maxLength) t.resize(maxLength);
+    if (t.size() > maxLength) {
+        // Cut at a character boundary, never inside a multi-byte character.
+        std::size_t cut = maxLength;
+        while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+        t.resize(cut);
+    }
     if (t == text_) return;
     text_ = std::move(t);
     if (notify) onValueChanged.Invoke(text_);

@@ -1,6 +1,7 @@
 #include "progress/CatalogueReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using engine::Log;
@@ -129,7 +130,10 @@ engine::Vec2 CatalogueReader::Vector2(const char* key) const {
     auto coord = [&](const char* axis) -> float {
         auto it = v->find(axis);
         if (it == v->end() || !it->is_number()) Throw(key, "must be {\"x\": number, \"y\": number}");
-        return it->get<float>();
+        // Beyond a float's range the cast gives infinity (or is undefined), and the pillars vanish.
+        double d = it->get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) Throw(key, "is out of range");
+        return static_cast<float>(d);
     };
     if (!v->is_object()) Throw(key, "must be {\"x\": number, \"y\": number}");
     return {coord("x"), coord("y")};

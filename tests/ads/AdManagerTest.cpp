@@ -237,6 +237,29 @@ TEST(AdManagerRewarded, GrantsThePurpose02SecondsAfterCloseOnlyWhenEarnedBeforeI
     }
 }
 
+TEST(AdManagerRewarded, AClaimOfferThatFailsToShowGoesOnLikeADeclinedOne) {
+    using R = ADRewardConfig;
+    using Calls = std::vector<std::string>;
+    const std::tuple<R, bool, Calls> cases[] = {
+        {R::R_SKIN, false, {"SkipLevel"}},    // from the result screen, already hidden
+        {R::R_UNDOX3, false, {"SkipLevel"}},
+        {R::R_SKIN, true, {}},                // from the shop: the player stays there
+        {R::R_SKIP, false, {}},               // from the board: the player can try again
+    };
+    for (const auto& [type, shopVisible, grants] : cases) {
+        SCOPED_TRACE(std::string(EnumTraits<R>::names[static_cast<int>(type)]) + (shopVisible ? " in the shop" : ""));
+        AdWorld w;
+        w.target->shopVisible = shopVisible;
+        w.sdk().rewardedReady = true;
+        w.m->ShowRewardedAd(type, [](bool) {});
+        int loads = w.sdk().Count("LoadRewardedAd");
+        w.sdk().FireDisplayFailed(true, w.reward());
+        EXPECT_EQ(w.sdk().Count("LoadRewardedAd"), loads + 1);
+        w.world.Step(0.25f);
+        EXPECT_EQ(w.target->calls, grants);
+    }
+}
+
 TEST(AdManagerRewarded, ARewardReportedAfterTheCloseGrantsNothingAtThatClose) {
     AdWorld w;
     w.sdk().rewardedReady = true;

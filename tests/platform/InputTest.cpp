@@ -183,3 +183,13 @@ TEST(Input, TextInputTakesTypedTextWhileFocused) {
     w.StepFrames(1);
     EXPECT_EQ(changes, (std::vector<std::string>{"4", "42", "4"}));
 }
+
+TEST(Input, TextInputKeepsWholeCharactersAtItsLengthLimit) {
+    TestWorld w;
+    auto* field = Node::Create("field")->AddComponent<TextInput>();
+    field->maxLength = 4;
+    field->SetText("ab\xC3\xA9\xC3\xA9");  // "abéé": six bytes
+    EXPECT_EQ(field->text(), "ab\xC3\xA9");
+    field->SetText("abc\xE2\x82\xAC");  // "abc€": the euro sign would not fit whole
+    EXPECT_EQ(field->text(), "abc");
+}

@@ -223,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"dataList": [{"Index": 0, "isUnlocked": true, "isUsed": true, "LevelUnLock": 0, "SprCages": "a.svg"}]})"},
         CatalogueCase{"SkinCage", R"({"dataList": [{"Index": 0, "isUnlocked": true, "isUsed": true, "LevelUnLock": 0,
                                       "verticalPillar": {"isValid": "yes"}}]})"},
+        CatalogueCase{"SkinCage", R"({"dataList": [{"Index": 0, "isUnlocked": true, "isUsed": true, "LevelUnLock": 0,
+                                      "verticalPillar": {"OffsetByFirstCage": {"x": 1e39, "y": 0}}}]})"},
         CatalogueCase{"SkinBackground", R"({"dataList": [
             {"Index": 0, "isUnlocked": true, "isUsed": true, "LevelUnLock": 0},
             {"Index": 0, "isUnlocked": false, "isUsed": false, "LevelUnLock": 4}]})"},

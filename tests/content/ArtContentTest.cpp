@@ -1,0 +1,100 @@
+// The shipped art on the shipped levels: boards of levels 1, 20, 100 and 200 drawn headless
+// (written to <build>/screenshots/; docs/ keeps copies), and the cats told apart without
+// colour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "board/TYPE_CAT.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/SvgRasterizer.h"
+#include "progress/Facade.h"
+#include "support/GameWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// Luminance of each pixel over a mid-grey ground, as a greyscale print would show it.
+std::vector<float> Greyscale(const PixelImage& img) {
+    std::vector<float> out(static_cast<std::size_t>(img.width) * img.height);
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint8_t* p = img.At(x, y);
+            float a = p[3] / 255.f;
+            float lum = 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
+            out[static_cast<std::size_t>(y) * img.width + x] = lum * a + 128 * (1 - a);
+        }
+    }
+    return out;
+}
+
+PixelImage ToGreyImage(const PixelImage& img) {
+    PixelImage grey = img;
+    auto lum = Greyscale(img);
+    for (std::size_t i = 0; i < lum.size(); ++i) {
+        auto v = static_cast<std::uint8_t>(std::lround(std::clamp(lum[i], 0.f, 255.f)));
+        grey.rgba[i * 4] = grey.rgba[i * 4 + 1] = grey.rgba[i * 4 + 2] = v;
+        grey.rgba[i * 4 + 3] = 255;
+    }
+    return grey;
+}
+
+}  // namespace
+
+TEST(ArtContent, BoardsOfLevels1_20_100_200) {
+    const auto dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    for (int level : {1, 20, 100, 200}) {
+        SCOPED_TRACE(level);
+        GameWorld g({.level = level, .drawing = true, .shippedLevels = true});
+        g.Step(0.5f);
+        std::string name = "level" + std::to_string(level) + ".png";
+        ASSERT_TRUE(g.world().Screenshot((dir / name).string()));
+        if (level == 100) {
+            auto& backend = dynamic_cast<HeadlessBackend&>(g.engine().backend());
+            PixelImage shot = backend.Capture(g.engine());
+            ASSERT_FALSE(shot.empty());
+            ASSERT_TRUE(PngCodec::Write((dir / "level100_grey.png").string(), ToGreyImage(shot)));
+        }
+    }
+}
+
+// Only one look of each skin pair is in use at a time, so every two cats that can share a
+// board belong to different pairs: those must differ in greyscale, not only in colour.
+TEST(ArtContent, CatsThatCanShareABoardDifferInGreyscale) {
+    GameWorld g({.shippedLevels = true});
+    SvgRasterizer raster;
+    constexpr int kSize = 64;  // about the size a cat has on a full board
+    struct Cat {
+        std::string name;
+        int skinId;
+        std::vector<float> grey;
+    };
+    std::vector<Cat> cats;
+    for (const auto& entry : Facade::Instance()->_DataCats) {
+        ASSERT_TRUE(entry->sprite);
+        PixelImage img = raster.Rasterize(*entry->sprite, kSize, kSize);
+        ASSERT_EQ(img.width, kSize);
+        cats.push_back({entry->sprite->name, entry->SkinID, Greyscale(img)});
+    }
+    ASSERT_EQ(cats.size(), 24u);
+    double closest = 1e9;
+    std::string pair;
+    for (std::size_t a = 0; a < cats.size(); ++a) {
+        for (std::size_t b = a + 1; b < cats.size(); ++b) {
+            if (cats[a].skinId == cats[b].skinId) continue;
+            double sum = 0;
+            for (std::size_t i = 0; i < cats[a].grey.size(); ++i) sum += std::abs(cats[a].grey[i] - cats[b].grey[i]);
+            double mean = sum / static_cast<double>(cats[a].grey.size());
+            if (mean < closest) closest = mean, pair = cats[a].name + " / " + cats[b].name;
+        }
+    }
+    // Mean difference of grey levels (0..255) between the closest two such cats.
+    std::printf("closest cats in greyscale: %s, mean difference %.1f\n", pair.c_str(), closest);
+    EXPECT_GT(closest, 7.0) << "closest pair: " << pair;
+}
