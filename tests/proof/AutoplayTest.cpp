@@ -83,7 +83,9 @@ void ExpectSkinFilesSound(std::vector<SkinCat>& cats) {
     std::map<int, int> usedPerSkin;
     for (std::size_t i = 0; i < cats.size(); ++i) {
         usedPerSkin[catalogue[i]->SkinID] += cats[i].isUsed;
-        if (cats[i].isUsed) EXPECT_TRUE(cats[i].isUnlocked) << i;
+        if (cats[i].isUsed) {
+            EXPECT_TRUE(cats[i].isUnlocked) << i;
+        }
     }
     for (const auto& [skin, used] : usedPerSkin) EXPECT_EQ(used, 1) << "SkinID " << skin;
 }
@@ -116,7 +118,9 @@ TEST(Autoplay, WinsTheFirstThirtyLevelsAndLeavesTheProgressTheGameOwes) {
     for (int n = 1; n <= 31; ++n) {
         const std::string level = "level_" + std::to_string(n);
         EXPECT_EQ(plays.count(level) ? plays.at(level) : 0, 1) << level;
-        if (n <= 30) EXPECT_EQ(wins.count(level) ? wins.at(level) : 0, 1) << level;
+        if (n <= 30) {
+            EXPECT_EQ(wins.count(level) ? wins.at(level) : 0, 1) << level;
+        }
     }
     const std::map<std::string, std::string> claimed = {{"reward_skin_12", "level_5"},  {"reward_skin_13", "level_9"},
                                                         {"reward_skin_14", "level_14"}, {"reward_skin_15", "level_18"},
@@ -141,7 +145,9 @@ TEST(Autoplay, WinsTheFirstThirtyLevelsAndLeavesTheProgressTheGameOwes) {
     for (std::size_t i = 0; i < cats.size(); ++i) {
         const bool claimedHere = i >= 12 && i <= 17;
         EXPECT_EQ(cats[i].isUnlocked, i < 12 || claimedHere) << i;
-        if (claimedHere) EXPECT_TRUE(cats[i].isUsed) << i;
+        if (claimedHere) {
+            EXPECT_TRUE(cats[i].isUsed) << i;
+        }
     }
 }
 
