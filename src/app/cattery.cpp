@@ -20,7 +20,8 @@
 //   --ad-fill=0..1 --ad-delay=S     share of ad loads that fill; seconds a load takes
 //
 // The game itself is booted by one call, CatteryGameBoot(engine), which the game's own
-// start-up code provides; without it the executable shows the demo scene.
+// start-up code provides; without it the executable shows the demo scene. What of the boot
+// can start before the backend is open, CatteryGamePrepare() starts first.
 
 #include <algorithm>
 #include <charconv>
@@ -43,6 +44,7 @@
 
 // Provided by the game's start-up code (src/app/game/); weak so the executable links without it.
 void CatteryGameBoot(engine::Engine& engine) __attribute__((weak));
+void CatteryGamePrepare() __attribute__((weak));
 
 namespace {
 
@@ -265,6 +267,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    if (CatteryGamePrepare && !o.demo) CatteryGamePrepare();
     if (!o.autoplay.empty()) {
         return RunAutoplay({.levels = o.autoplay, .window = o.windowAsked && !o.headless, .width = o.width,
                             .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs});

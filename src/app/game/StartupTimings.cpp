@@ -27,23 +27,26 @@ void StartupTimings::PrintFirstFrame() const {
 void StartupTimings::PrintPeakMemory() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    // Linux also tells how much of what is resident now is the program's own memory and how
-    // much is mapped from files (the code and data of the libraries).
+    double peakKb = static_cast<double>(u.ru_maxrss);
+    // Linux also tells, in the same reading as its peak, how much of what is resident now is
+    // the program's own memory and how much is mapped from files (the libraries' code and data).
     std::string split;
     if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, f)) {
             long kb = 0;
             char name[64];
-            if (std::sscanf(line, "%63[^:]: %ld kB", name, &kb) == 2 &&
-                (std::string_view(name) == "RssAnon" || std::string_view(name) == "RssFile")) {
+            if (std::sscanf(line, "%63[^:]: %ld kB", name, &kb) != 2) continue;
+            const std::string_view n(name);
+            if (n == "VmHWM") peakKb = static_cast<double>(kb);
+            if (n == "RssAnon" || n == "RssFile") {
                 split += fmt::format("{}{} {:.1f} MB", split.empty() ? " (now: " : ", ",
-                                     std::string_view(name) == "RssAnon" ? "own" : "mapped from files", kb / 1024.0);
+                                     n == "RssAnon" ? "own" : "mapped from files", kb / 1024.0);
             }
         }
         std::fclose(f);
         if (!split.empty()) split += ")";
     }
-    std::printf("cattery: peak resident memory %.1f MB%s\n", static_cast<double>(u.ru_maxrss) / 1024.0, split.c_str());
+    std::printf("cattery: peak resident memory %.1f MB%s\n", peakKb / 1024.0, split.c_str());
     std::fflush(stdout);
 }
