@@ -1,6 +1,7 @@
 # make play   builds the game and opens its window
 # make test   builds everything with sanitizers and runs every test
-# make bench  builds optimised and prints the benchmark figures
+# make bench  builds optimised and prints the benchmark figures, then the whole program's
+#             (start-up, memory, a still window's CPU, level verification: bench/process-figures)
 # make soak   game-soak and crash-soak
 # make game-soak   builds optimised and runs the long random session (SOAK_ACTIONS, SOAK_SEED)
 # make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
@@ -36,6 +37,7 @@ test: deps $(TESTDIR)/CMakeCache.txt
 
 bench: release
 	$(RELEASE)/cattery_bench
+	bench/process-figures $(RELEASE)
 
 $(SOAKDIR)/CMakeCache.txt:
 	cmake -S . -B $(SOAKDIR) -DCMAKE_BUILD_TYPE=Release -DCATTERY_BENCH=OFF
