@@ -1,14 +1,20 @@
 # make play   builds the game and opens its window
 # make test   builds everything with sanitizers and runs every test
-# make bench  builds optimised and prints the benchmark figures
+# make bench  builds optimised and prints the benchmark figures, then the whole program's
+#             (start-up, memory, a still window's CPU, level verification: bench/process-figures)
+# make soak   game-soak and crash-soak
+# make game-soak   builds optimised and runs the long random session (SOAK_ACTIONS, SOAK_SEED)
 # make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 # make fuzz-merge  adds the fewest inputs of those runs that reach new code to the corpora
 # make crash-soak  the kill test of the saved files at full length (CRASH_KILLS kills)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTDIR := build/test
+SOAKDIR := build/soak
+SOAK_ACTIONS ?= 250000
+SOAK_SEED ?= 1
 
-.PHONY: deps play test bench release clean fuzz fuzz-build fuzz-merge crash-soak soak
+.PHONY: deps play test bench release clean fuzz fuzz-build fuzz-merge crash-soak game-soak soak
 
 deps:
 	@scripts/install-deps
@@ -31,6 +37,15 @@ test: deps $(TESTDIR)/CMakeCache.txt
 
 bench: release
 	$(RELEASE)/cattery_bench
+	bench/process-figures $(RELEASE)
+
+$(SOAKDIR)/CMakeCache.txt:
+	cmake -S . -B $(SOAKDIR) -DCMAKE_BUILD_TYPE=Release -DCATTERY_BENCH=OFF
+
+game-soak: deps $(SOAKDIR)/CMakeCache.txt
+	cmake --build $(SOAKDIR) -j $(JOBS) --target cattery_tests
+	CATTERY_SOAK_ACTIONS=$(SOAK_ACTIONS) CATTERY_SOAK_SEED=$(SOAK_SEED) SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+	  $(SOAKDIR)/cattery_tests --gtest_filter='Soak.*' --gtest_brief=1
 
 FUZZDIR := build/fuzz
 FUZZ_SECONDS ?= 60
@@ -57,7 +72,7 @@ crash-soak: deps $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS) --target cattery_tests
 	CATTERY_KILL_ROUNDS=$(CRASH_KILLS) $(TESTDIR)/cattery_tests --gtest_filter='CrashSafety.ShopSaves*'
 
-soak: crash-soak
+soak: game-soak crash-soak
 
 clean:
 	rm -rf build

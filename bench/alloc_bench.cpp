@@ -1,11 +1,20 @@
 // Heap allocations in one idle frame of the game (update and draw list), counted by a
-// replacement of the global allocation functions in this program.
+// replacement of the global allocation functions in this program. Besides the mean, the
+// frames are split by whether something started or ended in them: a cat's animation (a
+// fidget starting or ending: a new track entry, its completion listener and the next
+// fidget's timer) or a tween (the idle hint's hand). The others should allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include <vector>
+
+#include "board/CageController.h"
+#include "board/CatController.h"
+#include "board/StandPos.h"
+#include "board/pfb_GamePlay.h"
 #include "platform/DrawList.h"
 #include "support/GameWorld.h"
 
@@ -37,15 +46,41 @@ void IdleFrames(benchmark::State& state, int level) {
     g.Step(2);
     DrawList list;
     BuildDrawList(g.engine().root(), list);
-    long long frames = 0, before = g_allocations.load();
+    std::vector<engine::SkeletonAnimation*> bodies;
+    for (CageController* cage : g.game()->CageList) {
+        for (const auto& seat : cage->StandPositionLists) {
+            if (CatController* cat = seat->SeatedCat(); cat && cat->SpineAnim) bodies.push_back(cat->SpineAnim);
+        }
+    }
+    std::vector<const TrackEntry*> was(bodies.size()), now(bodies.size());
+    auto entries = [&](std::vector<const TrackEntry*>& out) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) out[i] = bodies[i]->state.GetCurrent(0).get();
+    };
+    entries(was);
+    long long frames = 0, total = 0, quietFrames = 0, quietAllocs = 0, allocatingFrames = 0;
     for (auto _ : state) {
+        const int tweensBefore = Tweens::ActiveCount();
+        const long long before = g_allocations.load();
         g.engine().Frame(TestWorld::kFrame);
         BuildDrawList(g.engine().root(), list);
         benchmark::DoNotOptimize(list.Digest());
+        const long long n = g_allocations.load() - before;
+        entries(now);
+        const bool started = now != was || Tweens::ActiveCount() != tweensBefore;
+        std::swap(was, now);
         ++frames;
+        total += n;
+        allocatingFrames += n > 0;
+        if (!started) {
+            ++quietFrames;
+            quietAllocs += n;
+        }
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1);
+    const auto per = [](long long a, long long b) { return static_cast<double>(a) / static_cast<double>(b ? b : 1); };
+    state.counters["allocs_per_frame"] = per(total, frames);
+    state.counters["allocating_frames"] = per(allocatingFrames, frames);
+    state.counters["allocs_per_frame_nothing_starting"] = per(quietAllocs, quietFrames);
+    state.counters["cats"] = static_cast<double>(bodies.size());
 }
 
 void BM_IdleFrameAllocations_Level139(benchmark::State& state) { IdleFrames(state, 139); }

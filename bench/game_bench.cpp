@@ -1,8 +1,13 @@
-// The game's own costs: the start-up to the first drawn board, one board build and one
-// frame of a full board at rest.
+// The game's own costs: the start-up to the first updated board, one board build, one
+// frame's update of the biggest board (at rest, and with cats being picked and flying) and
+// its draw at the window's default size.
 #include <benchmark/benchmark.h>
 
+#include <random>
+
+#include "board/CageController.h"
 #include "board/pfb_GamePlay.h"
+#include "platform/render/HeadlessBackend.h"
 #include "content/GameBoot.h"
 #include "platform/services/TestAdServices.h"
 #include "screens/UIManager.h"
@@ -56,5 +61,57 @@ void BM_FrameOfAFullBoard(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(g.engine().LiveNodeCount());
 }
 BENCHMARK(BM_FrameOfAFullBoard)->Unit(benchmark::kMicrosecond);
+
+// The same board under play: every 12 frames a press on a random cage through the input,
+// so cats are picked, fly along their arcs, land and clear; a won board is built afresh.
+void BM_FrameOfAFullBoardInPlay(benchmark::State& state) {
+    Log::SetEcho(false);
+    GameWorld::Options o;
+    o.shippedLevels = true;
+    o.level = kBigLevel;
+    GameWorld g(o);
+    g.Step(1);
+    std::mt19937 rng(7);
+    long frame = 0, presses = 0;
+    for (auto _ : state) {
+        if (++frame % 12 == 0) {
+            state.PauseTiming();
+            const auto& cages = g.game()->CageList;
+            if (g.game()->IsWin() || cages.empty()) {
+                g.game()->CreateMap();
+            } else {
+                const Vec2 at = g.world().ScreenPointOf(cages[rng() % cages.size()]->TouchZone);
+                g.engine().input().QueuePointerDown(at);
+                g.engine().input().QueuePointerUp(at);
+                ++presses;
+            }
+            state.ResumeTiming();
+        }
+        g.engine().Frame(TestWorld::kFrame);
+    }
+    state.counters["presses"] = static_cast<double>(presses);
+}
+BENCHMARK(BM_FrameOfAFullBoardInPlay)->Unit(benchmark::kMicrosecond);
+
+// One draw of the biggest board in the headless backend at the window's default 540 x 960
+// (the cats' idle loops change every frame, so a shown board is drawn every frame). The
+// pictures are in the texture cache after the first; `Render` adds the digest check.
+void BM_DrawOfAFullBoard(benchmark::State& state) {
+    Log::SetEcho(false);
+    GameWorld::Options o;
+    o.shippedLevels = true;
+    o.level = kBigLevel;
+    o.drawing = true;
+    GameWorld g(o);
+    g.Step(1);
+    auto& headless = static_cast<HeadlessBackend&>(g.engine().backend());
+    headless.DrawFrame(g.engine());
+    for (auto _ : state) {
+        headless.DrawFrame(g.engine());
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = static_cast<double>(headless.width()) * headless.height();
+}
+BENCHMARK(BM_DrawOfAFullBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,14 +8,20 @@
 //                                   frozen, to see that an unchanging window costs little)
 //   cattery --editor [--cages N --kinds N --steps N --level N]
 //                                   the level editor instead of the game
+//   cattery --autoplay LEVELS [--window [WxH]]
+//                                   the game played by the autoplayer: N levels, or levels A-B;
+//                                   headless unless --window; a fresh player unless --data-dir
 //   --debug-panel                   open the debug panel at start (F1 toggles it)
+//   --timings                       print the start-up's phases when the first frame is drawn,
+//                                   and the peak resident memory at exit
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
 //   --ads=sim|off|fail              desktop ad simulators: fill (default), never fill, fail
 //   --ad-fill=0..1 --ad-delay=S     share of ad loads that fill; seconds a load takes
 //
 // The game itself is booted by one call, CatteryGameBoot(engine), which the game's own
-// start-up code provides; without it the executable shows the demo scene.
+// start-up code provides; without it the executable shows the demo scene. What of the boot
+// can start before the backend is open, CatteryGamePrepare() starts first.
 
 #include <algorithm>
 #include <charconv>
@@ -26,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/AutoplayMode.h"
+#include "app/game/StartupTimings.h"
 #include "editor/EditorBoot.h"
 #include "platform/DebugPanel.h"
 #include "platform/Platform.h"
@@ -36,6 +44,7 @@
 
 // Provided by the game's start-up code (src/app/game/); weak so the executable links without it.
 void CatteryGameBoot(engine::Engine& engine) __attribute__((weak));
+void CatteryGamePrepare() __attribute__((weak));
 
 namespace {
 
@@ -44,7 +53,10 @@ struct Options {
     bool demo = false;
     bool still = false;
     bool debugPanel = false;
+    bool timings = false;
     bool editor = false;
+    std::string autoplay;   // the levels to autoplay, empty: play yourself
+    bool windowAsked = false;
     EditorOptions editorOptions;
     std::string screenshot;
     int frames = -1;  // -1: until quit (window) or 60 (headless)
@@ -57,9 +69,10 @@ struct Options {
 void Usage() {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
-        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel]\n"
+        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel] [--timings]\n"
         "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
-        "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n",
+        "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
+        "               [--autoplay N|A-B [--window [WxH]]]\n",
         stderr);
 }
 
@@ -107,6 +120,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.editor = true;
         } else if (a == "--debug-panel") {
             o.debugPanel = true;
+        } else if (a == "--timings") {
+            o.timings = true;
         } else if (a == "--still") {
             o.demo = o.still = true;
         } else if (a == "--screenshot") {
@@ -119,11 +134,18 @@ bool Parse(int argc, char** argv, Options& o) {
                 return false;
             }
         } else if (a == "--window") {
-            if (!value(v)) return false;
-            if (!ParseSize(v, o.width, o.height)) {
-                std::fprintf(stderr, "cattery: --window wants WIDTHxHEIGHT (at least 90x160), not '%s'\n", argv[i]);
-                return false;
+            // The size is optional: a bare --window asks for the window (autoplay is headless without it).
+            o.windowAsked = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                ++i;
+                if (!ParseSize(argv[i], o.width, o.height)) {
+                    std::fprintf(stderr, "cattery: --window wants WIDTHxHEIGHT (at least 90x160), not '%s'\n", argv[i]);
+                    return false;
+                }
             }
+        } else if (a == "--autoplay") {
+            if (!value(v)) return false;
+            o.autoplay = std::string(v);
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
             o.dataDir = std::string(v);
@@ -157,17 +179,27 @@ void Boot(engine::Engine& e, const Options& o) {
     }
 }
 
-int RunHeadless(const Options& o, engine::EngineConfig cfg) {
+int RunHeadless(const Options& o, engine::EngineConfig cfg, StartupTimings& timings) {
     engine::Engine e(cfg);
     auto backend = std::make_unique<engine::HeadlessBackend>(o.width, o.height);
     engine::HeadlessBackend& headless = *backend;
     e.SetBackend(std::move(backend));
     if (!headless.ok()) return 1;
+    timings.Mark("backend");
     Boot(e, o);
+    timings.Mark("boot");
     int frames = o.frames < 0 ? 60 : o.frames;
     for (int i = 0; i < frames && !e.quitRequested(); ++i) {
         e.backend().PumpEvents(e);
         e.Frame(1.f / 60.f);  // a virtual clock: as fast as the machine goes
+        if (i == 0) timings.Mark("update");
+        // Drawn as the window draws it (a frame that looks the same is skipped), so that a
+        // headless run costs what a shown one does.
+        e.backend().Render(e);
+        if (i == 0 && o.timings) {
+            timings.Mark("drawn");
+            timings.PrintFirstFrame();
+        }
     }
     if (!o.screenshot.empty()) {
         if (!e.backend().SaveScreenshot(e, o.screenshot)) {
@@ -180,7 +212,7 @@ int RunHeadless(const Options& o, engine::EngineConfig cfg) {
     return 0;
 }
 
-int RunWindow(const Options& o, engine::EngineConfig cfg) {
+int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timings) {
     engine::Engine e(cfg);
     engine::WindowOptions wo;
     wo.width = o.width;
@@ -192,18 +224,26 @@ int RunWindow(const Options& o, engine::EngineConfig cfg) {
     }
     engine::WindowBackend& window = *backend;
     e.SetBackend(std::move(backend));
+    timings.Mark("backend");
     Boot(e, o);
+    timings.Mark("boot");
     if (o.debugPanel) engine::DebugPanel::Current().SetVisible(true);
     if (e.targetFrameRate <= 0) e.targetFrameRate = 60;
     int frames = 0;
     double elapsed = 0;
-    window.WaitNextFrame(e.targetFrameRate);
+    window.WaitNextFrame(e.targetFrameRate);  // the frame pacing starts after the boot
     const double busyAtStart = window.busySeconds();
     while (!e.quitRequested() && (o.frames < 0 || frames < o.frames)) {
-        float dt = window.WaitNextFrame(e.targetFrameRate);
+        // The first frame goes up at once rather than a frame's period after the boot.
+        float dt = frames == 0 ? 1.f / static_cast<float>(e.targetFrameRate) : window.WaitNextFrame(e.targetFrameRate);
         window.PumpEvents(e);
         e.Frame(dt);
+        if (frames == 0) timings.Mark("update");
         window.Render(e);
+        if (frames == 0 && o.timings) {
+            timings.Mark("drawn");
+            timings.PrintFirstFrame();
+        }
         ++frames;
         elapsed += dt;
     }
@@ -221,13 +261,21 @@ int RunWindow(const Options& o, engine::EngineConfig cfg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupTimings timings;
     Options o;
     if (!Parse(argc, argv, o)) {
         Usage();
         return 2;
     }
+    if (CatteryGamePrepare && !o.demo) CatteryGamePrepare();
+    if (!o.autoplay.empty()) {
+        return RunAutoplay({.levels = o.autoplay, .window = o.windowAsked && !o.headless, .width = o.width,
+                            .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs});
+    }
     engine::EngineConfig cfg;
     cfg.persistentDir = o.dataDir;
     cfg.seed = o.seed;
-    return o.headless ? RunHeadless(o, cfg) : RunWindow(o, cfg);
+    const int status = o.headless ? RunHeadless(o, cfg, timings) : RunWindow(o, cfg, timings);
+    if (o.timings) StartupTimings::PrintPeakMemory();
+    return status;
 }

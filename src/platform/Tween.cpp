@@ -248,15 +248,16 @@ bool TweenManager::IsTweening(const void* key) const {
         if (!t->killed && t->key == key && !t->LinkExpired()) return true;
     }
     for (const auto& t : pending_) {
-        if (!t->killed && t->key == key) return true;
+        if (!t->killed && t->key == key && !t->LinkExpired()) return true;
     }
     return false;
 }
 
+// A tween whose target is gone is dead already, though the next tick drops it.
 int TweenManager::ActiveCount() const {
     int n = 0;
-    for (const auto& t : active_) n += t->killed ? 0 : 1;
-    for (const auto& t : pending_) n += t->killed ? 0 : 1;
+    for (const auto& t : active_) n += t->killed || t->LinkExpired() ? 0 : 1;
+    for (const auto& t : pending_) n += t->killed || t->LinkExpired() ? 0 : 1;
     return n;
 }
 

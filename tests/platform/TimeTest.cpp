@@ -95,7 +95,14 @@ TEST(Tweens, AreDroppedSilentlyWhenTheirTargetIsDestroyed) {
     bool done = false;
     Tweens::MoveX(n, 100, 1).OnComplete([&] { done = true; });
     w.Step(0.2f);
+    Node* m = Node::Create("m");
+    Tweens::DelayedCall(5, [] {}).SetTarget(m->AddComponent<Image>());
     n->Destroy();
+    m->Destroy();
+    w.StepFrames(1);
+    // Gone with their targets at the end of that frame, before any tick has dropped them.
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    EXPECT_FALSE(Tweens::IsTweening(n));
     w.Step(2);
     EXPECT_FALSE(done);
     EXPECT_EQ(Tweens::ActiveCount(), 0);

@@ -128,6 +128,10 @@ def check_file(path, want):
                 problems.append(f"link attribute {k}")
             if re.search(r"url\((?!#)", v):
                 problems.append(f"external url in {k}")
+        if tag != "g" and e.get("opacity") is not None and (e.get("fill", "black") == "none") != (
+                e.get("stroke", "none") == "none"):
+            # one paint: its own fill-/stroke-opacity draws the same without a full-size layer
+            problems.append(f"<{tag}> with one paint carries opacity (slow in librsvg)")
         if e.get("id"):
             if e.get("id") in ids:
                 problems.append(f"duplicate id {e.get('id')}")

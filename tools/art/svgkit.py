@@ -38,6 +38,16 @@ def attrs(**kw):
 
 
 def el(tag, **kw):
+    # On a shape with a single paint, opacity is that paint's own opacity. librsvg draws the
+    # paint opacity directly but composites element opacity through a layer the size of the
+    # whole picture, which made a background with many translucent dots take 50 ms to draw.
+    if kw.get("opacity") is not None:
+        has_fill = kw.get("fill", "black") not in (None, "none")
+        has_stroke = kw.get("stroke") not in (None, "none")
+        if has_fill != has_stroke:
+            paint = "fill_opacity" if has_fill else "stroke_opacity"
+            if kw.get(paint) is None:
+                kw[paint] = kw.pop("opacity")
     return f"<{tag} {attrs(**kw)}/>"
 
 

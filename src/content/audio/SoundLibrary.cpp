@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -68,10 +69,33 @@ std::vector<engine::AudioClipRef> SoundLibrary::BuildAll(int workers) {
     return clips;
 }
 
+namespace {
+
+int Workers() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
+
+// The build Prepare() started; taken by All(), or joined at exit when nothing asked.
+std::future<std::vector<engine::AudioClipRef>>& Prepared() {
+    static std::future<std::vector<engine::AudioClipRef>> f;
+    return f;
+}
+bool g_allAsked = false;  // both are called on the main thread
+
+}  // namespace
+
 const std::vector<engine::AudioClipRef>& SoundLibrary::All() {
-    static const std::vector<engine::AudioClipRef> clips =
-        BuildAll(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    g_allAsked = true;
+    static const std::vector<engine::AudioClipRef> clips = Prepared().valid() ? Prepared().get() : BuildAll(Workers());
     return clips;
+}
+
+void SoundLibrary::Prepare() {
+    auto& f = Prepared();
+    if (f.valid() || g_allAsked) return;
+    try {
+        f = std::async(std::launch::async, [] { return BuildAll(Workers()); });
+    } catch (const std::system_error&) {
+        // no thread to spare: All() makes them when asked
+    }
 }
 
 void SoundLibrary::Register() {

@@ -28,8 +28,13 @@ public:
     // depend on each other, so up to `workers` threads make them (the calling thread always
     // helps; where no thread can be started it makes them all); the result is the same.
     static std::vector<engine::AudioClipRef> BuildAll(int workers);
-    // BuildAll once per process, on as many threads as help (at most four).
+    // BuildAll once per process, on as many threads as help (at most four); after Prepare(),
+    // what that started, waited for.
     static const std::vector<engine::AudioClipRef>& All();
+    // Starts the one BuildAll of the process on a thread of its own, so that the sounds are
+    // made while the program does other start-up work (opening a window takes longer than
+    // making them). Without threads, or once All() was asked, it does nothing.
+    static void Prepare();
     // Registers every clip in the current engine.
     static void Register();
 };
