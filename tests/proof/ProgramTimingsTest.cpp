@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -49,25 +48,33 @@ TEST(ProgramTimings, HeadlessRunReportsItsStartUpInOrderAndItsPeakMemory) {
     fs::remove_all(dir);
     ASSERT_EQ(r.status, 0) << r.out;
 
-    std::smatch m;
-    const std::regex startup(
-        R"(cattery: start-up, ms after main\(\): backend ([0-9.]+), boot ([0-9.]+), update ([0-9.]+), drawn ([0-9.]+); )"
-        R"(first frame drawn at wall clock ([0-9]+) ns\n)");
-    ASSERT_TRUE(std::regex_search(r.out, m, startup)) << r.out;
-    const double backend = std::stod(m[1]), boot = std::stod(m[2]), update = std::stod(m[3]), drawn = std::stod(m[4]);
+    const std::size_t startAt = r.out.find("cattery: start-up");
+    ASSERT_NE(startAt, std::string::npos) << r.out;
+    double backend = -1, boot = -1, update = -1, drawn = -1;
+    long long at = -1;
+    int used = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + startAt,
+                          "cattery: start-up, ms after main(): backend %lf, boot %lf, update %lf, drawn %lf; "
+                          "first frame drawn at wall clock %lld ns\n%n",
+                          &backend, &boot, &update, &drawn, &at, &used),
+              5)
+        << r.out;
     EXPECT_LE(backend, boot);
     EXPECT_LE(boot, update);
     EXPECT_LE(update, drawn);
     // The wall clock, not a clock of the process's own: a script outside can subtract.
-    const long long at = std::stoll(m[5]);
     EXPECT_GE(at, before);
     EXPECT_LE(at, after);
-    EXPECT_EQ(r.out.find("first frame drawn", m.position(0) + m.length(0)), std::string::npos)
-        << "printed once, for the first frame only";
+    EXPECT_EQ(r.out.find("first frame drawn", startAt + used), std::string::npos) << "printed once, for the first frame only";
 
-    const std::regex memory(R"(cattery: peak resident memory ([0-9.]+) MB \(now: own ([0-9.]+) MB, mapped from files ([0-9.]+) MB\)\n)");
-    ASSERT_TRUE(std::regex_search(r.out, m, memory)) << r.out;
-    const double peak = std::stod(m[1]), own = std::stod(m[2]), mapped = std::stod(m[3]);
+    const std::size_t memAt = r.out.find("cattery: peak resident memory");
+    ASSERT_NE(memAt, std::string::npos) << r.out;
+    double peak = -1, own = -1, mapped = -1;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + memAt,
+                          "cattery: peak resident memory %lf MB (now: own %lf MB, mapped from files %lf MB)", &peak,
+                          &own, &mapped),
+              3)
+        << r.out;
     EXPECT_GT(own, 0);
     EXPECT_GT(mapped, 0);
     EXPECT_LE(own + mapped, peak + 0.2);  // now is never above the peak (to the printed tenth)

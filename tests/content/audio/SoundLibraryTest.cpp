@@ -110,7 +110,9 @@ TEST(SoundLibrary, LevelsAreSafeAndMatched) {
     }
     // The music is a bed under everything.
     for (const auto& [name, db] : loudness) {
-        if (name != "music/main") EXPECT_GT(db, loudness["music/main"] + 3) << name;
+        if (name != "music/main") {
+            EXPECT_GT(db, loudness["music/main"] + 3) << name;
+        }
     }
 }
 
@@ -166,7 +168,9 @@ TEST(SoundLibrary, CatVoicesArePairwiseDistinct) {
     // Each family's character shows in the measures.
     for (auto voice : kVoices) {
         EXPECT_GT(m[voice].pitch, 0) << voice << " has no clear pitch" << table;
-        if (voice != "PERSIAN_SOUND") EXPECT_LT(m["PERSIAN_SOUND"].pitch, m[voice].pitch) << "the deepest is the Persian's" << table;
+        if (voice != "PERSIAN_SOUND") {
+            EXPECT_LT(m["PERSIAN_SOUND"].pitch, m[voice].pitch) << "the deepest is the Persian's" << table;
+        }
         if (voice != "WHITE_SOUND") {
             EXPECT_GT(m["WHITE_SOUND"].pitch, m[voice].pitch) << "the tiny squeak is the highest" << table;
             EXPECT_LT(m["WHITE_SOUND"].seconds, m[voice].seconds) << "and the shortest" << table;
