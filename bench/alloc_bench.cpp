@@ -16,6 +16,8 @@
 #include "board/StandPos.h"
 #include "board/pfb_GamePlay.h"
 #include "platform/DrawList.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/SceneRenderer.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -87,6 +89,39 @@ void IdleFrames(benchmark::State& state, int level) {
     state.counters["allocs_per_frame_nothing_starting"] = per(quietAllocs, quietFrames);
     state.counters["cats"] = static_cast<double>(bodies.size());
 }
+
+// The draw of a board whose pictures are all in the texture cache (the SDL software renderer,
+// headless): what every frame after the first costs in allocations, and in threads started.
+void IdleDraws(benchmark::State& state, int level) {
+    Log::SetEcho(false);
+    GameWorld::Options o;
+    o.shippedLevels = true;
+    o.level = level;
+    GameWorld g(o);
+    auto backend = std::make_unique<HeadlessBackend>(540, 960);
+    HeadlessBackend& headless = *backend;
+    g.engine().SetBackend(std::move(backend));
+    g.Step(2);
+    SceneRenderer& scene = *headless.sceneRenderer();
+    const CanvasViewport vp = CanvasViewport::Fit(540, 960);
+    scene.Collect(g.engine());
+    scene.Draw(vp);
+    const auto threads = scene.textures().rasterizer().threadsStarted();
+    long long frames = 0, total = 0;
+    for (auto _ : state) {
+        scene.Collect(g.engine());
+        const long long before = g_allocations.load();
+        scene.Draw(vp);
+        total += g_allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_draw"] = static_cast<double>(total) / static_cast<double>(frames ? frames : 1);
+    state.counters["threads_started_after_the_first"] =
+        static_cast<double>(scene.textures().rasterizer().threadsStarted() - threads);
+}
+
+void BM_IdleDrawAllocations_Level1(benchmark::State& state) { IdleDraws(state, 1); }
+BENCHMARK(BM_IdleDrawAllocations_Level1)->Unit(benchmark::kMillisecond);
 
 void BM_IdleFrameAllocations_Level139(benchmark::State& state) { IdleFrames(state, 139); }
 void BM_IdleFrameAllocations_Level1(benchmark::State& state) { IdleFrames(state, 1); }

@@ -77,6 +77,25 @@ void FillTriangles(FillMethod method, float amount, bool fromEnd, std::vector<Ve
     }
 }
 
+// The textures a picture command is drawn with, at its size in pixels.
+struct ImageLooks {
+    int wpx = 0, hpx = 0;
+    int outlineRadius = 0;  // > 0: an outline mask is drawn under the picture
+    TextureCache::Look look = TextureCache::Look::Plain;
+};
+
+ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp) {
+    ImageLooks l;
+    l.wpx = static_cast<int>(std::ceil(c.size.x * vp.scale));
+    l.hpx = static_cast<int>(std::ceil(c.size.y * vp.scale));
+    MaterialKind kind = c.material ? c.material->kind : MaterialKind::Default;
+    if (kind == MaterialKind::Outline && c.fillMethod == FillMethod::None && c.material->outlineWidth > 0) {
+        l.outlineRadius = std::max(1, static_cast<int>(std::lround(c.material->outlineWidth * vp.scale)));
+    }
+    l.look = kind == MaterialKind::Greyed ? TextureCache::Look::Greyed : TextureCache::Look::Plain;
+    return l;
+}
+
 }  // namespace
 
 CanvasViewport CanvasViewport::Fit(int pixelWidth, int pixelHeight) {
@@ -126,6 +145,7 @@ void SceneRenderer::Draw(const CanvasViewport& vp) {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_FRect canvas{vp.offsetX, vp.offsetY, kCanvasWidth * vp.scale, kCanvasHeight * vp.scale};
     SDL_RenderFillRectF(renderer_, &canvas);
+    PrepareTextures(vp);
     for (const DrawCommand& c : list_.commands) {
         SetClip(c, vp);
         if (c.kind == DrawCommand::Kind::Image) {
@@ -135,6 +155,17 @@ void SceneRenderer::Draw(const CanvasViewport& vp) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::PrepareTextures(const CanvasViewport& vp) {
+    wants_.clear();
+    for (const DrawCommand& c : list_.commands) {
+        if (c.kind != DrawCommand::Kind::Image || !c.sprite || c.size.x <= 0 || c.size.y <= 0) continue;
+        ImageLooks l = LooksOf(c, vp);
+        if (l.outlineRadius > 0) wants_.push_back({&c.sprite, l.wpx, l.hpx, TextureCache::Look::OutlineMask, l.outlineRadius});
+        wants_.push_back({&c.sprite, l.wpx, l.hpx, l.look, 0});
+    }
+    textures_.Prepare(wants_);
 }
 
 void SceneRenderer::SetClip(const DrawCommand& c, const CanvasViewport& vp) {
@@ -160,7 +191,8 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     if (c.size.x <= 0 || c.size.y <= 0) return;
     Placement pl{c.center, std::cos(c.rotation * kDeg), std::sin(c.rotation * kDeg), camera_, &vp};
     const float w = c.size.x, h = c.size.y;
-    const int wpx = static_cast<int>(std::ceil(w * vp.scale)), hpx = static_cast<int>(std::ceil(h * vp.scale));
+    const ImageLooks looks = LooksOf(c, vp);
+    const int wpx = looks.wpx, hpx = looks.hpx;
     static thread_local std::vector<Vec2> tri;
     static thread_local std::vector<SDL_Vertex> verts;
 
@@ -234,11 +266,10 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         emit(nullptr, c.color, 0, 0, true);
         return;
     }
-    MaterialKind kind = c.material ? c.material->kind : MaterialKind::Default;
-    if (kind == MaterialKind::Outline && c.fillMethod == FillMethod::None && c.material->outlineWidth > 0) {
+    if (looks.outlineRadius > 0) {
         // The mask is the bucketed picture plus `radius` texels a side; grow the quad so
         // that its inner part lies exactly under the picture.
-        int radius = std::max(1, static_cast<int>(std::lround(c.material->outlineWidth * vp.scale)));
+        int radius = looks.outlineRadius;
         if (SDL_Texture* mask = textures_.Get(c.sprite, wpx, hpx, TextureCache::Look::OutlineMask, radius)) {
             float gx = w / TextureCache::Bucket(wpx) * radius, gy = h / TextureCache::Bucket(hpx) * radius;
             Color oc = c.material->outlineColor;
@@ -246,8 +277,7 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             emit(mask, oc, gx, gy, false);
         }
     }
-    auto look = kind == MaterialKind::Greyed ? TextureCache::Look::Greyed : TextureCache::Look::Plain;
-    if (SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, look)) emit(tex, c.color, 0, 0, true);
+    if (SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, looks.look)) emit(tex, c.color, 0, 0, true);
 }
 
 void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/render/TextCache.h"
@@ -51,6 +52,7 @@ public:
     Color letterbox = Color::Rgb(0, 0, 0);
 
 private:
+    void PrepareTextures(const CanvasViewport& vp);
     void DrawImage(const DrawCommand& c, const CanvasViewport& vp);
     void DrawText(const DrawCommand& c, const CanvasViewport& vp);
     void SetClip(const DrawCommand& c, const CanvasViewport& vp);
@@ -59,6 +61,7 @@ private:
     TextureCache textures_;
     TextCache texts_;
     DrawList list_;
+    std::vector<TextureCache::Want> wants_;  // kept for its capacity
     Vec2 camera_;
     std::uint64_t framesDrawn_ = 0;
 };

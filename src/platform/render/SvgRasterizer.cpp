@@ -4,9 +4,11 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "platform/Log.h"
@@ -23,26 +25,75 @@ struct SvgRasterizer::Document {
 SvgRasterizer::SvgRasterizer() = default;
 SvgRasterizer::~SvgRasterizer() = default;
 
+namespace {
+
+// Pictures made in code have no path; their name and a hash of their text tell them apart.
+std::string KeyOf(const SpriteAsset& sprite) {
+    return sprite.svgText.empty() ? "file:" + sprite.path
+                                  : "code:" + sprite.name + ":" + std::to_string(std::hash<std::string>{}(sprite.svgText));
+}
+
+// Null, and the log line in `error`, when the picture cannot be read.
+RsvgHandle* Parse(const SpriteAsset& sprite, std::string& error) {
+    RsvgHandle* handle = nullptr;
+    GError* err = nullptr;
+    if (!sprite.svgText.empty()) {
+        handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(sprite.svgText.data()), sprite.svgText.size(), &err);
+    } else if (!sprite.path.empty()) {
+        handle = rsvg_handle_new_from_file(sprite.path.c_str(), &err);
+    }
+    if (!handle) {
+        std::string why = err ? err->message : "no SVG source";
+        error = "Picture " + (sprite.path.empty() ? sprite.name : sprite.path) + " cannot be read: " + why;
+    }
+    if (err) g_error_free(err);
+    return handle;
+}
+
+// Draws into `out` (left empty if cairo has no surface to give). False, with the log line in
+// `error`, when librsvg fails on the picture: the handle is then of no further use.
+bool Draw(RsvgHandle* handle, const SpriteAsset& sprite, int width, int height, PixelImage& out, std::string& error) {
+    double docW = sprite.size.x, docH = sprite.size.y;
+    if (docW <= 0 || docH <= 0) {
+        gdouble w = 0, h = 0;
+        if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) w = h = 100;
+        docW = w;
+        docH = h;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return true;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, width / docW, height / docH);
+    RsvgRectangle viewport{0, 0, docW, docH};
+    GError* err = nullptr;
+    bool ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
+    if (!ok) {
+        error = "Picture " + sprite.name + " cannot be drawn: " + (err ? err->message : "unknown error");
+        if (err) g_error_free(err);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (ok) {
+        SvgRasterizer::FromCairo(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), width,
+                                 height, out);
+    }
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+}  // namespace
+
 SvgRasterizer::Document* SvgRasterizer::Open(const SpriteAsset& sprite) {
-    // Pictures made in code have no path; their name and a hash of their text tell them apart.
-    std::string key = sprite.svgText.empty()
-                          ? "file:" + sprite.path
-                          : "code:" + sprite.name + ":" + std::to_string(std::hash<std::string>{}(sprite.svgText));
+    std::string key = KeyOf(sprite);
     auto it = documents_.find(key);
     if (it != documents_.end()) return it->second.get();
     auto doc = std::make_unique<Document>();
-    GError* err = nullptr;
-    if (!sprite.svgText.empty()) {
-        doc->handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(sprite.svgText.data()),
-                                                sprite.svgText.size(), &err);
-    } else if (!sprite.path.empty()) {
-        doc->handle = rsvg_handle_new_from_file(sprite.path.c_str(), &err);
-    }
-    if (!doc->handle) {
-        std::string why = err ? err->message : "no SVG source";
-        Log::Error("Picture " + (sprite.path.empty() ? sprite.name : sprite.path) + " cannot be read: " + why);
-    }
-    if (err) g_error_free(err);
+    std::string error;
+    doc->handle = Parse(sprite, error);
+    if (!doc->handle) Log::Error(error);
     Document* raw = doc.get();
     documents_.emplace(std::move(key), std::move(doc));
     return raw;
@@ -53,37 +104,119 @@ PixelImage SvgRasterizer::Rasterize(const SpriteAsset& sprite, int width, int he
     if (width <= 0 || height <= 0) return out;
     Document* doc = Open(sprite);
     if (!doc || !doc->handle) return out;
-
-    double docW = sprite.size.x, docH = sprite.size.y;
-    if (docW <= 0 || docH <= 0) {
-        gdouble w = 0, h = 0;
-        if (!rsvg_handle_get_intrinsic_size_in_pixels(doc->handle, &w, &h) || w <= 0 || h <= 0) w = h = 100;
-        docW = w;
-        docH = h;
-    }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return out;
-    }
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, width / docW, height / docH);
-    RsvgRectangle viewport{0, 0, docW, docH};
-    GError* err = nullptr;
-    bool ok = rsvg_handle_render_document(doc->handle, cr, &viewport, &err);
-    if (!ok) {
-        Log::Error("Picture " + sprite.name + " cannot be drawn: " + (err ? err->message : "unknown error"));
-        if (err) g_error_free(err);
+    std::string error;
+    if (!Draw(doc->handle, sprite, width, height, out, error)) {
+        Log::Error(error);
         g_object_unref(doc->handle);  // do not retry (and log) every frame
         doc->handle = nullptr;
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    if (ok) {
-        FromCairo(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), width, height, out);
-    }
-    cairo_surface_destroy(surface);
     return out;
+}
+
+namespace {
+
+// One picture's jobs, drawn on one thread with one handle.
+struct Task {
+    std::string key;
+    RsvgHandle* handle = nullptr;  // the parsed document's, or the one this task parses
+    bool parse = false;            // not parsed before: the worker parses it
+    std::string readError;
+    std::vector<std::size_t> jobs;
+    double pixels = 0;
+    bool settled = false;
+};
+
+void RunTask(Task& task, std::vector<SvgRasterizer::Job>& jobs) {
+    if (task.parse) task.handle = Parse(*jobs[task.jobs.front()].sprite, task.readError);
+    for (std::size_t i : task.jobs) {
+        if (!task.handle) return;
+        SvgRasterizer::Job& job = jobs[i];
+        if (!Draw(task.handle, *job.sprite, job.width, job.height, job.image, job.error)) {
+            g_object_unref(task.handle);
+            task.handle = nullptr;
+            return;
+        }
+        if (job.image.empty()) continue;
+        if (job.finish == SvgRasterizer::Finish::Grey) SvgRasterizer::Grey(job.image);
+        if (job.finish == SvgRasterizer::Finish::OutlineMask) job.image = SvgRasterizer::OutlineMask(job.image, job.radius);
+    }
+}
+
+}  // namespace
+
+void SvgRasterizer::RasterizeAll(std::vector<Job>& jobs, int threads) {
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::vector<Task> tasks;
+    std::vector<std::size_t> taskOf(jobs.size(), kNone);
+    std::map<std::string, std::size_t> byKey;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job& job = jobs[i];
+        job.image = {};
+        job.error.clear();
+        if (!job.sprite || job.width <= 0 || job.height <= 0) continue;
+        std::string key = KeyOf(*job.sprite);
+        auto [it, added] = byKey.emplace(key, tasks.size());
+        if (added) {
+            Task t;
+            if (auto doc = documents_.find(key); doc != documents_.end()) {
+                t.handle = doc->second->handle;
+            } else {
+                t.parse = true;
+            }
+            t.key = std::move(key);
+            tasks.push_back(std::move(t));
+        }
+        Task& t = tasks[it->second];
+        t.jobs.push_back(i);
+        t.pixels += double(job.width) * job.height;
+        taskOf[i] = it->second;
+    }
+
+    // The biggest pictures first, so that no long one is left to start last.
+    std::vector<std::size_t> order(tasks.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return tasks[a].pixels > tasks[b].pixels; });
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t n; (n = next.fetch_add(1)) < order.size();) {
+            try {
+                RunTask(tasks[order[n]], jobs);
+            } catch (...) {
+                // Out of memory: that picture stays empty, as a failed one does.
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t wanted = std::min<std::size_t>(std::max(threads, 1), tasks.size());
+    for (std::size_t k = 1; k < wanted; ++k) {
+        try {
+            helpers.emplace_back(work);
+            ++threadsStarted_;
+        } catch (const std::exception&) {
+            break;  // no more threads: the ones there (and this one) do the rest
+        }
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+
+    // Back on this thread: keep the documents, and log in the order of the jobs, as drawing
+    // them one by one would have.
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (taskOf[i] == kNone) continue;
+        Task& t = tasks[taskOf[i]];
+        if (!t.settled) {
+            t.settled = true;
+            if (t.parse) {
+                auto doc = std::make_unique<Document>();
+                doc->handle = t.handle;
+                documents_.emplace(t.key, std::move(doc));
+                if (!t.readError.empty()) Log::Error(t.readError);
+            } else {
+                documents_[t.key]->handle = t.handle;  // null if drawing it failed
+            }
+        }
+        if (!jobs[i].error.empty()) Log::Error(jobs[i].error);
+    }
 }
 
 void SvgRasterizer::FromCairo(const unsigned char* data, int stride, int width, int height, PixelImage& out) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Assets.h"
 #include "platform/render/PixelImage.h"
@@ -24,6 +25,22 @@ public:
     // when it cannot be read.
     PixelImage Rasterize(const SpriteAsset& sprite, int width, int height);
 
+    // What is made of a job's pixels once drawn.
+    enum class Finish { None, Grey, OutlineMask };
+    struct Job {
+        const SpriteAsset* sprite = nullptr;
+        int width = 0, height = 0;
+        Finish finish = Finish::None;
+        int radius = 0;    // of the outline mask
+        PixelImage image;  // the result: empty when the picture cannot be drawn
+        std::string error; // why not, logged by RasterizeAll in the order of the jobs
+    };
+    // The same pixels and log lines as Rasterize (then the finish) on each job in turn, but
+    // the pictures are drawn at once on up to `threads` threads, the caller's among them
+    // (all on the caller's when no thread can be started). Each picture's jobs stay on one
+    // thread: a librsvg handle is never used by two threads at a time.
+    void RasterizeAll(std::vector<Job>& jobs, int threads = 4);
+
     // Cairo's ARGB32 (native-endian words, premultiplied) to straight RGBA.
     static void FromCairo(const unsigned char* data, int stride, int width, int height, PixelImage& out);
     // A white mask of the picture's shape grown by `radius` pixels, `radius` larger on each
@@ -33,11 +50,13 @@ public:
     static void Grey(PixelImage& img);
 
     std::size_t parsedCount() const { return documents_.size(); }
+    std::uint64_t threadsStarted() const { return threadsStarted_; }
 
 private:
     struct Document;
     Document* Open(const SpriteAsset& sprite);
     std::map<std::string, std::unique_ptr<Document>> documents_;
+    std::uint64_t threadsStarted_ = 0;
 };
 
 }  // namespace engine

@@ -27,12 +27,16 @@ int TextureCache::Bucket(int pixels) {
     return (pixels + step - 1) / step * step;
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius) {
-    if (!sprite || width <= 0 || height <= 0) return nullptr;
+TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius) {
     width = Bucket(width);
     height = Bucket(height);
     if (look != Look::OutlineMask) radius = 0;
-    Key key{sprite.get(), width, height, static_cast<int>(look), radius};
+    return Key{sprite.get(), width, height, static_cast<int>(look), radius};
+}
+
+SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius) {
+    if (!sprite || width <= 0 || height <= 0) return nullptr;
+    Key key = KeyOf(sprite, width, height, look, radius);
     if (auto it = entries_.find(key); it != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         it->second->lastFrame = frame_;
@@ -41,10 +45,53 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look
 
     ++rasterizations_;
     PixelImage img = rasterizer_.Rasterize(*sprite, width, height);
-    SDL_Texture* tex = nullptr;
     if (!img.empty()) {
         if (look == Look::Greyed) SvgRasterizer::Grey(img);
         if (look == Look::OutlineMask) img = SvgRasterizer::OutlineMask(img, radius);
+    }
+    return Store(key, sprite, img);
+}
+
+void TextureCache::Prepare(const std::vector<Want>& wants) {
+    missing_.clear();
+    for (const Want& w : wants) {
+        if (!w.sprite || !*w.sprite || w.width <= 0 || w.height <= 0) continue;
+        int width = w.width, height = w.height, radius = w.radius;
+        Key key = KeyOf(*w.sprite, width, height, w.look, radius);
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            it->second->lastFrame = frame_;  // in use: not to be evicted for the missing ones
+            continue;
+        }
+        bool listed = false;
+        for (const auto& m : missing_) listed = listed || m.first == key;
+        if (!listed) missing_.emplace_back(key, w.sprite);
+    }
+    if (missing_.size() < 2) return;  // one picture: Get draws it, there is nothing to share
+
+    std::vector<SvgRasterizer::Job> jobs(missing_.size());
+    for (std::size_t i = 0; i < missing_.size(); ++i) {
+        const auto& [key, sprite] = missing_[i];
+        SvgRasterizer::Job& job = jobs[i];
+        job.sprite = sprite->get();
+        job.width = std::get<1>(key);
+        job.height = std::get<2>(key);
+        auto look = static_cast<Look>(std::get<3>(key));
+        job.finish = look == Look::Greyed        ? SvgRasterizer::Finish::Grey
+                     : look == Look::OutlineMask ? SvgRasterizer::Finish::OutlineMask
+                                                 : SvgRasterizer::Finish::None;
+        job.radius = std::get<4>(key);
+    }
+    rasterizer_.RasterizeAll(jobs);
+    for (std::size_t i = 0; i < missing_.size(); ++i) {
+        ++rasterizations_;
+        Store(missing_[i].first, *missing_[i].second, jobs[i].image);
+    }
+    missing_.clear();
+}
+
+SDL_Texture* TextureCache::Store(const Key& key, const Sprite& sprite, PixelImage& img) {
+    SDL_Texture* tex = nullptr;
+    if (!img.empty()) {
         tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (tex) {
             SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);

@@ -290,6 +290,135 @@ TEST(SvgRasterizer, UnPremultipliesAndKeepsTheShape) {
     EXPECT_EQ(mask.At(4 + 20 + 5, 14)[3], 0);
 }
 
+namespace {
+
+SpriteAsset ArtPicture(const std::string& file) {
+    SpriteAsset s;
+    s.name = file;
+    s.path = std::string(CATTERY_SOURCE_ASSETS) + "/art/" + file;
+    return s;  // no size given: the picture's own
+}
+
+std::vector<std::string> ErrorLines() {
+    std::vector<std::string> lines;
+    for (const LogEntry& e : Log::Entries()) {
+        if (e.level == LogLevel::Error) lines.push_back(e.text);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(SvgRasterizer, ABatchGivesThePixelsAndLogLinesOfDrawingOneByOne) {
+    SpriteAsset bg = ArtPicture("backgrounds/bg_1.svg"), cage = ArtPicture("cages/cage_1.svg"),
+                cat = ArtPicture("cats/CALICO.svg"), button = ArtPicture("ui/btn_green.svg"),
+                plate = ArtPicture("ui/level_plate.svg");
+    SpriteAsset missing;
+    missing.name = "missing";
+    missing.path = std::string(CATTERY_SOURCE_ASSETS) + "/art/nowhere.svg";
+    SpriteAsset broken;
+    broken.name = "broken";
+    broken.svgText = "<svg this is not xml";
+    broken.size = {100, 100};
+    using F = SvgRasterizer::Finish;
+    struct Case {
+        const SpriteAsset* sprite;
+        int width, height;
+        F finish;
+        int radius;
+    };
+    // Real pictures at two sizes each, the same picture twice in a batch, the finishes, and
+    // pictures that cannot be read among them (one of them twice).
+    const std::vector<Case> cases{
+        {&bg, 270, 480, F::None, 0},    {&cage, 224, 120, F::None, 0},   {&missing, 64, 64, F::None, 0},
+        {&cat, 96, 96, F::None, 0},     {&cat, 160, 160, F::None, 0},    {&button, 120, 120, F::Grey, 0},
+        {&broken, 50, 50, F::None, 0},  {&plate, 200, 64, F::None, 0},   {&cage, 112, 60, F::OutlineMask, 3},
+        {&bg, 135, 240, F::None, 0},    {&missing, 32, 32, F::None, 0},  {&button, 60, 60, F::None, 0},
+    };
+
+    Log::Clear();
+    SvgRasterizer one;
+    std::vector<PixelImage> expected;
+    for (const Case& c : cases) {
+        PixelImage img = one.Rasterize(*c.sprite, c.width, c.height);
+        if (!img.empty() && c.finish == F::Grey) SvgRasterizer::Grey(img);
+        if (!img.empty() && c.finish == F::OutlineMask) img = SvgRasterizer::OutlineMask(img, c.radius);
+        expected.push_back(std::move(img));
+    }
+    const std::vector<std::string> expectedLog = ErrorLines();
+    ASSERT_EQ(expectedLog.size(), 2u) << "one line per picture that cannot be read";
+
+    for (int threads : {4, 1}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        Log::Clear();
+        SvgRasterizer batch;
+        std::vector<SvgRasterizer::Job> jobs;
+        for (const Case& c : cases) {
+            SvgRasterizer::Job job;
+            job.sprite = c.sprite;
+            job.width = c.width;
+            job.height = c.height;
+            job.finish = c.finish;
+            job.radius = c.radius;
+            jobs.push_back(std::move(job));
+        }
+        batch.RasterizeAll(jobs, threads);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].sprite->name + " at " + std::to_string(cases[i].width));
+            EXPECT_EQ(jobs[i].image.width, expected[i].width);
+            EXPECT_EQ(jobs[i].image.height, expected[i].height);
+            EXPECT_TRUE(jobs[i].image.rgba == expected[i].rgba) << "the same pixels";
+            EXPECT_EQ(jobs[i].image.empty(), cases[i].sprite == &missing || cases[i].sprite == &broken);
+        }
+        EXPECT_EQ(ErrorLines(), expectedLog);
+        EXPECT_EQ(batch.threadsStarted(), threads == 1 ? 0u : 3u);
+        EXPECT_EQ(batch.parsedCount(), 7u);
+
+        // The documents are kept: a picture already parsed is drawn again from it, and one that
+        // cannot be read is not tried (nor logged) again.
+        std::vector<SvgRasterizer::Job> again(2);
+        again[0].sprite = &cat;
+        again[0].width = again[0].height = 96;
+        again[1].sprite = &missing;
+        again[1].width = again[1].height = 96;
+        batch.RasterizeAll(again, threads);
+        EXPECT_TRUE(again[0].image.rgba == expected[3].rgba);
+        EXPECT_TRUE(again[1].image.empty());
+        EXPECT_EQ(ErrorLines(), expectedLog);
+        EXPECT_EQ(batch.parsedCount(), 7u);
+    }
+}
+
+TEST(HeadlessRenderer, TheFirstFrameDrawsItsPicturesTogetherAndLaterFramesStartNothing) {
+    TestWorld w;
+    auto& backend = UseHeadless(w);
+    const char* kSquare = R"(<rect x="20" y="20" width="160" height="160" fill="#2040ff"/>)";
+    Put(w.engine().root(), Svg("disc", kDisc), {-300, 0, 0}, {300, 300});
+    Put(w.engine().root(), Svg("square", kSquare), {300, 0, 0}, {300, 300});
+    Image* greyed = Put(w.engine().root(), Svg("square", kSquare), {0, 500, 0}, {200, 200});
+    auto grey = std::make_shared<Material>();
+    grey->kind = MaterialKind::Greyed;
+    greyed->material = grey;
+    w.StepFrames(1);
+    PixelImage frame = backend.Capture(w.engine());
+    const TextureCache& cache = backend.sceneRenderer()->textures();
+    EXPECT_EQ(cache.rasterizations(), 3u);
+    EXPECT_GT(cache.rasterizer().threadsStarted(), 0u);
+    EXPECT_TRUE(Near(PixelAt(frame, -300, 0), 255, 0, 0));
+    EXPECT_TRUE(Near(PixelAt(frame, 300, 0), 0x20, 0x40, 0xff));
+    const std::uint8_t* g = PixelAt(frame, 0, 500);
+    EXPECT_TRUE(g[0] == g[1] && g[1] == g[2]) << "greyed";
+
+    const auto threads = cache.rasterizer().threadsStarted();
+    for (int i = 0; i < 5; ++i) {
+        greyed->node()->SetLocalPosition({float(i), 500, 0});
+        w.StepFrames(1);
+        backend.Render(w.engine());
+    }
+    EXPECT_EQ(cache.rasterizations(), 3u);
+    EXPECT_EQ(cache.rasterizer().threadsStarted(), threads) << "nothing missing: no thread started";
+}
+
 TEST(TextureCache, SizesGoToBucketsAndMemoryIsBounded) {
     EXPECT_EQ(TextureCache::Bucket(10), 10);
     EXPECT_EQ(TextureCache::Bucket(100), 104);
