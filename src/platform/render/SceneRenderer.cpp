@@ -292,7 +292,7 @@ void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
     r.align = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 2 : 1;
     TextCache::Rendered t = texts_.Get(r);
     if (!t.texture) return;
-    float tw = t.width / vp.scale, th = t.height / vp.scale;
+    const float tw = t.width / vp.scale;
     float x0 = -tw / 2;
     if (c.align == TextAlign::Left) x0 = -c.size.x / 2;
     if (c.align == TextAlign::Right) x0 = c.size.x / 2 - tw;
