@@ -21,7 +21,8 @@
 //
 // The game itself is booted by one call, CatteryGameBoot(engine), which the game's own
 // start-up code provides; without it the executable shows the demo scene. What of the boot
-// can start before the backend is open, CatteryGamePrepare() starts first.
+// can start before the backend is open, CatteryGamePrepare(sound) starts first (without
+// sound, a headless run, the sounds keep only their lengths).
 
 #include <algorithm>
 #include <charconv>
@@ -44,7 +45,7 @@
 
 // Provided by the game's start-up code (src/app/game/); weak so the executable links without it.
 void CatteryGameBoot(engine::Engine& engine) __attribute__((weak));
-void CatteryGamePrepare() __attribute__((weak));
+void CatteryGamePrepare(bool sound) __attribute__((weak));
 
 namespace {
 
@@ -236,6 +237,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
     while (!e.quitRequested() && (o.frames < 0 || frames < o.frames)) {
         // The first frame goes up at once rather than a frame's period after the boot.
         float dt = frames == 0 ? 1.f / static_cast<float>(e.targetFrameRate) : window.WaitNextFrame(e.targetFrameRate);
+        e.audioDevice().Poll();  // the sound device, once its thread has opened it
         window.PumpEvents(e);
         e.Frame(dt);
         if (frames == 0) timings.Mark("update");
@@ -267,7 +269,8 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    if (CatteryGamePrepare && !o.demo) CatteryGamePrepare();
+    const bool headless = o.autoplay.empty() ? o.headless : !(o.windowAsked && !o.headless);
+    if (CatteryGamePrepare && !o.demo) CatteryGamePrepare(!headless);
     if (!o.autoplay.empty()) {
         return RunAutoplay({.levels = o.autoplay, .window = o.windowAsked && !o.headless, .width = o.width,
                             .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs});

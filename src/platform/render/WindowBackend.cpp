@@ -13,7 +13,9 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/render/DebugPanelView.h"
+#include "platform/DeferredAudioDevice.h"
 #include "platform/render/MixerAudioDevice.h"
+#include "platform/render/MixerAudioOpener.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RumbleHaptics.h"
 #include "platform/render/SceneRenderer.h"
@@ -52,11 +54,13 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
     }
     std::unique_ptr<WindowBackend> b(new WindowBackend());
     b->options_ = options;
+    if (options.sound) b->sound_ = std::make_unique<MixerAudioOpener>();
     int w = std::clamp(options.width, 90, 8192), h = std::clamp(options.height, 160, 8192);
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b->window_) {
         Log::Error(std::string("No window can be opened: ") + SDL_GetError());
+        b->FinishSound();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
@@ -68,6 +72,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
         Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
         SDL_DestroyWindow(b->window_);
         b->window_ = nullptr;
+        b->FinishSound();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
@@ -90,6 +95,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
 }
 
 WindowBackend::~WindowBackend() {
+    FinishSound();
     if (imgui_) {
         ImGui_ImplSDLRenderer_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -103,7 +109,14 @@ WindowBackend::~WindowBackend() {
 
 std::unique_ptr<AudioDevice> WindowBackend::CreateAudioDevice() {
     if (!options_.sound) return nullptr;
+    if (sound_) {
+        if (auto opening = sound_->take(); opening.valid()) return std::make_unique<DeferredAudioDevice>(std::move(opening));
+    }
     return MixerAudioDevice::Open();
+}
+
+void WindowBackend::FinishSound() {
+    if (sound_) sound_->Join();
 }
 
 std::unique_ptr<HapticsDevice> WindowBackend::CreateHapticsDevice() { return std::make_unique<RumbleHaptics>(); }
