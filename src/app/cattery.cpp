@@ -33,6 +33,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/autoplay/AutoplayMode.h"
 #include "app/game/StartupTimings.h"
 #include "editor/EditorBoot.h"
@@ -232,7 +236,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
     if (e.targetFrameRate <= 0) e.targetFrameRate = 60;
     int frames = 0;
     double elapsed = 0;
-    window.WaitNextFrame(e.targetFrameRate);  // the frame pacing starts after the boot
+    window.RestartFramePacing();  // the frame pacing starts after the boot, without a wait
     const double busyAtStart = window.busySeconds();
     while (!e.quitRequested() && (o.frames < 0 || frames < o.frames)) {
         // The first frame goes up at once rather than a frame's period after the boot.
@@ -264,6 +268,12 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
 
 int main(int argc, char** argv) {
     StartupTimings timings;
+#if defined(__GLIBC__)
+    // Big buffers (the sounds' samples, pictures, surfaces) come and go at start-up. glibc
+    // raises its mmap threshold each time one is freed, so the next ones land in the heap and
+    // stay there once freed; a fixed threshold gives each back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     Options o;
     if (!Parse(argc, argv, o)) {
         Usage();

@@ -288,6 +288,12 @@ bool WindowBackend::SaveScreenshot(Engine& engine, const std::string& path) {
     return PngCodec::Write(path, img);
 }
 
+void WindowBackend::RestartFramePacing() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    busySeconds_ += static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTick_ = nextDue_ = now;
+}
+
 float WindowBackend::WaitNextFrame(int fps) {
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
     if (fps <= 0) fps = 60;

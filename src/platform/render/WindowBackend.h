@@ -47,6 +47,9 @@ public:
     // Sleeps until the next frame is due (at `fps`, 60 when not positive) and returns the
     // real seconds since the previous call.
     float WaitNextFrame(int fps);
+    // Starts the frame pacing afresh from now, without waiting: the next frame is due a
+    // period from now (after the boot, so that the first frame goes up at once).
+    void RestartFramePacing();
 
     std::uint64_t framesPresented() const { return presented_; }
     std::uint64_t framesSkipped() const { return skipped_; }
