@@ -173,6 +173,17 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// Big buffers (pictures being rasterised, surfaces) come and go from the first frame on. glibc
+// raises its mmap threshold each time one is freed (the boot's sound synthesis freed many), so
+// the next ones may land in the heap and stay there once freed; held fixed from here, each is
+// given back to the system when it is freed. Not before the boot: the synthesis would pay for
+// fresh pages at every one of its buffers.
+void HoldBigBuffersApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void Boot(engine::Engine& e, const Options& o) {
     engine::DesktopServices::Install(e, engine::AdSimSettings::FromArgs(o.adArgs));
     if (o.editor) {
@@ -182,6 +193,7 @@ void Boot(engine::Engine& e, const Options& o) {
     } else {
         engine::DemoScene::Build(e.root(), !o.still);
     }
+    HoldBigBuffersApart();
 }
 
 int RunHeadless(const Options& o, engine::EngineConfig cfg, StartupTimings& timings) {
@@ -268,12 +280,6 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
 
 int main(int argc, char** argv) {
     StartupTimings timings;
-#if defined(__GLIBC__)
-    // Big buffers (the sounds' samples, pictures, surfaces) come and go at start-up. glibc
-    // raises its mmap threshold each time one is freed, so the next ones land in the heap and
-    // stay there once freed; a fixed threshold gives each back to the system when it is freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     Options o;
     if (!Parse(argc, argv, o)) {
         Usage();
