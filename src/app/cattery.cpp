@@ -21,7 +21,8 @@
 //
 // The game itself is booted by one call, CatteryGameBoot(engine), which the game's own
 // start-up code provides; without it the executable shows the demo scene. What of the boot
-// can start before the backend is open, CatteryGamePrepare() starts first.
+// can start before the backend is open, CatteryGamePrepare(sound) starts first (without
+// sound, a headless run, the sounds keep only their lengths).
 
 #include <algorithm>
 #include <charconv>
@@ -31,6 +32,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/autoplay/AutoplayMode.h"
 #include "app/game/StartupTimings.h"
@@ -44,7 +49,7 @@
 
 // Provided by the game's start-up code (src/app/game/); weak so the executable links without it.
 void CatteryGameBoot(engine::Engine& engine) __attribute__((weak));
-void CatteryGamePrepare() __attribute__((weak));
+void CatteryGamePrepare(bool sound) __attribute__((weak));
 
 namespace {
 
@@ -168,6 +173,17 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// Big buffers (pictures being rasterised, surfaces) come and go from the first frame on. glibc
+// raises its mmap threshold each time one is freed (the boot's sound synthesis freed many), so
+// the next ones may land in the heap and stay there once freed; held fixed from here, each is
+// given back to the system when it is freed. Not before the boot: the synthesis would pay for
+// fresh pages at every one of its buffers.
+void HoldBigBuffersApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void Boot(engine::Engine& e, const Options& o) {
     engine::DesktopServices::Install(e, engine::AdSimSettings::FromArgs(o.adArgs));
     if (o.editor) {
@@ -177,6 +193,7 @@ void Boot(engine::Engine& e, const Options& o) {
     } else {
         engine::DemoScene::Build(e.root(), !o.still);
     }
+    HoldBigBuffersApart();
 }
 
 int RunHeadless(const Options& o, engine::EngineConfig cfg, StartupTimings& timings) {
@@ -231,11 +248,12 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
     if (e.targetFrameRate <= 0) e.targetFrameRate = 60;
     int frames = 0;
     double elapsed = 0;
-    window.WaitNextFrame(e.targetFrameRate);  // the frame pacing starts after the boot
+    window.RestartFramePacing();  // the frame pacing starts after the boot, without a wait
     const double busyAtStart = window.busySeconds();
     while (!e.quitRequested() && (o.frames < 0 || frames < o.frames)) {
         // The first frame goes up at once rather than a frame's period after the boot.
         float dt = frames == 0 ? 1.f / static_cast<float>(e.targetFrameRate) : window.WaitNextFrame(e.targetFrameRate);
+        e.audioDevice().Poll();  // the sound device, once its thread has opened it
         window.PumpEvents(e);
         e.Frame(dt);
         if (frames == 0) timings.Mark("update");
@@ -267,7 +285,8 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    if (CatteryGamePrepare && !o.demo) CatteryGamePrepare();
+    const bool headless = o.autoplay.empty() ? o.headless : !(o.windowAsked && !o.headless);
+    if (CatteryGamePrepare && !o.demo) CatteryGamePrepare(!headless);
     if (!o.autoplay.empty()) {
         return RunAutoplay({.levels = o.autoplay, .window = o.windowAsked && !o.headless, .width = o.width,
                             .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs});

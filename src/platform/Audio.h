@@ -3,6 +3,7 @@
 // sounding (from the clips' lengths, counted in real time), so "is playing" answers the
 // same with or without a sound device. The device, when there is one, only makes it heard.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +16,17 @@ namespace engine {
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<std::int16_t> samples;  // mono
-    float Duration() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+    std::vector<std::int16_t> samples;  // mono; empty once released
+    std::size_t releasedLength = 0;      // how many samples there were before ReleaseSamples()
+
+    std::size_t length() const { return samples.empty() ? releasedLength : samples.size(); }
+    float Duration() const { return sampleRate > 0 ? static_cast<float>(length()) / sampleRate : 0; }
+    // Frees the samples and keeps the name and the length, which is all the model needs: for
+    // a run with no sound device to hand them to.
+    void ReleaseSamples() {
+        releasedLength = length();
+        std::vector<std::int16_t>().swap(samples);
+    }
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
@@ -29,6 +39,9 @@ public:
     virtual int Play(int /*sourceId*/, const AudioClip& /*clip*/, bool /*loop*/, float /*volume*/) { return -1; }
     virtual void StopSource(int /*sourceId*/) {}
     virtual void SetSourceVolume(int /*sourceId*/, float /*volume*/) {}
+    // Called on the main thread at the start of each frame: a device still opening in the
+    // background takes over there once it is open.
+    virtual void Poll() {}
 };
 
 class AudioSource : public Component {

@@ -136,7 +136,9 @@ TEST(KindSubstitution, ASingleGroupBecomesPinkAndAPriorityKindNotPlacedIsStillCl
         Kinds k = KindsOnBoard(g.game());
         EXPECT_EQ(k.count(TYPE_CAT::PINK), 1u);
         EXPECT_EQ(k.count(c.priority), 0u);
-        if (c.left[0] == "AA..") EXPECT_EQ(k, Kinds{TYPE_CAT::PINK});
+        if (c.left[0] == "AA..") {
+            EXPECT_EQ(k, Kinds{TYPE_CAT::PINK});
+        }
     }
 }
 

@@ -87,10 +87,14 @@ TEST(Scramble, AutoSortMakesStepsPlusOneMovesAndLocksItsControlsMeanwhile) {
         }
         EXPECT_EQ(moves, c.moves);
         EXPECT_EQ(everLocked, c.locks);
-        if (c.locks) EXPECT_NEAR(unlockedAt, c.unlocksAt, kTol);
+        if (c.locks) {
+            EXPECT_NEAR(unlockedAt, c.unlocksAt, kTol);
+        }
         EXPECT_FALSE(e.m->IsAutoSorting());
         EXPECT_EQ(e.m->count(), 0);
-        if (c.moves > 50) EXPECT_GT(ontoOtherKind, 0);
+        if (c.moves > 50) {
+            EXPECT_GT(ontoOtherKind, 0);
+        }
         EXPECT_EQ(e.CatCount(), cats);
         EXPECT_TRUE(e.RecordsCurrent());
         for (auto& cage : e.m->CageList) EXPECT_TRUE(Gapless(cage.Get()));

@@ -59,7 +59,9 @@ TEST(Solver, FollowsTheDropRules) {
     for (const auto& c : cases) {
         SolverBoard b = Board(c.cages);
         EXPECT_EQ(Solver::ApplyMove(b, c.from, c.to), c.moves) << c.what;
-        if (c.moves) EXPECT_EQ(b.cages, c.after) << c.what;
+        if (c.moves) {
+            EXPECT_EQ(b.cages, c.after) << c.what;
+        }
     }
 }
 

@@ -111,6 +111,7 @@ int RunAutoplay(const AutoplayRequest& request) {
         double doneAt = -1;
         while (!e.quitRequested()) {
             float dt = window.WaitNextFrame(e.targetFrameRate);
+            e.audioDevice().Poll();
             window.PumpEvents(e);
             player.Tick();
             e.Frame(dt);

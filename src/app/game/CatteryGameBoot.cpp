@@ -4,6 +4,6 @@
 #include "content/audio/SoundLibrary.h"
 #include "platform/Platform.h"
 
-void CatteryGamePrepare() { SoundLibrary::Prepare(); }
+void CatteryGamePrepare(bool sound) { SoundLibrary::Prepare(sound); }
 
 void CatteryGameBoot(engine::Engine& engine) { GameBoot::Boot(engine); }

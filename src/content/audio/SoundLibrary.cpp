@@ -6,6 +6,9 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "content/audio/CatVoiceRecipes.h"
 #include "content/audio/EffectRecipes.h"
@@ -41,7 +44,7 @@ std::shared_ptr<engine::AudioClip> SoundLibrary::Build(std::string_view clipName
     return nullptr;
 }
 
-std::vector<engine::AudioClipRef> SoundLibrary::BuildAll(int workers) {
+std::vector<engine::AudioClipRef> SoundLibrary::BuildAll(int workers, bool withSamples) {
     std::vector<std::string> names;
     for (auto name : kEffects) names.push_back("sfx/" + std::string(name));
     names.emplace_back(kMusic);
@@ -54,7 +57,11 @@ std::vector<engine::AudioClipRef> SoundLibrary::BuildAll(int workers) {
     std::vector<engine::AudioClipRef> clips(names.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < order.size();) clips[order[k]] = Build(names[order[k]]);
+        for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
+            auto clip = Build(names[order[k]]);
+            if (!withSamples) clip->ReleaseSamples();
+            clips[order[k]] = std::move(clip);
+        }
     };
     std::vector<std::thread> helpers;
     for (int i = 1; i < workers; ++i) {
@@ -73,6 +80,15 @@ namespace {
 
 int Workers() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
 
+// The synthesis frees far more than it keeps (every intermediate buffer, on four threads whose
+// arenas the allocator would otherwise hold on to): give that back once the clips are made.
+std::vector<engine::AudioClipRef> Trimmed(std::vector<engine::AudioClipRef> clips) {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return clips;
+}
+
 // The build Prepare() started; taken by All(), or joined at exit when nothing asked.
 std::future<std::vector<engine::AudioClipRef>>& Prepared() {
     static std::future<std::vector<engine::AudioClipRef>> f;
@@ -84,15 +100,16 @@ bool g_allAsked = false;  // both are called on the main thread
 
 const std::vector<engine::AudioClipRef>& SoundLibrary::All() {
     g_allAsked = true;
-    static const std::vector<engine::AudioClipRef> clips = Prepared().valid() ? Prepared().get() : BuildAll(Workers());
+    static const std::vector<engine::AudioClipRef> clips =
+        Prepared().valid() ? Prepared().get() : Trimmed(BuildAll(Workers()));
     return clips;
 }
 
-void SoundLibrary::Prepare() {
+void SoundLibrary::Prepare(bool withSamples) {
     auto& f = Prepared();
     if (f.valid() || g_allAsked) return;
     try {
-        f = std::async(std::launch::async, [] { return BuildAll(Workers()); });
+        f = std::async(std::launch::async, [withSamples] { return Trimmed(BuildAll(Workers(), withSamples)); });
     } catch (const std::system_error&) {
         // no thread to spare: All() makes them when asked
     }

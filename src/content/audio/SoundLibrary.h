@@ -27,14 +27,17 @@ public:
     // Every clip afresh, effects in enumeration order then the music. The clips do not
     // depend on each other, so up to `workers` threads make them (the calling thread always
     // helps; where no thread can be started it makes them all); the result is the same.
-    static std::vector<engine::AudioClipRef> BuildAll(int workers);
+    // Without samples, each clip keeps its name and length (all the audio model needs) and
+    // its samples are freed as soon as it is made.
+    static std::vector<engine::AudioClipRef> BuildAll(int workers, bool withSamples = true);
     // BuildAll once per process, on as many threads as help (at most four); after Prepare(),
-    // what that started, waited for.
+    // what that started, waited for. The memory the making freed goes back to the system.
     static const std::vector<engine::AudioClipRef>& All();
     // Starts the one BuildAll of the process on a thread of its own, so that the sounds are
     // made while the program does other start-up work (opening a window takes longer than
-    // making them). Without threads, or once All() was asked, it does nothing.
-    static void Prepare();
+    // making them). A run that has no sound device asks for them without samples. Without
+    // threads, or once All() was asked, it does nothing (All() then makes them with samples).
+    static void Prepare(bool withSamples = true);
     // Registers every clip in the current engine.
     static void Register();
 };

@@ -18,12 +18,19 @@ int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open() {
+    std::string failure;
+    auto d = TryOpen(failure);
+    if (!d) Log::Warning(failure);
+    return d;
+}
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::TryOpen(std::string& failure) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No sound device (") + SDL_GetError() + "): the game runs silent");
+        failure = std::string("No sound device (") + SDL_GetError() + "): the game runs silent";
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("No sound device (") + Mix_GetError() + "): the game runs silent");
+        failure = std::string("No sound device (") + Mix_GetError() + "): the game runs silent";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

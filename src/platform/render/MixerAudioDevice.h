@@ -20,6 +20,10 @@ class MixerAudioDevice : public AudioDevice {
 public:
     // The device, or null (with one log line) when no sound device can be opened.
     static std::unique_ptr<MixerAudioDevice> Open();
+    // The same without the log line: null, and `failure` says why. Safe on a thread of its
+    // own once SDL's video is started (the window opens meanwhile); the device is then used
+    // from the main thread only.
+    static std::unique_ptr<MixerAudioDevice> TryOpen(std::string& failure);
     ~MixerAudioDevice() override;
 
     bool IsReal() const override { return true; }

@@ -13,7 +13,9 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/render/DebugPanelView.h"
+#include "platform/DeferredAudioDevice.h"
 #include "platform/render/MixerAudioDevice.h"
+#include "platform/render/MixerAudioOpener.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RumbleHaptics.h"
 #include "platform/render/SceneRenderer.h"
@@ -57,6 +59,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b->window_) {
         Log::Error(std::string("No window can be opened: ") + SDL_GetError());
+        b->FinishSound();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
@@ -68,6 +71,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
         Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
         SDL_DestroyWindow(b->window_);
         b->window_ = nullptr;
+        b->FinishSound();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
@@ -84,12 +88,16 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
     ImGui::StyleColorsDark();
     b->imgui_ = ImGui_ImplSDL2_InitForSDLRenderer(b->window_) && ImGui_ImplSDLRenderer_Init(b->renderer_);
+    // Started last: SDL's hints are not locked, and the window, its renderer and ImGui set
+    // some while the opener reads them.
+    if (options.sound) b->sound_ = std::make_unique<MixerAudioOpener>();
     b->lastTick_ = SDL_GetPerformanceCounter();
     b->nextDue_ = b->lastTick_;
     return b;
 }
 
 WindowBackend::~WindowBackend() {
+    FinishSound();
     if (imgui_) {
         ImGui_ImplSDLRenderer_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -103,7 +111,14 @@ WindowBackend::~WindowBackend() {
 
 std::unique_ptr<AudioDevice> WindowBackend::CreateAudioDevice() {
     if (!options_.sound) return nullptr;
+    if (sound_) {
+        if (auto opening = sound_->take(); opening.valid()) return std::make_unique<DeferredAudioDevice>(std::move(opening));
+    }
     return MixerAudioDevice::Open();
+}
+
+void WindowBackend::FinishSound() {
+    if (sound_) sound_->Join();
 }
 
 std::unique_ptr<HapticsDevice> WindowBackend::CreateHapticsDevice() { return std::make_unique<RumbleHaptics>(); }
@@ -273,6 +288,12 @@ bool WindowBackend::SaveScreenshot(Engine& engine, const std::string& path) {
     for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
     dirty_ = true;  // the back buffer now holds a frame that was not presented
     return PngCodec::Write(path, img);
+}
+
+void WindowBackend::RestartFramePacing() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    busySeconds_ += static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTick_ = nextDue_ = now;
 }
 
 float WindowBackend::WaitNextFrame(int fps) {

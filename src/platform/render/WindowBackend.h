@@ -19,6 +19,7 @@ union SDL_Event;
 namespace engine {
 
 class SceneRenderer;
+class MixerAudioOpener;
 struct CanvasViewport;
 
 struct WindowOptions {
@@ -46,6 +47,9 @@ public:
     // Sleeps until the next frame is due (at `fps`, 60 when not positive) and returns the
     // real seconds since the previous call.
     float WaitNextFrame(int fps);
+    // Starts the frame pacing afresh from now, without waiting: the next frame is due a
+    // period from now (after the boot, so that the first frame goes up at once).
+    void RestartFramePacing();
 
     std::uint64_t framesPresented() const { return presented_; }
     std::uint64_t framesSkipped() const { return skipped_; }
@@ -61,6 +65,9 @@ private:
     void UpdatePause(Engine& engine);
     void DrawAll(bool withPanel);  // the scene, then the debug panel over it
     void PointerPixels(float windowX, float windowY, float& sx, float& sy) const;
+    // The sound device opens on a thread of its own while the window and its renderer are
+    // made; the thread is joined before SDL's video is shut down.
+    void FinishSound();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -78,6 +85,7 @@ private:
     std::uint64_t lastDigest_ = 0;
     std::uint64_t presented_ = 0, skipped_ = 0;
     std::uint64_t lastTick_ = 0, nextDue_ = 0;
+    std::unique_ptr<MixerAudioOpener> sound_;
 };
 
 }  // namespace engine

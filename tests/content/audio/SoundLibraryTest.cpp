@@ -200,3 +200,19 @@ TEST(SoundLibrary, SameSamplesEveryTimeOnAnyNumberOfThreads) {
     RegisterSoundLibrary();
     EXPECT_EQ(Resources::LoadClip("sfx/WIN"), win);
 }
+
+TEST(SoundLibrary, WithoutSamplesEveryClipKeepsItsNameAndLength) {
+    const auto& shared = SoundLibrary::All();
+    auto bare = SoundLibrary::BuildAll(2, false);
+    ASSERT_EQ(bare.size(), shared.size());
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        SCOPED_TRACE(shared[i]->name);
+        ASSERT_FALSE(shared[i]->samples.empty()) << "the process's own clips keep their samples";
+        EXPECT_EQ(bare[i]->name, shared[i]->name);
+        EXPECT_TRUE(bare[i]->samples.empty());
+        EXPECT_EQ(bare[i]->sampleRate, shared[i]->sampleRate);
+        EXPECT_EQ(bare[i]->length(), shared[i]->samples.size());
+        EXPECT_GT(bare[i]->Duration(), 0.f);
+        EXPECT_FLOAT_EQ(bare[i]->Duration(), shared[i]->Duration());
+    }
+}

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/DeferredAudioDevice.h"
 #include "platform/render/MixerAudioDevice.h"
+#include "platform/render/MixerAudioOpener.h"
 #include "platform/render/RumbleHaptics.h"
 #include "support/TestWorld.h"
 
@@ -92,6 +94,29 @@ TEST(MixerAudio, NoSoundDeviceMeansOneLogLineAndSilence) {
     EXPECT_TRUE(s->isPlaying());
     w.Step(0.6f);
     EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(MixerAudio, OpensOnAThreadOfItsOwnAndPlaysTheMusic) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    TestWorld w;
+    MixerAudioOpener opener;  // under way from here
+    auto device = std::make_unique<DeferredAudioDevice>(opener.take());
+    EXPECT_FALSE(opener.take().valid()) << "handed over once";
+    DeferredAudioDevice& deferred = *device;
+    w.engine().SetAudioDevice(std::move(device));
+    Node* n = Node::Create("sound");
+    auto* music = n->AddComponent<AudioSource>();
+    music->clip = Tone("music", 1, 330);
+    music->loop = true;
+    music->Play();  // before or after the device opened (a race): heard either way
+
+    opener.Join();
+    w.engine().audioDevice().Poll();
+    auto* mixer = dynamic_cast<MixerAudioDevice*>(deferred.device());
+    ASSERT_TRUE(mixer) << "the dummy driver always opens";
+    EXPECT_EQ(mixer->PlayingVoices(music->sourceId()), 1);
+    music->Stop();
+    EXPECT_EQ(mixer->PlayingVoices(music->sourceId()), 0);
 }
 
 TEST(RumbleHaptics, OpensLazilyAndCountsWithoutADevice) {
