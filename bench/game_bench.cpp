@@ -19,6 +19,16 @@ namespace {
 
 constexpr int kBigLevel = 139;  // eleven cages: the largest shipped board
 
+// The biggest shipped board, quiet in the log.
+GameWorld::Options BigBoard(bool drawing = false) {
+    Log::SetEcho(false);
+    GameWorld::Options o;
+    o.shippedLevels = true;
+    o.level = kBigLevel;
+    o.drawing = drawing;
+    return o;
+}
+
 void BM_GameStartToFirstFrame(benchmark::State& state) {
     Log::SetEcho(false);
     for (auto _ : state) {
@@ -37,11 +47,7 @@ void BM_GameStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_GameStartToFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BoardBuild(benchmark::State& state) {
-    Log::SetEcho(false);
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.level = kBigLevel;
-    GameWorld g(o);
+    GameWorld g(BigBoard());
     for (auto _ : state) {
         g.game()->CreateMap();
         g.StepFrames(1);  // the old board goes at the end of the frame
@@ -51,11 +57,7 @@ void BM_BoardBuild(benchmark::State& state) {
 BENCHMARK(BM_BoardBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOfAFullBoard(benchmark::State& state) {
-    Log::SetEcho(false);
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.level = kBigLevel;
-    GameWorld g(o);
+    GameWorld g(BigBoard());
     g.Step(1);
     for (auto _ : state) g.engine().Frame(TestWorld::kFrame);
     state.counters["nodes"] = static_cast<double>(g.engine().LiveNodeCount());
@@ -65,11 +67,7 @@ BENCHMARK(BM_FrameOfAFullBoard)->Unit(benchmark::kMicrosecond);
 // The same board under play: every 12 frames a press on a random cage through the input,
 // so cats are picked, fly along their arcs, land and clear; a won board is built afresh.
 void BM_FrameOfAFullBoardInPlay(benchmark::State& state) {
-    Log::SetEcho(false);
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.level = kBigLevel;
-    GameWorld g(o);
+    GameWorld g(BigBoard());
     g.Step(1);
     std::mt19937 rng(7);
     long frame = 0, presses = 0;
@@ -97,12 +95,7 @@ BENCHMARK(BM_FrameOfAFullBoardInPlay)->Unit(benchmark::kMicrosecond);
 // (the cats' idle loops change every frame, so a shown board is drawn every frame). The
 // pictures are in the texture cache after the first; `Render` adds the digest check.
 void BM_DrawOfAFullBoard(benchmark::State& state) {
-    Log::SetEcho(false);
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.level = kBigLevel;
-    o.drawing = true;
-    GameWorld g(o);
+    GameWorld g(BigBoard(/*drawing=*/true));
     g.Step(1);
     auto& headless = static_cast<HeadlessBackend&>(g.engine().backend());
     headless.DrawFrame(g.engine());

@@ -50,6 +50,15 @@ AudioClipRef Clip(const char* name, float seconds) {
     return c;
 }
 
+// A looping two-second music source, asked to play.
+AudioSource* PlayMusic() {
+    auto* music = Node::Create("sound")->AddComponent<AudioSource>();
+    music->clip = Clip("music", 2);
+    music->loop = true;
+    music->Play();
+    return music;
+}
+
 struct Sources {
     AudioSource* music;
     AudioSource* effects;
@@ -156,11 +165,7 @@ TEST(DeferredAudioDevice, AnyCallTakesTheDeviceOverOnceItHasOpened) {
     TestWorld w;
     std::promise<DeferredAudioDevice::Opened> opening;
     w.engine().SetAudioDevice(std::make_unique<DeferredAudioDevice>(opening.get_future()));
-    Node* n = Node::Create("sound");
-    auto* music = n->AddComponent<AudioSource>();
-    music->clip = Clip("music", 2);
-    music->loop = true;
-    music->Play();
+    AudioSource* music = PlayMusic();
 
     DeferredAudioDevice::Opened opened;
     opened.device = std::make_unique<FakeDevice>(calls);
@@ -181,11 +186,7 @@ TEST(DeferredAudioDevice, QuittingBeforeTheDeviceOpenedClosesItAndLogsAFailure) 
         {
             TestWorld w;
             w.engine().SetAudioDevice(std::make_unique<DeferredAudioDevice>(opening.get_future()));
-            Node* n = Node::Create("sound");
-            auto* music = n->AddComponent<AudioSource>();
-            music->clip = Clip("music", 2);
-            music->loop = true;
-            music->Play();
+            PlayMusic();
             DeferredAudioDevice::Opened opened;
             if (opens) {
                 opened.device = std::make_unique<FakeDevice>(calls);
