@@ -137,12 +137,17 @@ void CatController::Play(const std::string& name, bool loop, float timeScale, vo
     auto entry = SpineAnim->state.SetAnimation(0, name, loop);
     if (!entry) return;
     entry->timeScale = timeScale;
+    then_ = then;
+    thenAfter_ = then ? entry.get() : nullptr;
     if (then) {
         // The entry belongs to this cat's own body, so it never outlives the cat.
-        entry->Complete.AddListener([this, then, fired = false](engine::TrackEntry*) mutable {
-            if (fired) return;  // a looping entry completes every cycle; only the first counts
-            fired = true;
-            (this->*then)();
+        entry->Complete.AddListener([this](engine::TrackEntry* done) {
+            // A looping entry completes every cycle; only the first counts.
+            if (done != thenAfter_ || !then_) return;
+            auto next = then_;
+            then_ = nullptr;
+            thenAfter_ = nullptr;
+            (this->*next)();
         });
     }
 }

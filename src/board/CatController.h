@@ -61,4 +61,8 @@ private:
     // Each new flight order supersedes a take-off still waiting from an older one.
     int jumpOrder_ = 0;
     int endOrder_ = 0;
+    // What follows the body's current animation when it first completes, and the entry it
+    // waits for (the listener captures only the cat, so adding it never allocates).
+    void (CatController::*then_)() = nullptr;
+    const engine::TrackEntry* thenAfter_ = nullptr;
 };

@@ -15,6 +15,15 @@ public:
 
     void AddListener(Listener fn) { Mutable().push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners_.reset(); }
+    // As RemoveAllListeners, but keeps the list's storage when no invocation holds it, for
+    // events of records that are reused.
+    void ClearListeners() {
+        if (listeners_ && listeners_.use_count() == 1) {
+            listeners_->clear();
+        } else {
+            listeners_.reset();
+        }
+    }
     std::size_t ListenerCount() const { return listeners_ ? listeners_->size() : 0; }
 
     void Invoke(Args... args) const {

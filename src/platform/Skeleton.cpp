@@ -40,13 +40,25 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::s
     const SkeletonClip* clip = skeleton ? skeleton->FindClip(name) : nullptr;
     if (!clip) return nullptr;
     if (track < 0) return nullptr;
-    if (tracks_.size() <= static_cast<std::size_t>(track)) tracks_.resize(track + 1);
-    auto e = std::make_shared<TrackEntry>();
+    if (tracks_.size() <= static_cast<std::size_t>(track)) {
+        tracks_.resize(track + 1);
+        spare_.resize(track + 1);
+    }
+    std::shared_ptr<TrackEntry> e = std::move(spare_[track]);
+    if (e && e.use_count() == 1) {
+        e->loop = false;
+        e->timeScale = 1;
+        e->trackTime = 0;
+        e->Complete.ClearListeners();
+    } else {
+        e = std::make_shared<TrackEntry>();
+    }
     e->animationName = name;
     e->loop = loop;
     e->clip = clip;
     e->data = skeleton;
     e->duration = clip->duration;
+    spare_[track] = std::move(tracks_[track]);
     tracks_[track] = e;
     return e;
 }
@@ -57,7 +69,7 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
 }
 
 void AnimationState::ClearTrack(int track) {
-    if (track >= 0 && static_cast<std::size_t>(track) < tracks_.size()) tracks_[track].reset();
+    if (track >= 0 && static_cast<std::size_t>(track) < tracks_.size()) spare_[track] = std::move(tracks_[track]);
 }
 
 void AnimationState::Update(float dt) {

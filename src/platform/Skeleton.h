@@ -88,6 +88,9 @@ public:
 private:
     const std::shared_ptr<const SkeletonData>& Data() const { return source_ && *source_ ? *source_ : data; }
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    // Per track, the entry the current one replaced: reused by the next SetAnimation once
+    // nobody else holds it, so a cat's fidgets cost no allocation.
+    std::vector<std::shared_ptr<TrackEntry>> spare_;
     const std::shared_ptr<const SkeletonData>* source_ = nullptr;
 };
 

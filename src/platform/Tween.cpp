@@ -164,7 +164,11 @@ std::shared_ptr<TweenData> TweenManager::Add(std::shared_ptr<TweenData> t) {
 void TweenManager::Tick(double gameNow, double realNow) {
     // Tweens made since the last tick join now; ones made by callbacks below wait a tick.
     for (auto& p : pending_) {
-        if (!p->killed) active_.push_back(std::move(p));
+        if (!p->killed) {
+            active_.push_back(std::move(p));
+        } else {
+            finished_.push_back(std::move(p));
+        }
     }
     pending_.clear();
     ticking_ = true;
@@ -208,7 +212,38 @@ void TweenManager::Tick(double gameNow, double realNow) {
         t->ApplyProgress(frac);
     }
     ticking_ = false;
-    std::erase_if(active_, [](const auto& t) { return t->killed; });
+    // Keeps the survivors in order; the finished are recycled only once the lists are whole
+    // again, since clearing a record runs the destructors of what its callbacks captured.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        if (active_[i]->killed) {
+            finished_.push_back(std::move(active_[i]));
+        } else if (kept != i) {
+            active_[kept++] = std::move(active_[i]);
+        } else {
+            ++kept;
+        }
+    }
+    active_.resize(kept);
+    for (auto& t : finished_) Recycle(t);
+    finished_.clear();
+}
+
+std::shared_ptr<TweenData> TweenManager::Acquire() {
+    if (free_.empty()) return std::make_shared<TweenData>();
+    auto t = std::move(free_.back());
+    free_.pop_back();
+    return t;
+}
+
+void TweenManager::Recycle(std::shared_ptr<TweenData>& t) {
+    constexpr std::size_t kKeep = 256;
+    if (!t || t.use_count() != 1 || free_.size() >= kKeep) {
+        t.reset();
+        return;
+    }
+    *t = TweenData{};
+    free_.push_back(std::move(t));
 }
 
 int TweenManager::Kill(const void* key, bool complete) {
@@ -284,7 +319,7 @@ Color Mix(const Color& a, const Color& b, float e) {
 
 template <class T>
 TweenHandle MakeValue(std::function<T()> get, std::function<void(T)> set, T to, float duration, const Object* target) {
-    auto t = std::make_shared<TweenData>();
+    auto t = Manager().Acquire();
     t->duration = duration;
     struct Span {
         T start{};
@@ -378,7 +413,7 @@ TweenHandle To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to
 }
 
 TweenHandle DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
-    auto t = std::make_shared<TweenData>();
+    auto t = Manager().Acquire();
     t->delay = delay;
     t->realtime = ignoreTimeScale;
     t->call = std::move(fn);

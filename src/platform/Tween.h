@@ -76,10 +76,17 @@ public:
     int KillAll();
     bool IsTweening(const void* key) const;
     int ActiveCount() const;
+    // A fresh tween record: a finished one nobody holds any more when there is one, so that
+    // the timers and tweens a still board keeps starting cost no allocation.
+    std::shared_ptr<detail::TweenData> Acquire();
 
 private:
+    void Recycle(std::shared_ptr<detail::TweenData>& t);
+
     std::vector<std::shared_ptr<detail::TweenData>> active_;
     std::vector<std::shared_ptr<detail::TweenData>> pending_;
+    std::vector<std::shared_ptr<detail::TweenData>> finished_;  // this tick's, before recycling
+    std::vector<std::shared_ptr<detail::TweenData>> free_;
     bool ticking_ = false;
 };
 

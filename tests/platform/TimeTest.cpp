@@ -155,6 +155,26 @@ TEST(DelayedCalls, MadeInsideACallbackWaitTheirWholeDelay) {
     EXPECT_LT(second, 1.0 + 2 * TestWorld::kFrame);
 }
 
+// Finished records are reused for new tweens, so a handle kept past its tween's end must
+// keep reading that tween, never the one made after it.
+TEST(Tweens, AHandleKeptPastTheEndNeverSeesALaterTween) {
+    TestWorld w;
+    int first = 0, second = 0;
+    TweenHandle kept = Tweens::DelayedCall(0.1f, [&] { ++first; });
+    w.Step(0.2f);
+    ASSERT_EQ(first, 1);
+    EXPECT_FALSE(kept.IsActive());
+    for (int i = 0; i < 4; ++i) {
+        Tweens::DelayedCall(0.1f, [&] { ++second; });
+        EXPECT_FALSE(kept.IsActive()) << "a new timer took over the kept one's record";
+        w.Step(0.2f);
+    }
+    EXPECT_EQ(second, 4);
+    kept.Kill(/*complete=*/true);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 4);
+}
+
 namespace {
 struct Counter : Component {
     int ticks = 0;

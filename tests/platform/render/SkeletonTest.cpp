@@ -165,3 +165,36 @@ TEST(Skeleton, HopPosesReadAsCrouchFlightLandingBreathAndFidget) {
     EXPECT_GT(maxTilt, 5) << "fidget: the head tilts";
     EXPECT_GT(maxHop, 10) << "and the cat hops a little";
 }
+
+// Entries are reused so that fidgets cost no allocation: never one somebody still holds, and
+// a reused one starts clean (no old listener fires on the new animation).
+TEST(Skeleton, ReusedEntriesStartCleanAndHeldOnesAreLeftAlone) {
+    TestWorld w;
+    auto* cat = MakeCat();
+    auto held = cat->state.SetAnimation(0, "idle2", false);
+    ASSERT_TRUE(held);
+    held->timeScale = 3;
+    int oldFired = 0;
+    held->Complete.AddListener([&](TrackEntry*) { ++oldFired; });
+    const TrackEntry* firstReplaced = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        auto e = cat->state.SetAnimation(0, i % 2 ? "idle" : "jump1", false);
+        ASSERT_TRUE(e);
+        EXPECT_NE(e.get(), held.get()) << "an entry still held is never handed out again";
+        EXPECT_FLOAT_EQ(e->timeScale, 1);
+        EXPECT_FLOAT_EQ(e->trackTime, 0);
+        EXPECT_EQ(e->Complete.ListenerCount(), 0u);
+        if (i == 0) firstReplaced = e.get();
+        if (i == 2) {
+            EXPECT_EQ(e.get(), firstReplaced) << "the entry two back comes round again";
+        }
+        e->timeScale = 5;
+        e->Complete.AddListener([&](TrackEntry*) { ++oldFired; });
+    }
+    EXPECT_EQ(held->animationName, "idle2");
+    EXPECT_FLOAT_EQ(held->timeScale, 3);
+    auto last = cat->state.SetAnimation(0, "jump2", false);
+    last->Complete.AddListener([](TrackEntry*) {});
+    w.Step(2);
+    EXPECT_EQ(oldFired, 0) << "only the current entry's own listeners run";
+}
