@@ -292,10 +292,10 @@ void BuildGetGift(Node& root) {
 void EnsureLockMaterial() {
     auto& res = Engine::Current().resources();
     if (res.LoadMaterial(ItemSkin::kOpaqueMaterial)) return;
-    auto m = std::make_shared<Material>();
-    m->name = ItemSkin::kOpaqueMaterial;
-    m->kind = MaterialKind::Greyed;
-    res.RegisterMaterial(m);
+    Material m;
+    m.name = ItemSkin::kOpaqueMaterial;
+    m.kind = MaterialKind::Greyed;
+    res.RegisterMaterial(std::make_shared<Material>(std::move(m)));
 }
 
 }  // namespace
