@@ -84,3 +84,44 @@ void ItemSkin::OfferShopClaim() {
 void ItemSkin::HideShopClaim() {
     if (pfb_Shop* shop = Shop()) SetShown(shop->btnClaim, false);
 }
+
+bool ItemSkin::FillLevelLook(int levelUnlock, bool unlocked, bool used) {
+    SetShown(SelectedImage, false);
+    if (levelUnlock < CurrentLevel()) {
+        SetShown(Lock, false);
+        SetShown(LockedText, false);
+        SetInteractable(true);
+        SetShown(btnClaim, true);
+        if (!unlocked) {
+            SetShown(OpaqueImg, true);
+            SetAlpha(OpaqueImg, kDimmedAlpha);
+            SetInteractable(false);
+            return false;
+        }
+        SetShown(OpaqueImg, false);
+        SetShown(btnClaim, false);
+        SetInteractable(true);
+        SetShown(SelectedImage, used);
+        return used;
+    }
+    if (LockedText) LockedText->text = kLockedPrefix + std::to_string(levelUnlock);
+    SetShown(LockedText, true);
+    SetShown(OpaqueImg, true);
+    SetAlpha(OpaqueImg, 1);
+    SetShown(Lock, true);
+    SetShown(SelectedImage, false);
+    SetInteractable(false);
+    SetShown(btnClaim, false);
+    return false;
+}
+
+bool ItemSkin::TakeIntoUse(bool unlocked, bool& used) {
+    if (!unlocked) {
+        OfferShopClaim();
+        return false;
+    }
+    HideShopClaim();
+    if (used) return false;
+    used = true;
+    return true;
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -52,4 +53,23 @@ protected:
     // The shop's own claim button, shown (with this tile as the pending claim) or hidden.
     void OfferShopClaim();
     static void HideShopClaim();
+    // The look of a tile that opens with the level (cages and backgrounds): locked up to its
+    // level, then claimable until owned. True when it shows as the skin in use.
+    bool FillLevelLook(int levelUnlock, bool unlocked, bool used);
+    // The common start of a choice: a skin not owned offers its claim; true only when an owned
+    // skin not yet in use is taken into use now (`used` is then set).
+    bool TakeIntoUse(bool unlocked, bool& used);
+    // Of one kind's tiles, the one in use other than `self` (at another index) stops being used.
+    template <class Tile>
+    static void ReleaseOtherInUse(const std::vector<Tile*>& tiles, const Tile* self, int index) {
+        for (Tile* other : tiles) {
+            if (other == self || !other || !other->_Data) continue;
+            if (other->_Data->isUsed && other->_Data->Index != index) {
+                other->_Data->isUsed = false;
+                other->UpdateData(other->_Data);
+                other->FillData();
+                return;
+            }
+        }
+    }
 };

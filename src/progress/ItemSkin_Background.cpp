@@ -11,48 +11,13 @@
 
 void ItemSkin_Background::FillData() {
     if (!_Data) return;
-    const int L = CurrentLevel();
     if (Image) Image->sprite = _Data->spritePreview;
-    SetShown(SelectedImage, false);
-    if (_Data->LevelUnLock < L) {
-        SetShown(Lock, false);
-        SetShown(LockedText, false);
-        SetInteractable(true);
-        SetShown(btnClaim, true);
-        if (!_Data->isUnlocked) {
-            SetShown(OpaqueImg, true);
-            SetAlpha(OpaqueImg, kDimmedAlpha);
-            SetInteractable(false);
-            return;
-        }
-        SetShown(OpaqueImg, false);
-        SetShown(btnClaim, false);
-        SetInteractable(true);
-        SetShown(SelectedImage, _Data->isUsed);
-        if (_Data->isUsed) {
-            if (pfb_GamePlay* game = Game()) game->SetBackground(_Data->spriteMain);
-        }
-        return;
-    }
-    if (LockedText) LockedText->text = kLockedPrefix + std::to_string(_Data->LevelUnLock);
-    SetShown(LockedText, true);
-    SetShown(OpaqueImg, true);
-    SetAlpha(OpaqueImg, 1);
-    SetShown(Lock, true);
-    SetShown(SelectedImage, false);
-    SetInteractable(false);
-    SetShown(btnClaim, false);
+    if (!FillLevelLook(_Data->LevelUnLock, _Data->isUnlocked, _Data->isUsed)) return;
+    if (pfb_GamePlay* game = Game()) game->SetBackground(_Data->spriteMain);
 }
 
 void ItemSkin_Background::ClickEvent() {
-    if (!_Data) return;
-    if (!_Data->isUnlocked) {
-        OfferShopClaim();
-        return;
-    }
-    HideShopClaim();
-    if (_Data->isUsed) return;
-    _Data->isUsed = true;
+    if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
     if (pfb_GamePlay* game = Game()) game->SetBackground(_Data->spriteMain);
     UpdateData(_Data);
     FillData();
@@ -63,15 +28,7 @@ void ItemSkin_Background::UpdateData(std::shared_ptr<SkinBackgroundConfig::Data>
     if (!data) return;
     pfb_Shop* shop = Shop();
     if (data->isUsed && shop && shop->BackgroundZone) {
-        for (ItemSkin_Background* other : shop->BackgroundZone->ListItemSkinBackgrounds) {
-            if (other == this || !other || !other->_Data) continue;
-            if (other->_Data->isUsed && other->_Data->Index != data->Index) {
-                other->_Data->isUsed = false;
-                other->UpdateData(other->_Data);
-                other->FillData();
-                break;
-            }
-        }
+        ReleaseOtherInUse(shop->BackgroundZone->ListItemSkinBackgrounds, this, data->Index);
     }
     _Data = std::move(data);
     SkinStateFile::Update<SkinBackground>(Config::key_skin_background, Facade::Instance()->_DataBackgrounds, *_Data);

@@ -45,14 +45,7 @@ void ItemSkin_Cat::FillData() {
 }
 
 void ItemSkin_Cat::ClickEvent() {
-    if (!_Data) return;
-    if (!_Data->isUnlocked) {
-        OfferShopClaim();
-        return;
-    }
-    HideShopClaim();
-    if (_Data->isUsed) return;
-    _Data->isUsed = true;
+    if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
     UpdateData(_Data);
     FillData();
     ItemSkin_Cat* partner = Partner();
