@@ -180,24 +180,7 @@ void pfb_MapMaker::LoadCats() {
 }
 
 const engine::Template* pfb_MapMaker::GetCatByType(::TYPE_CAT kind) const {
-    switch (kind) {
-        case TYPE_CAT::BLACK: return CatPrefs.Black;
-        case TYPE_CAT::CALICO: return CatPrefs.Calico;
-        case TYPE_CAT::CLEVER: return CatPrefs.Clever;
-        case TYPE_CAT::DAIRY_HAT: return CatPrefs.DairyHat;
-        case TYPE_CAT::ELECTRIC: return CatPrefs.Electric;
-        case TYPE_CAT::GREY: return CatPrefs.Grey;
-        case TYPE_CAT::KITSUNE: return CatPrefs.Kitsune;
-        case TYPE_CAT::KITSUNEMASK: return CatPrefs.KitsuneMask;
-        case TYPE_CAT::MANEKI_NEKO: return CatPrefs.ManekiNeko;
-        case TYPE_CAT::CLEVER_NYLON: return CatPrefs.Nylon;
-        case TYPE_CAT::PERSIAN: return CatPrefs.Persian;
-        case TYPE_CAT::PERSIAN_HAT: return CatPrefs.PersianHat;
-        case TYPE_CAT::PINK: return CatPrefs.Pink;
-        case TYPE_CAT::SIAMESE: return CatPrefs.Siamese;
-        case TYPE_CAT::WHITE_SPIDER: return CatPrefs.Spider;
-        default: return CatPrefs.BerryHat;
-    }
+    return CatPrefs.Get(ShownKind(kind));
 }
 
 void pfb_MapMaker::AddCage() {

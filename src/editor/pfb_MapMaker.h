@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "board/CatPrefabs.h"
 #include "board/LevelConfig.h"
 #include "board/TYPE_CAT.h"
 #include "platform/Platform.h"
@@ -31,28 +32,9 @@ public:
     static constexpr const char* kTooManyKindsError =
         "Số loại mèo quá lớn, chỉ được để số mèo nhỏ hơn số lượng chuồng";
 
-    // One cat template per kind the editor knows by name; every other kind gets BerryHat.
-    struct CatPrefabs {
-        const engine::Template* BerryHat = nullptr;
-        const engine::Template* Black = nullptr;
-        const engine::Template* Calico = nullptr;
-        const engine::Template* Clever = nullptr;
-        const engine::Template* DairyHat = nullptr;
-        const engine::Template* Electric = nullptr;
-        const engine::Template* Grey = nullptr;
-        const engine::Template* Kitsune = nullptr;
-        const engine::Template* KitsuneMask = nullptr;
-        const engine::Template* ManekiNeko = nullptr;
-        const engine::Template* Nylon = nullptr;
-        const engine::Template* Persian = nullptr;
-        const engine::Template* PersianHat = nullptr;
-        const engine::Template* Pink = nullptr;
-        const engine::Template* Siamese = nullptr;
-        const engine::Template* Spider = nullptr;
-    };
 
     const engine::Template* CagePref = nullptr;
-    CatPrefabs CatPrefs;
+    CatPrefabs CatPrefs;  // only the kinds the editor knows by name are asked for
     engine::Node* LeftCageZone = nullptr;
     engine::Node* RightCageZone = nullptr;
     engine::Button* btnAddCage = nullptr;

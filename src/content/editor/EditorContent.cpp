@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/board/BoardContent.h"
+#include "content/screens/UiParts.h"
 #include "editor/pfb_MapMaker.h"
 
 using namespace engine;
@@ -16,20 +17,9 @@ constexpr float kColumnScale = 0.9f;  // two 560-wide cages side by side on a 10
 constexpr Vec2 kColumnSize{560, 1350};
 constexpr float kButtonsY = -850;
 constexpr float kFieldY = -700;
-const Color kInk = Color::Rgb(74, 44, 24);
-const Color kWhite = Color::Rgb(255, 255, 255);
-
-Text* Label(Node* parent, const std::string& name, std::string text, Vec3 pos, Vec2 size, float fontSize,
-            Color color) {
-    Node* n = Node::Create(name, parent);
-    n->SetLocalPosition(pos);
-    n->SetSize(size);
-    auto* t = n->AddComponent<Text>();
-    t->text = std::move(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    return t;
-}
+using ui::kInk;
+using ui::kWhite;
+using ui::Label;
 
 Button* MakeButton(Node* parent, const std::string& name, const std::string& label, float x, const char* picture) {
     Node* n = Node::Create(name, parent);
@@ -57,8 +47,6 @@ Node* Column(Node* parent, const char* name, float x) {
     return n;
 }
 
-const Template* Cat(TYPE_CAT kind) { return Resources::LoadTemplate(CatTemplateName(kind)); }
-
 void BuildEditor(Node& root) {
     root.SetSize({kCanvasWidth, kCanvasHeight});
 
@@ -72,23 +60,7 @@ void BuildEditor(Node& root) {
 
     auto* m = root.AddComponent<pfb_MapMaker>();
     m->CagePref = Resources::LoadTemplate("CageController");
-    auto& p = m->CatPrefs;
-    p.BerryHat = Cat(TYPE_CAT::CALICO_BERRY);
-    p.Black = Cat(TYPE_CAT::BLACK);
-    p.Calico = Cat(TYPE_CAT::CALICO);
-    p.Clever = Cat(TYPE_CAT::CLEVER);
-    p.DairyHat = Cat(TYPE_CAT::DAIRY_HAT);
-    p.Electric = Cat(TYPE_CAT::ELECTRIC);
-    p.Grey = Cat(TYPE_CAT::GREY);
-    p.Kitsune = Cat(TYPE_CAT::KITSUNE);
-    p.KitsuneMask = Cat(TYPE_CAT::KITSUNEMASK);
-    p.ManekiNeko = Cat(TYPE_CAT::MANEKI_NEKO);
-    p.Nylon = Cat(TYPE_CAT::CLEVER_NYLON);
-    p.Persian = Cat(TYPE_CAT::PERSIAN);
-    p.PersianHat = Cat(TYPE_CAT::PERSIAN_HAT);
-    p.Pink = Cat(TYPE_CAT::PINK);
-    p.Siamese = Cat(TYPE_CAT::SIAMESE);
-    p.Spider = Cat(TYPE_CAT::WHITE_SPIDER);
+    m->CatPrefs = CatPrefabs::FromResources();
 
     m->LeftCageZone = Column(&root, "LeftCageZone", -kColumnX);
     m->RightCageZone = Column(&root, "RightCageZone", kColumnX);
