@@ -46,10 +46,7 @@ namespace {
 
 void IdleFrames(benchmark::State& state, int level) {
     Log::SetEcho(false);
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.level = level;
-    GameWorld g(o);
+    GameWorld g({.level = level, .shippedLevels = true});
     g.Step(2);
     DrawList list;
     BuildDrawList(g.engine().root(), list);
@@ -94,10 +91,7 @@ void IdleFrames(benchmark::State& state, int level) {
 // headless): what every frame after the first costs in allocations, and in threads started.
 void IdleDraws(benchmark::State& state, int level) {
     Log::SetEcho(false);
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.level = level;
-    GameWorld g(o);
+    GameWorld g({.level = level, .shippedLevels = true});
     auto backend = std::make_unique<HeadlessBackend>(540, 960);
     HeadlessBackend& headless = *backend;
     g.engine().SetBackend(std::move(backend));

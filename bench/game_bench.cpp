@@ -22,11 +22,7 @@ constexpr int kBigLevel = 139;  // eleven cages: the largest shipped board
 // The biggest shipped board, quiet in the log.
 GameWorld::Options BigBoard(bool drawing = false) {
     Log::SetEcho(false);
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.level = kBigLevel;
-    o.drawing = drawing;
-    return o;
+    return {.level = kBigLevel, .drawing = drawing, .shippedLevels = true};
 }
 
 void BM_GameStartToFirstFrame(benchmark::State& state) {

@@ -16,11 +16,7 @@ using namespace engine;
 namespace {
 
 GameWorld::Options AdFreeAt(int level) {
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.level = level;
-    o.prefs["RemoveAds"] = 1;
-    return o;
+    return {.level = level, .prefs = {{"RemoveAds", 1}}, .shippedLevels = true};
 }
 
 }  // namespace

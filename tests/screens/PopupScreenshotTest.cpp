@@ -22,13 +22,7 @@ using namespace engine;
 
 namespace {
 
-GameWorld::Options Drawn(int level) {
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.drawing = true;
-    o.level = level;
-    return o;
-}
+GameWorld::Options Drawn(int level) { return {.level = level, .drawing = true, .shippedLevels = true}; }
 
 std::filesystem::path ShotDir() {
     auto dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";

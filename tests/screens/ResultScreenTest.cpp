@@ -21,12 +21,7 @@ using namespace engine;
 
 namespace {
 
-GameWorld::Options AtLevel(int level) {
-    GameWorld::Options o;
-    o.shippedLevels = true;
-    o.level = level;
-    return o;
-}
+GameWorld::Options AtLevel(int level) { return {.level = level, .shippedLevels = true}; }
 
 bool Shown(const Component* c) { return c && c->node()->activeSelf(); }
 
