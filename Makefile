@@ -7,6 +7,9 @@
 # make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 # make fuzz-merge  adds the fewest inputs of those runs that reach new code to the corpora
 # make crash-soak  the kill test of the saved files at full length (CRASH_KILLS kills)
+# make dist   from scratch in build/dist: dist/cattery_VERSION_amd64.deb (checked by lintian)
+#             and, where `make web` exists, dist/cattery-web-VERSION.zip
+# make dist-test   make dist, then unpacks the package into a temporary root and runs it there
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTDIR := build/test
@@ -76,3 +79,37 @@ soak: game-soak crash-soak
 
 clean:
 	rm -rf build
+
+# The package: from scratch, with the version CMake's project() sets.
+VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+DISTDIR := build/dist
+DEB := dist/cattery_$(VERSION)_amd64.deb
+WEBZIP := dist/cattery-web-$(VERSION).zip
+
+.PHONY: dist dist-deb dist-web dist-test
+
+$(DISTDIR)/CMakeCache.txt:
+	cmake -S . -B $(DISTDIR) -DCMAKE_BUILD_TYPE=Release -DCATTERY_TESTS=OFF -DCATTERY_BENCH=OFF -DCATTERY_PACKAGE=ON
+
+dist: dist-deb dist-web
+
+dist-deb: deps
+	@CATTERY_DIST_DEPS=1 scripts/install-deps
+	rm -f $(DEB)
+	@$(MAKE) --no-print-directory $(DISTDIR)/CMakeCache.txt
+	cmake --build $(DISTDIR) -j $(JOBS)
+	cd $(DISTDIR) && cpack
+	mkdir -p dist
+	cp $(DISTDIR)/cpack/cattery_$(VERSION)_amd64.deb $(DEB)
+	lintian --fail-on error --info $(DEB)
+
+# The browser build is another target's work (build/web/); without it the zip is not made.
+dist-web:
+	@if grep -q '^web:' Makefile; then \
+	  $(MAKE) --no-print-directory web && packaging/web-zip build/web $(WEBZIP) $(VERSION); \
+	else \
+	  echo "dist: the web build is missing (this tree has no 'make web'), so $(WEBZIP) is not made" >&2; \
+	fi
+
+dist-test: dist-deb
+	packaging/test-package $(DEB) $(VERSION)

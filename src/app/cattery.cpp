@@ -18,6 +18,7 @@
 //   --seed N                        seed of the engine's random source
 //   --ads=sim|off|fail              desktop ad simulators: fill (default), never fill, fail
 //   --ad-fill=0..1 --ad-delay=S     share of ad loads that fill; seconds a load takes
+//   --version                       print the version and stop
 //
 // The game itself is booted by one call, CatteryGameBoot(engine), which the game's own
 // start-up code provides; without it the executable shows the demo scene. What of the boot
@@ -77,7 +78,8 @@ void Usage() {
         "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel] [--timings]\n"
         "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
         "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
-        "               [--autoplay N|A-B [--window [WxH]]]\n",
+        "               [--autoplay N|A-B [--window [WxH]]]\n"
+        "       cattery --version\n",
         stderr);
 }
 
@@ -162,6 +164,9 @@ bool Parse(int argc, char** argv, Options& o) {
             }
         } else if (a.starts_with("--ads=") || a.starts_with("--ad-fill=") || a.starts_with("--ad-delay=")) {
             o.adArgs.emplace_back(a);
+        } else if (a == "--version") {
+            std::printf("cattery %s\n", CATTERY_VERSION);
+            std::exit(0);
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);

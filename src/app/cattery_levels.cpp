@@ -17,6 +17,7 @@
 //   cattery-levels tutorial DIR --levels 1,2 [--out FILE]
 //       the tutorial configuration for those levels of DIR: the presses of their shortest
 //       wins (default output: standard output).
+//   cattery-levels --version
 
 #include <algorithm>
 #include <charconv>
@@ -46,7 +47,8 @@ int Usage() {
         "usage: cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE]\n"
         "       cattery-levels verify DIR\n"
         "       cattery-levels solve FILE [--extra-cage] [--json]\n"
-        "       cattery-levels tutorial DIR --levels N[,N...] [--out FILE]\n",
+        "       cattery-levels tutorial DIR --levels N[,N...] [--out FILE]\n"
+        "       cattery-levels --version\n",
         stderr);
     return 2;
 }
@@ -268,5 +270,9 @@ int main(int argc, char** argv) {
     if (command == "verify") return Verify(args);
     if (command == "solve") return Solve(args);
     if (command == "tutorial") return Tutorial(args);
+    if (command == "--version") {
+        std::printf("cattery-levels %s\n", CATTERY_VERSION);
+        return 0;
+    }
     return Usage();
 }

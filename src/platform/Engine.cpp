@@ -33,14 +33,18 @@ namespace {
 Engine* g_current = nullptr;
 bool g_shuttingDown = false;
 
+// CATTERY_ASSETS first (tests, packagers); then beside the executable: an installed one in
+// <prefix>/games finds <prefix>/share/games/cattery, wherever the prefix was unpacked, and a
+// build folder finds the checkout's assets a level or two up.
 std::string FindAssetsDir() {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (const char* env = std::getenv("CATTERY_ASSETS"); env && *env) return env;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
-                           exe.parent_path().parent_path().parent_path() / "assets"}) {
+        const fs::path dir = exe.parent_path();
+        for (fs::path p : {dir.parent_path() / "share/games/cattery", dir / "assets", dir.parent_path() / "assets",
+                           dir.parent_path().parent_path() / "assets"}) {
             if (fs::is_directory(p / "NewLevels", ec)) return p.string();
         }
     }

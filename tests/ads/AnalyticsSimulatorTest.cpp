@@ -27,7 +27,7 @@ std::vector<Json> Lines(const std::string& path) {
 }  // namespace
 
 TEST(AnalyticsSimulator, AppendsOneObjectPerEventFromBothServicesAcrossRuns) {
-    TestWorld::Options options;
+    TestWorld::Options options{.version = "2.3.4"};
     {
         TestWorld first;
         options.dataDir = first.dataDir() + "-kept";
@@ -47,9 +47,9 @@ TEST(AnalyticsSimulator, AppendsOneObjectPerEventFromBothServicesAcrossRuns) {
     }
     auto lines = Lines(path);
     ASSERT_EQ(lines.size(), 6u) << "the second run appends";
-    EXPECT_EQ(lines[0], Json::parse(R"({"service":"analytics","name":"win_level","params":{"level":"level_3"},"time":1.5})"));
+    EXPECT_EQ(lines[0], Json::parse(R"({"service":"analytics","name":"win_level","params":{"level":"level_3"},"time":1.5,"app version":"2.3.4"})"));
     EXPECT_EQ(lines[1]["params"], Json::parse(R"({"ad_format":"INTER","value":0.0125})"));
-    EXPECT_EQ(lines[2], Json::parse(R"({"service":"attribution","name":"af_inters","params":{},"time":1.5})"));
+    EXPECT_EQ(lines[2], Json::parse(R"({"service":"attribution","name":"af_inters","params":{},"time":1.5,"app version":"2.3.4"})"));
     EXPECT_EQ(lines[5]["name"], "af_inters");
     std::filesystem::remove_all(options.dataDir);
 }

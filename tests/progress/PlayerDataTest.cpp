@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinFixtures.h"
+#include "progress/SkinStateFile.h"
 
 using namespace engine;
 using skins::StartGame;
@@ -51,6 +52,27 @@ TEST(PlayerData, LaterStartReadsEveryKeyAndKeepsTheFirstVersion) {
     EXPECT_EQ(pd->VibrateState(), 1);
     EXPECT_EQ(pd->RemoveAds(), 1);
     EXPECT_EQ(Prefs::GetString("BundleVersion"), "0.1.0") << "an update never replaces the first version";
+}
+
+// A package upgrade is a new version over the same data folder: the first start is told by
+// the store's "BundleVersion", never by the version, so nothing saved is cleared.
+TEST(PlayerData, AnUpgradeToANewVersionKeepsTheProgressTheSkinsAndTheFirstVersion) {
+    skins::KeptFolder dir;
+    const std::vector<SkinCat> owned{{0, true, false}, {1, true, true}};
+    {
+        TestWorld w({.dataDir = dir.path, .version = "1.0.0"});
+        skins::UseCats(skins::TwoCats());
+        StartGame()->PlayerData->CurrentLevel(14);
+        ASSERT_TRUE(SkinStateFile::Write("Skin_Cat", owned));
+    }
+    TestWorld upgraded({.dataDir = dir.path, .version = "1.1.0"});
+    skins::UseCats(skins::TwoCats());
+    Facade* f = StartGame();
+    EXPECT_EQ(f->PlayerData->CurrentLevel(), 14);
+    EXPECT_EQ(Prefs::GetString("BundleVersion"), "1.0.0");
+    EXPECT_EQ(skins::Read(skins::SkinFile("Skin_Cat")), SkinStateFile::Format(owned));
+    ASSERT_EQ(f->_DataCats.size(), 2u);
+    EXPECT_TRUE(f->_DataCats[1]->isUnlocked && f->_DataCats[1]->isUsed) << "the skin bought before the upgrade";
 }
 
 TEST(PlayerData, SettersWriteAtOnceEvenWhenTheValueIsUnchanged) {

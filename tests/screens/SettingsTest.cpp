@@ -128,3 +128,16 @@ TEST(Settings, EachOpeningClicksPopsOpenAndReappliesTheStoredSwitches) {
     g.Step(0.3f);
     EXPECT_FLOAT_EQ(s->Container->localScale().x, 1);
 }
+
+TEST(Settings, TheCornerShowsTheBuildsVersionWithoutTakingPresses) {
+    GameWorld g(Small());
+    pfb_Settings* s = Open(g);
+    Node* corner = g.world().Find("Version");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_TRUE(corner->activeInHierarchy());
+    EXPECT_EQ(corner->GetComponent<Text>()->text, std::string("v") + CATTERY_VERSION);
+    const int clicks = g.Played("CLICK");
+    g.Press(corner);
+    EXPECT_EQ(g.Played("CLICK"), clicks);
+    EXPECT_TRUE(s->IsShown());
+}

@@ -27,6 +27,7 @@ TestWorld::TestWorld(Options options) {
     cfg.assetsDir = options.assetsDir;
     cfg.seed = options.seed;
     cfg.durableWrites = options.durableWrites;
+    cfg.version = options.version;
     engine_ = std::make_unique<Engine>(cfg);
     analytics_ = std::make_shared<RecordingAnalytics>();
     attribution_ = std::make_shared<RecordingAttribution>();

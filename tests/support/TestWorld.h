@@ -18,6 +18,7 @@ public:
         std::string dataDir;  // reuse a folder (kept afterwards); empty: a fresh temporary one
         std::string assetsDir;
         bool durableWrites = false;
+        std::string version;  // empty: the build's
     };
 
     TestWorld();

@@ -271,6 +271,11 @@ void BuildSettings(Node& root) {
     Caption(pill->node(), "Label", "No ads", {0, 6, 0}, {340, 80}, 52);
     s->btnBanAds = banAds->AddComponent<Button>();
     s->btnBanAds->targetGraphic = pill;
+    // The version in small type in the card's lower right corner, for players' reports.
+    Text* version = Label(panel, "Version", "v" + Application::version(), {262, -268, 0}, {160, 36}, 24, kInk);
+    version->align = TextAlign::Right;
+    version->bold = false;
+    version->color.a = 0.7f;
     root.SetActive(false);
 }
 

@@ -13,7 +13,7 @@ SimAnalytics::SimAnalytics(Engine& engine, std::shared_ptr<EventLogFile> file)
     : engine_(engine), file_(std::move(file)) {}
 
 std::string SimAnalytics::Line(const char* service, const std::string& name, const std::vector<AnalyticsParam>& params,
-                               double time) {
+                               double time, const std::string& version) {
     nlohmann::ordered_json j;
     j["service"] = service;
     j["name"] = name;
@@ -23,12 +23,13 @@ std::string SimAnalytics::Line(const char* service, const std::string& name, con
     }
     j["params"] = std::move(p);
     j["time"] = std::round(time * 1000) / 1000;
+    j["app version"] = version;
     // Names and values come from the game as they are; never let a stray byte stop the log.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void SimAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) {
-    std::string line = Line("analytics", name, params, engine_.clock().realtime);
+    std::string line = Line("analytics", name, params, engine_.clock().realtime, engine_.version());
     Log::Info("Analytics: " + line);
     if (file_) file_->Append(line);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Desktop stand-ins for the analytics and attribution services: each event is logged at
 // plain level and appended as one JSON object to "analytics.jsonl" in the persistent folder:
-//   {"service":"analytics","name":"win_level","params":{"level":"level_3"},"time":81.25}
-// ("time": seconds of real time since the start of the run).
+//   {"service":"analytics","name":"win_level","params":{"level":"level_3"},"time":81.25,"app version":"1.0.0"}
+// ("time": seconds of real time since the start of the run; "app version": the build's).
 
 #include <memory>
 
@@ -22,7 +22,7 @@ public:
 
     // One event as its JSON line (also used for attribution events, without parameters).
     static std::string Line(const char* service, const std::string& name, const std::vector<AnalyticsParam>& params,
-                            double time);
+                            double time, const std::string& version);
 
 private:
     Engine& engine_;

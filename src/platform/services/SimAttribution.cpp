@@ -10,7 +10,7 @@ SimAttribution::SimAttribution(Engine& engine, std::shared_ptr<EventLogFile> fil
     : engine_(engine), file_(std::move(file)) {}
 
 void SimAttribution::SendEvent(const std::string& name) {
-    std::string line = SimAnalytics::Line("attribution", name, {}, engine_.clock().realtime);
+    std::string line = SimAnalytics::Line("attribution", name, {}, engine_.clock().realtime, engine_.version());
     Log::Info("Attribution: " + line);
     if (file_) file_->Append(line);
 }
