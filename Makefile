@@ -88,7 +88,12 @@ WEBZIP := dist/cattery-web-$(VERSION).zip
 
 .PHONY: dist dist-deb dist-web dist-test
 
+# Debian's hardening flags (stack protector, fortified calls, full RELRO) on top of Release.
 $(DISTDIR)/CMakeCache.txt:
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	cmake -S . -B $(DISTDIR) -DCMAKE_BUILD_TYPE=Release -DCATTERY_TESTS=OFF -DCATTERY_BENCH=OFF -DCATTERY_PACKAGE=ON
 
 dist: dist-deb dist-web
