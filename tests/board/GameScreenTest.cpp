@@ -96,7 +96,7 @@ TEST(GameScreen, TheFirstFrameMakesTheSixScreensTheMoveEngineThePoolAndTheBackgr
     EXPECT_EQ(g.game()->Background->sprite, Facade::Instance()->UsedSkinBackground()->spriteMain);
     EXPECT_EQ(g.gm()->Host(), g.game());
     EXPECT_EQ(g.world().analytics().Count(FirebaseManager::m_play_level), 1);
-    EXPECT_EQ(g.MusicStarts(), 2) << "the source starts by itself; music on starts it again";
+    EXPECT_EQ(g.MusicStarts(), 1) << "the source starts by itself, and the track is not restarted";
 }
 
 TEST(GameScreen, TheExtraCageGoesToTheShorterColumnAfterAWatchedAdAndDimsItsButtonUntilTheNextBoard) {
