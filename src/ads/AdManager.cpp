@@ -123,8 +123,10 @@ void AdManager::OnInterstitialDisplayedEvent(const std::string&, const AdInfo&) 
 
 void AdManager::OnInterstitialDisplayFailedEvent(const std::string&, const ErrorInfo&, const AdInfo&) {
     // Nothing was shown, so nothing will close: lift the pause now, or no interstitial
-    // would ever show again in this run.
+    // would ever show again in this run; and the app never left, so the next genuine
+    // return must show its app-open advertisement.
     isBlockInter = false;
+    AppOpenAdsManager::isBlockGoogleOpenAdsOnce = false;
     LoadInterstitial();
 }
 
@@ -195,6 +197,7 @@ void AdManager::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) {
 
 void AdManager::OnRewardedAdDisplayFailedEvent(const std::string&, const ErrorInfo&, const AdInfo&) {
     LoadRewardedAd();
+    AppOpenAdsManager::isBlockGoogleOpenAdsOnce = false;  // the app never left: no return to skip
     // Nothing was shown, so no close will come: an offer from the result screen (which is
     // already hidden) goes on as if declined, or the player would sit on a won, empty board.
     isEarnedReward = false;

@@ -192,7 +192,9 @@ void AdmobManager::HandleRewardedAdOpening() {
     engine::Attribution::SendEvent(AdManager::kAttributionRewarded);
 }
 
-void AdmobManager::HandleRewardedAdFailedToShow(const AdmobService::AdError&) {}
+void AdmobManager::HandleRewardedAdFailedToShow(const AdmobService::AdError&) {
+    AppOpenAdsManager::isBlockGoogleOpenAdsOnce = false;  // nothing was shown: no return to skip
+}
 
 void AdmobManager::HandleUserEarnedReward(const AdmobService::Reward&) {
     if (CallbackFunc) CallbackFunc(true);

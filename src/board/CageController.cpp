@@ -125,7 +125,7 @@ void CageController::DoActionFullCats() {
 void CageController::LeaveNow() {
     GameManager* gm = GameManager::Instance();
     // Whatever move is newest now loses its undo entry, even if it is not this cage's.
-    if (!gm->BackStepsList.empty()) gm->BackStepsList.pop_back();
+    gm->RemoveNewestBackStep();
 
     std::vector<StandPos*> work;
     for (std::size_t i = 0; i < 4 && i < StandPositionLists.size(); ++i) {

@@ -118,6 +118,12 @@ void GameManager::AddBackStep(CageController* _CurrentCage, CageController* _Bac
     if (BoardHost* host = Host()) host->ResetBtnUndo();
 }
 
+void GameManager::RemoveNewestBackStep() {
+    if (BackStepsList.empty()) return;
+    BackStepsList.pop_back();
+    if (BoardHost* host = Host()) host->ResetBtnUndo();
+}
+
 void GameManager::ResetStep() {
     FirstChosenList.clear();
     SecondChosenList.clear();
@@ -177,7 +183,7 @@ void GameManager::UndoStep() {
         CageController* to = BackStepsList.back().CurrentCage.Get();
         CageController* back = BackStepsList.back().BackCage.Get();
         if (!to || !back) {  // a cage of an old board: nothing to take back
-            BackStepsList.pop_back();
+            RemoveNewestBackStep();
             continue;
         }
         const StandPosList R = to->DetermineTheSameCats();
@@ -198,7 +204,7 @@ void GameManager::UndoStep() {
             d += kTakeOffStagger;
         }
         if (back->IsFullCats()) back->DoActionFullCats();
-        BackStepsList.pop_back();
+        RemoveNewestBackStep();
         if (d != 0) return;
     }
 }

@@ -58,6 +58,8 @@ public:
     void CheckFullAllCage();
     void RemoveCatFromFirstList();
     void AddBackStep(CageController* _CurrentCage, CageController* _BackCage);
+    // Drops the newest entry (a full cage's effect, an undo); the undo button follows.
+    void RemoveNewestBackStep();
     void ResetStep();
     void DeoutlineChosenCats();
 

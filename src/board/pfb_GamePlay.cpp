@@ -559,7 +559,8 @@ void pfb_GamePlay::MoveHandTut(float time) {
         tutorialWarned_ = true;
         return;
     }
-    Tweens::Kill(&handGlideKey_);
+    // An earlier glide still under way is left to arrive and mark its step: a quick player
+    // must not hold the hand back. The newest glide is ticked last, so it steers the hand.
     const float glide = it == steps.begin() ? kTutorialFirstGlide : time;
     Tweens::Move(HandPoint(), cage->GetPlatform()->node()->position(), glide)
         .SetTargetKey(&handGlideKey_)

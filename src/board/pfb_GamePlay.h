@@ -132,7 +132,8 @@ private:
     void FadeHandOut(float seconds);
     engine::Routine IdleHint();
 
-    // The hand's glide has its own key, so it can be restarted without stopping the pulse.
+    // The hand's glides have their own key, so a new board can stop them without stopping
+    // the pulse.
     int handGlideKey_ = 0;
     int tutorialShowKey_ = 0;  // the tutorial's delayed showing
     bool tutorialWarned_ = false;  // a step naming a missing cage is reported once a board

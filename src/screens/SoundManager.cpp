@@ -31,7 +31,9 @@ void SoundManager::Start() {
     if (sound != 1 && SoundProcessor) SoundProcessor->SetMute(true);
     if (BackgroundProcessor) {
         if (music == 1) {
-            BackgroundProcessor->Play();
+            // A source that started by itself already plays: starting it again would
+            // restart the track a moment after it began.
+            if (!BackgroundProcessor->isPlaying()) BackgroundProcessor->Play();
         } else {
             BackgroundProcessor->SetMute(true);
         }

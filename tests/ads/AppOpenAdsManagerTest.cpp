@@ -90,6 +90,30 @@ TEST(AppOpenAds, ReturningFromTheGamesOwnInterstitialShowsNothingButTheNextRetur
     EXPECT_EQ(ad->shows, 1);
 }
 
+TEST(AppOpenAds, AGameAdThatFailsToDisplayLeavesTheNextGenuineReturnItsAppOpenAd) {
+    for (bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+        AppOpenWorld w;
+        auto ad = w.svc().Succeed();
+        auto* manager = Node::Create("AdManager")->AddComponent<AdManager>();
+        w.world.StepFrames(1);
+        auto& sdk = *w.ads.mediation;
+        sdk.FireInitialized();
+        sdk.interstitialReady = sdk.rewardedReady = true;
+        if (rewarded) {
+            manager->ShowRewardedAd(ADRewardConfig::R_UNDO, [](bool) {});
+            sdk.FireDisplayFailed(true, manager->RewardAdUnitId);
+        } else {
+            manager->ShowInterstitial();
+            sdk.FireDisplayFailed(false, manager->InterstitialUnitId);
+        }
+        EXPECT_FALSE(AppOpenAdsManager::isBlockGoogleOpenAdsOnce) << "nothing was shown, so nothing paused";
+        w.world.Step(1);
+        w.Resume();  // the player really leaves and comes back
+        EXPECT_EQ(ad->shows, 1);
+    }
+}
+
 TEST(AppOpenAds, FailedUnitsAreTriedInTurnAndTheNextLoadStartsAgainAtTheFirst) {
     AppOpenWorld w;
     const auto& u = w.units();

@@ -96,7 +96,7 @@ TEST(GameScreen, TheFirstFrameMakesTheSixScreensTheMoveEngineThePoolAndTheBackgr
     EXPECT_EQ(g.game()->Background->sprite, Facade::Instance()->UsedSkinBackground()->spriteMain);
     EXPECT_EQ(g.gm()->Host(), g.game());
     EXPECT_EQ(g.world().analytics().Count(FirebaseManager::m_play_level), 1);
-    EXPECT_EQ(g.MusicStarts(), 2) << "the source starts by itself; music on starts it again";
+    EXPECT_EQ(g.MusicStarts(), 1) << "the source starts by itself, and the track is not restarted";
 }
 
 TEST(GameScreen, TheExtraCageGoesToTheShorterColumnAfterAWatchedAdAndDimsItsButtonUntilTheNextBoard) {
@@ -239,6 +239,33 @@ TEST(GameScreen, UndoSpendsOneEvenWhenTheCatIsStillInTheAirAndAtZeroOffersTwoFor
     EXPECT_EQ(game->UndoNum->text, "2");
     EXPECT_TRUE(game->iconUndoNum->node()->activeSelf());
     EXPECT_EQ(g.Board(), (L{"AAAB", "BBB.", "....", "A..."})) << "the refill undoes nothing";
+}
+
+TEST(GameScreen, TheUndoButtonFollowsTheHistoryWhenAFullCageTakesTheNewestEntry) {
+    GameWorld::Options o;
+    o.undos = 3;
+    o.levels[1] = GameWorld::Level({"AAA.", "BBBA"}, {"B...", "...."});
+    GameWorld g(o);
+    pfb_GamePlay* game = g.game();
+    g.PressCage(kLeft, 1);
+    g.PressCage(kLeft, 0);  // four of one kind
+    EXPECT_TRUE(game->btnBack->interactable) << "one move to take back";
+    g.Step(1.6f);  // the full cage's effect has removed that move's entry
+    ASSERT_TRUE(g.gm()->BackStepsList.empty());
+    EXPECT_FALSE(game->btnBack->interactable);
+    g.Press(game->btnBack);
+    EXPECT_EQ(g.player()->NumberUndo(), 3) << "a press with nothing to undo costs nothing";
+    EXPECT_EQ(game->UndoNum->text, "3");
+
+    // A later move makes it pressable again, and its undo leaves it unpressable.
+    g.Step(2.f);
+    g.PressCage(kRight, 0);
+    g.PressCage(kRight, 1);
+    g.Step(0.8f);
+    EXPECT_TRUE(game->btnBack->interactable);
+    g.Press(game->btnBack);
+    EXPECT_EQ(g.player()->NumberUndo(), 2);
+    EXPECT_FALSE(game->btnBack->interactable);
 }
 
 TEST(GameScreen, LevelStartEventsAreLoggedOncePerRunAndARestartLogsTheLossFirst) {

@@ -106,6 +106,26 @@ TEST(Tutorial, APressOnAnEmptyCageAdvancesTheHandButOneOnACageFullOfOneKindDoesN
     EXPECT_FLOAT_EQ(g.game()->HandTut->color.a, 1);
 }
 
+TEST(Tutorial, AQuickPlayerIsNotHeldBackEachGlideStillArrivesAndMarksItsStep) {
+    GameWorld::Options o = TutorialLevel(1);
+    o.tutorial = GameWorld::Tutorial(1, {{kLeft, 0}, {kRight, 0}, {kLeft, 1}, {kRight, 1}});
+    GameWorld g(o);
+    const auto& steps = g.game()->CurrentTut->Steps;
+    g.Step(0.25f);
+    ASSERT_TRUE(steps[0].isCompleted);
+    // Four presses 0.3 s apart, each during the glide the one before started (on an empty
+    // cage, so nothing else happens).
+    for (int i = 0; i < 4; ++i) {
+        g.PressCage(kRight, 1);
+        g.Step(0.3f - TestWorld::kFrame);
+    }
+    g.Step(0.3f);  // the newest glide, again toward the third step, has arrived
+    EXPECT_TRUE(steps[1].isCompleted);
+    EXPECT_TRUE(steps[2].isCompleted) << "the glide toward it was not stopped by the press after it";
+    EXPECT_FALSE(steps[3].isCompleted);
+    EXPECT_EQ(g.game()->HandPoint()->position(), PlatformOf(g.Cage(kLeft, 1)));
+}
+
 TEST(Tutorial, MarksAreKeptForTheRunSoARestartShowsTheHandBrieflyAndFadesIt) {
     GameWorld g(TutorialLevel(1));
     pfb_GamePlay* game = g.game();

@@ -1,4 +1,5 @@
-// The shipped art on the shipped levels: boards of levels 1, 20, 100 and 200 drawn headless
+// The shipped art on the shipped levels: boards of levels 1, 20, 100, 139 and 200 (the last two
+// also with the extra cage) drawn headless
 // (written to <build>/screenshots/; docs/ keeps copies), and the cats told apart without
 // colour.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/SvgRasterizer.h"
+#include "board/pfb_GamePlay.h"
 #include "progress/Facade.h"
 #include "support/GameWorld.h"
 
@@ -46,15 +48,28 @@ PixelImage ToGreyImage(const PixelImage& img) {
 
 }  // namespace
 
-TEST(ArtContent, BoardsOfLevels1_20_100_200) {
+TEST(ArtContent, BoardsOfLevels1_20_100_139_200) {
     const auto dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
-    for (int level : {1, 20, 100, 200}) {
+    for (int level : {1, 20, 100, 139, 200}) {
         SCOPED_TRACE(level);
         GameWorld g({.level = level, .drawing = true, .shippedLevels = true});
         g.Step(0.5f);
         std::string name = "level" + std::to_string(level) + ".png";
         ASSERT_TRUE(g.world().Screenshot((dir / name).string()));
+        if (level >= 139) {  // the biggest boards, six cages in a column with the extra one
+            g.game()->AddCage();
+            g.Step(0.1f);
+            ASSERT_TRUE(g.world().Screenshot((dir / ("level" + std::to_string(level) + "_extra.png")).string()));
+            for (int skin : {2, 4}) {  // the skins whose pillars hang from the first cages
+                for (auto& e : Facade::Instance()->_DataCages) e->isUsed = e->Index == skin;
+                g.game()->LoadDecor();
+                g.game()->LoadDecorCages();
+                g.Step(0.1f);
+                const std::string skinned = "level" + std::to_string(level) + "_extra_cage" + std::to_string(skin) + ".png";
+                ASSERT_TRUE(g.world().Screenshot((dir / skinned).string()));
+            }
+        }
         if (level == 100) {
             auto& backend = dynamic_cast<HeadlessBackend&>(g.engine().backend());
             PixelImage shot = backend.Capture(g.engine());

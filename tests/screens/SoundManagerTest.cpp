@@ -71,7 +71,7 @@ TEST(SoundManager, TheStoredSwitchesMuteTheSourcesAtStartAndTheSwitchesUnmuteThe
         SoundManager* sm = SoundManager::Instance();
         EXPECT_EQ(sm->SoundProcessor->mute(), c.sound != 1);
         EXPECT_EQ(sm->BackgroundProcessor->mute(), c.music != 1);
-        EXPECT_EQ(g.MusicStarts(), c.music == 1 ? 2 : 1) << "on: started again by the manager";
+        EXPECT_EQ(g.MusicStarts(), 1) << "started once, by itself: the manager does not restart it";
         EXPECT_TRUE(sm->BackgroundProcessor->isPlaying()) << "a muted source keeps running";
         EXPECT_EQ(g.LastVolume("music/main"), c.music == 1 ? sm->BackgroundProcessor->volume : 0.f);
 
@@ -82,7 +82,7 @@ TEST(SoundManager, TheStoredSwitchesMuteTheSourcesAtStartAndTheSwitchesUnmuteThe
         sm->PlayAudioClip(ST::CLICK, true);
         EXPECT_EQ(g.LastVolume("sfx/CLICK"), 1.f);
         EXPECT_FALSE(sm->BackgroundProcessor->mute());
-        EXPECT_EQ(g.MusicStarts(), c.music == 1 ? 2 : 1) << "switching never restarts the music";
+        EXPECT_EQ(g.MusicStarts(), 1) << "switching never restarts the music";
     }
 }
 

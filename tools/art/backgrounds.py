@@ -63,7 +63,7 @@ def room(d, H):
     out.append(soft_filled(rug, "#e98a7a"))
     out.append(el("path", d=smooth_closed(ellipse_pts(540, H - 70, 280, 38, 40)), fill="none", stroke="#fff1e4",
                   stroke_width=6, stroke_dasharray="18 14"))
-    out.append(yarn(d, 150, H - 110, 46, "#8fc7e8"))
+    out.append(yarn(d, 150, H - 100, 46, "#8fc7e8"))  # its top just under the banner strip
     out.append(yarn(d, 240, H - 86, 32, "#f6b7cf"))
     out.append(line(f"M270 {H - 70}C320 {H - 40} 380 {H - 90} 430 {H - 60}", "#f6b7cf", 5))
     out.append(cushion(d, 900, H - 96))

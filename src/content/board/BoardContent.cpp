@@ -138,24 +138,27 @@ void BuildPreviewCat(Node& root, TYPE_CAT kind) {
 void BuildDecorCage(Node& root, int skin) {
     const std::string k = std::to_string(skin);
     Picture(&root, "Box", "art/cages/cage_" + k + ".svg", {0, 0, 0}, {520, 200});
-    Image* ornament = Picture(&root, "Ornament", "art/cages/decor_" + k + ".svg", {-215, 96, 0}, {90, 90});
+    Image* ornament = Picture(&root, "Ornament", "art/cages/decor_" + k + ".svg", boardart::kOrnamentPos,
+                              {boardart::kOrnamentSide, boardart::kOrnamentSide});
     if (skin == 4) ornament->node()->AddComponent<CDRotate>()->R = 12;  // the night skin's star turns slowly
 }
 
-// Skins 1 and 3 stand their pillars in the column decoration, centred on the board; skins 2
-// and 4 hang them from the first cage, their tops a little above its roof.
+// Skins 1 and 3 stand their pillars in the column decoration, from the board's floor to its
+// top; skins 2 and 4 hang them from the first cage, their tops a little above its roof. The
+// columns' first cages stand level, so either way the two pillars match.
 bool PillarsCentered(int skin) { return skin == 1 || skin == 3; }
 
 void BuildPillar(Node& root, int skin, bool right) {
     const std::string file = "art/cages/pillar_" + std::to_string(skin) + (right ? "_right.svg" : "_left.svg");
     // In cage units beside the closed end; the right column is mirrored, so its picture is
     // mirrored back.
-    root.SetLocalPosition(PillarsCentered(skin) ? Vec3{-305, 40, 0} : Vec3{-305, -590, 0});
-    Image* pic = Picture(&root, "Pillar", file, {0, 0, 0}, {90, 1400});
+    const float length = layout::kColumnLocalHeight;
+    root.SetLocalPosition(PillarsCentered(skin) ? Vec3{-305, 0, 0} : Vec3{-305, boardart::kPillarTop - length / 2, 0});
+    Image* pic = Picture(&root, "Pillar", file, {0, 0, 0}, {90, length});
     if (right) pic->node()->SetLocalScale({-1, 1, 1});
     auto* fit = root.AddComponent<PillarFit>();
     fit->picture = pic;
-    fit->floorY = layout::kBoardCentre.y - layout::kBoardHeight / 2;
+    fit->floorY = layout::kBoardBottom;
 }
 
 }  // namespace
@@ -211,7 +214,7 @@ void BuildCageTemplate(Node& root) {
     Node* decor = Node::Create("DecorZone", &root);
     BuildDecorCage(*Node::Create("Decor_Cage_1", decor), 1);
 
-    Image* platform = Picture(&root, "platform", "art/cages/platform_1_1.svg", boardart::kPlatformPos, {520, 48});
+    Image* platform = Picture(&root, "platform", "art/cages/platform_1_1.svg", boardart::kPlatformPos, boardart::kPlatformSize);
 
     for (int i = 0; i < 4; ++i) {
         Node* s = Node::Create("StandPos_" + std::to_string(i), &root);

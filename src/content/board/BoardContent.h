@@ -12,7 +12,8 @@
 // Cage geometry (cage units, origin at the middle of the cage picture, y up): the picture
 // is 520 x 200 with the closed end on the left; seats stand on the floor line y = -70 at
 // x = -157, -39, 79, 197; the platform's centre is at (0, -76). The tap area reaches 90
-// units past the closed end, where the pillar stands.
+// units past the closed end, where the pillar stands. Pillars are drawn as long as the
+// board is high (their picture stretched a little) and cut at its floor.
 
 #include <string>
 
@@ -23,6 +24,14 @@ namespace boardart {
 inline constexpr float kSeatX[4] = {-157, -39, 79, 197};
 inline constexpr float kFloorY = -70;
 inline constexpr engine::Vec3 kPlatformPos{0, -76, 0};
+inline constexpr engine::Vec2 kPlatformSize{520, 48};
+inline constexpr engine::Vec3 kOrnamentPos{-215, 96, 0};
+inline constexpr float kOrnamentSide = 90;
+// What a cage draws, from the platform's foot to the ornament's top.
+inline constexpr float kCageBoxBottom = kPlatformPos.y - kPlatformSize.y / 2;
+inline constexpr float kCageBoxTop = kOrnamentPos.y + kOrnamentSide / 2;
+// A hanging pillar's finial stands this far above its cage's origin, over the ornament.
+inline constexpr float kPillarTop = 140;
 inline constexpr float kCatScale = 0.68f;  // a 200-unit cat picture in a 118-unit seat
 inline constexpr int kCatLayerOrder = 20;  // flying cats are drawn above every cage
 inline constexpr int kCageSkins = 4;

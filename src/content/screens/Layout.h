@@ -7,11 +7,16 @@
 
 namespace layout {
 
-inline constexpr engine::Vec3 kBoardCentre{0, 60, 0};
-inline constexpr float kBoardHeight = 1350;
+// The board area: under the bunting and the top row, above the button row. Pillars stand
+// on its floor; every cage of a column of six lies inside it.
+inline constexpr float kBoardTop = 650;
+inline constexpr float kBoardBottom = -575;
+inline constexpr engine::Vec3 kBoardCentre{0, (kBoardTop + kBoardBottom) / 2, 0};
+inline constexpr float kBoardHeight = kBoardTop - kBoardBottom;
 // Each column is a cage (520 wide) and its pillar beside the closed end (90), scaled to fit
-// two side by side with a small gap between their open ends.
-inline constexpr float kColumnScale = 0.85f;
+// two side by side with a small gap between their open ends, and six cages (with their roof
+// ornaments) one above the other.
+inline constexpr float kColumnScale = 0.82f;
 inline constexpr float kColumnGap = 30;
 inline constexpr float kColumnX = kColumnGap / 2 + 260 * kColumnScale;  // centre of a cage picture
 inline constexpr float kColumnLocalHeight = kBoardHeight / kColumnScale;

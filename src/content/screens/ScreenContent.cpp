@@ -9,6 +9,7 @@
 #include "board/HandTut.h"
 #include "board/pfb_GamePlay.h"
 #include "common/ObjectPooling.h"
+#include "content/board/BoardContent.h"
 #include "content/screens/Layout.h"
 #include "content/screens/PopupScreens.h"
 #include "content/screens/UiParts.h"
@@ -52,8 +53,13 @@ void BuildGamePlay(Node& root) {
     g->Right_Decor = Column(&root, "Right_Decor", true);
     g->LeftCageZone = Column(&root, "LeftCageZone", false);
     g->RightCageZone = Column(&root, "RightCageZone", true);
-    g->LeftCageZone->AddComponent<CageColumnLayout>();
-    g->RightCageZone->AddComponent<CageColumnLayout>();
+    auto* leftStack = g->LeftCageZone->AddComponent<CageColumnLayout>();
+    auto* rightStack = g->RightCageZone->AddComponent<CageColumnLayout>();
+    for (CageColumnLayout* stack : {leftStack, rightStack}) {
+        stack->boxMiddle = (boardart::kCageBoxTop + boardart::kCageBoxBottom) / 2;
+    }
+    leftStack->partner = rightStack;
+    rightStack->partner = leftStack;
     g->CagePref = Resources::LoadTemplate("CageController");
     g->CatPrefs = CatPrefabs::FromResources();
 
