@@ -184,6 +184,23 @@ void WindowBackend::PostPointer(float x, float y, bool down) {
     SDL_PushEvent(&ev);
 }
 
+void WindowBackend::PostMouseMove(float x, float y) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.windowID = SDL_GetWindowID(window_);
+    ev.motion.x = static_cast<int>(x), ev.motion.y = static_cast<int>(y);
+    SDL_PushEvent(&ev);
+}
+
+void WindowBackend::PostWheel(int steps) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEWHEEL;
+    ev.wheel.windowID = SDL_GetWindowID(window_);
+    ev.wheel.y = steps;
+    ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&ev);
+}
+
 void WindowBackend::PostKey(Key key, bool down) {
     SDL_Event ev{};
     ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -229,6 +246,7 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
                 case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
+                case SDL_WINDOWEVENT_LEAVE: input.ClearHover(); break;
                 default: break;
             }
             UpdatePause(engine);
@@ -251,15 +269,35 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
                     input.QueuePointerDown({sx, sy});
                 } else {
                     input.QueuePointerUp({sx, sy});
+                    input.QueuePointerHover({sx, sy});  // the mouse stays where it let go
                 }
             }
             break;
         case SDL_MOUSEMOTION:
-            if (ev.motion.which == SDL_TOUCH_MOUSEID || !(ev.motion.state & SDL_BUTTON_LMASK) || pressOnPanel_) break;
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || pressOnPanel_) break;
+            mouse_ = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
             {
                 float sx, sy;
-                PointerPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), sx, sy);
-                input.QueuePointerMove({sx, sy});
+                PointerPixels(mouse_.x, mouse_.y, sx, sy);
+                if (!(ev.motion.state & SDL_BUTTON_LMASK)) {
+                    // A mouse over the panel hovers nothing of the game.
+                    if (onPanel(mouse_.x, mouse_.y)) {
+                        input.ClearHover();
+                    } else {
+                        input.QueuePointerHover({sx, sy});
+                    }
+                } else {
+                    input.QueuePointerMove({sx, sy});
+                }
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID || onPanel(mouse_.x, mouse_.y)) break;
+            {
+                float sx, sy;
+                PointerPixels(mouse_.x, mouse_.y, sx, sy);
+                const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                input.QueueScroll({sx, sy}, Vec2{static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)} * flip);
             }
             break;
         case SDL_FINGERDOWN:
@@ -274,6 +312,7 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
             if (ev.tfinger.fingerId != touchFinger_) break;
             float sx, sy;
             PointerPixels(ev.tfinger.x * ww, ev.tfinger.y * wh, sx, sy);
+            input.ClearHover();  // a finger hovers nothing
             if (ev.type == SDL_FINGERDOWN) input.QueuePointerDown({sx, sy});
             if (ev.type == SDL_FINGERMOTION) input.QueuePointerMove({sx, sy});
             if (ev.type == SDL_FINGERUP) {

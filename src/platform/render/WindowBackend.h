@@ -60,6 +60,8 @@ public:
     // A left-button press or release at a window point (the pointer moves there first), and
     // a key, posted the same way.
     void PostPointer(float x, float y, bool down);
+    void PostMouseMove(float x, float y);  // no button held: a hover
+    void PostWheel(int steps);             // at the mouse, away from the player when positive
     void PostKey(Key key, bool down);
 
     std::uint64_t framesPresented() const { return presented_; }
@@ -93,6 +95,7 @@ private:
     bool dirty_ = true;  // force the next frame to be drawn (resize, expose)
     bool panelWasVisible_ = false;
     bool pressOnPanel_ = false;  // the mouse press under way began on the debug panel
+    Vec2 mouse_{};               // the mouse's last place, window points
     std::int64_t touchFinger_ = -1;  // the finger that acts as the pointer
     std::uint64_t lastDigest_ = 0;
     std::uint64_t presented_ = 0, skipped_ = 0;
