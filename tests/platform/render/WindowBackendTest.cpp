@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "board/CageController.h"
 #include "board/GameManager.h"
 #include "board/pfb_GamePlay.h"
+#include "platform/KeyFocus.h"
 #include "platform/DebugPanel.h"
 #include "platform/render/WindowBackend.h"
+#include "progress/PageSwiper.h"
+#include "progress/pfb_Shop.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_Settings.h"
 #include "support/GameWorld.h"
@@ -36,18 +42,24 @@ struct WindowWorld {
         g.StepFrames(1);
         window->Render(g.engine());
     }
-    // A click at a node's centre, in window points.
-    void Click(const Node* n) {
+    // A node's centre in window points (the window shows the canvas at half size).
+    Vec2 At(const Node* n) {
         const Vec2 p = g.world().ScreenPointOf(n);
-        ClickAt(p.x / 2, (kCanvasHeight - p.y) / 2);
+        return {p.x / 2, (kCanvasHeight - p.y) / 2};
     }
+    void Click(const Node* n) { ClickAt(At(n).x, At(n).y); }
     void ClickAt(float x, float y) {
         window->PostPointer(x, y, true);
         Frame();
         window->PostPointer(x, y, false);
         Frame();
     }
-    void Key(Key k) {
+    // Presses the keys in turn (at most a dozen) until the ring is on `target`.
+    bool Reach(const KeyFocus* ring, const Node* target, std::vector<engine::Key> keys) {
+        for (int i = 0; i < 12 && ring->focused() != target; ++i) Key(keys[static_cast<std::size_t>(i) % keys.size()]);
+        return ring->focused() == target;
+    }
+    void Key(engine::Key k) {
         window->PostKey(k, true);
         Frame();
         window->PostKey(k, false);
@@ -56,6 +68,13 @@ struct WindowWorld {
 };
 
 bool Shown(const UIBehavior* s) { return s && s->node()->activeSelf(); }
+
+PageSwiper* CatPages() {
+    for (PageSwiper* p : Engine::Current().root().GetComponentsInChildren<PageSwiper>(true)) {
+        if (p->node()->parent()->parent()->name() == "CatZone") return p;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -120,4 +139,137 @@ TEST(WindowBackend, PressesAndKeysOnTheDebugPanelDoNotReachTheGameBeneathIt) {
     ASSERT_TRUE(Shown(ui->pfb_Settings));
     w.Key(Key::Escape);
     EXPECT_FALSE(Shown(ui->pfb_Settings));
+}
+
+TEST(WindowBackend, AButtonUnderTheMouseWearsALightRimAndShrinksWhilePressed) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    Button* shop = w.g.game()->btnShop;
+    Button* restart = w.g.game()->btnRestart;
+    const Vec3 rest = shop->node()->localScale();
+    w.Frame();
+    EXPECT_EQ(shop->targetGraphic->material, nullptr);
+
+    const Vec2 at = w.At(shop->node());
+    w.window->PostMouseMove(at.x, at.y);
+    w.Frame();
+    EXPECT_EQ(shop->targetGraphic->material, Button::HoverMaterial()) << "hovered";
+    EXPECT_EQ(restart->targetGraphic->material, nullptr) << "only the one under the mouse";
+    const auto dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(w.window->SaveScreenshot(w.g.engine(), (dir / "hover_window.png").string()));
+
+    w.window->PostPointer(at.x, at.y, true);
+    w.Frame();
+    EXPECT_EQ(shop->node()->localScale(), rest * Button::kPressedScale) << "pressed";
+    EXPECT_EQ(shop->targetGraphic->material, nullptr) << "the pressed look instead of the rim";
+    w.window->PostPointer(at.x, at.y, false);
+    w.Frame();
+    EXPECT_EQ(shop->node()->localScale(), rest);
+
+    // The mouse moves on, or a finger takes over: no rim is left behind.
+    w.g.ui()->pfb_Shop->ActiveNormalPopup(false);
+    w.Frame();
+    const Vec2 away = w.At(restart->node());
+    w.window->PostMouseMove(away.x, away.y);
+    w.Frame();
+    EXPECT_EQ(shop->targetGraphic->material, nullptr);
+    EXPECT_EQ(restart->targetGraphic->material, Button::HoverMaterial());
+}
+
+TEST(WindowBackend, TheShopsDotsTakeClicksAndTheWheelTurnsItsPages) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    w.Frame();
+    w.Click(w.g.game()->btnShop->node());
+    ASSERT_TRUE(Shown(w.g.ui()->pfb_Shop));
+    w.g.StepFrames(40);  // the panel has opened
+    PageSwiper* pages = CatPages();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->totalPages, 3);
+    ASSERT_EQ(pages->InnerDots.size(), 3u);
+    auto settle = [&] {
+        w.Frame();  // the posted events
+        w.g.StepFrames(40);
+    };
+
+    w.Click(pages->InnerDots[2]->parent());  // the third dot
+    settle();
+    EXPECT_EQ(pages->currentPage, 3);
+    EXPECT_TRUE(pages->InnerDots[2]->activeSelf());
+    EXPECT_FALSE(pages->InnerDots[0]->activeSelf());
+    const float third = pages->node()->localPosition().x;
+
+    // The wheel over the tiles: towards the player is on, away is back; it stops at the ends.
+    const Vec2 tiles = w.At(pages->node()->parent());
+    w.window->PostMouseMove(tiles.x, tiles.y);
+    w.window->PostWheel(1);
+    settle();
+    EXPECT_EQ(pages->currentPage, 2);
+    EXPECT_FLOAT_EQ(pages->node()->localPosition().x, third + pages->WidthConfig);
+    w.window->PostWheel(-1);
+    settle();
+    w.window->PostWheel(-1);
+    settle();
+    EXPECT_EQ(pages->currentPage, 3) << "no page past the last";
+    EXPECT_FLOAT_EQ(pages->node()->localPosition().x, third);
+    EXPECT_TRUE(pages->InnerDots[2]->activeSelf());
+}
+
+TEST(WindowBackend, ArrowKeysMoveAFocusRingBetweenCagesAndButtonsAndEnterPressesIt) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    auto* ring = w.g.world().FindComponent<KeyFocus>();
+    ASSERT_NE(ring, nullptr);
+    pfb_GamePlay* game = w.g.game();
+    w.Frame();
+    w.Click(game->ListRightCages[1]->TouchZone);  // a pointer player: an empty cage, nothing happens
+    EXPECT_FALSE(ring->ringShown()) << "nothing changes for a pointer player";
+
+    w.Key(Key::Down);  // the first key shows the ring, in the middle of the screen
+    ASSERT_TRUE(ring->ringShown());
+    ASSERT_NE(ring->focused(), nullptr);
+    // To the first left cage: up the left column.
+    ASSERT_TRUE(w.Reach(ring, game->ListLeftCages[1]->TouchZone, {Key::Left}));
+    w.Key(Key::Up);
+    ASSERT_EQ(ring->focused(), game->ListLeftCages[0]->TouchZone);
+    w.Key(Key::Enter);
+    ASSERT_EQ(w.g.gm()->FirstChosenList.size(), 1u) << "Enter picked the run, as a press would";
+    w.Key(Key::Right);
+    EXPECT_EQ(ring->focused(), game->ListRightCages[0]->TouchZone);
+    w.Key(Key::Space);
+    for (int i = 0; i < 60; ++i) w.Frame();
+    EXPECT_EQ(w.g.Board(), (std::vector<std::string>{"AAA.", "BBBA", "B...", "...."})) << "the run moved over";
+
+    // Down past the cages reaches the buttons under the board.
+    for (int i = 0; i < 4; ++i) w.Key(Key::Down);
+    const Node* below = ring->focused();
+    EXPECT_TRUE(below == game->btnRestart->node() || below == game->btnBack->node() ||
+                below == game->btnSkipLevel->node() || below == game->btnAddCage->node())
+        << below->name();
+
+    // A pointer press puts the ring away until the next key.
+    w.Click(game->ListRightCages[1]->TouchZone);
+    EXPECT_FALSE(ring->ringShown());
+}
+
+TEST(WindowBackend, TheFocusRingStaysInsideAnOpenPopup) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    auto* ring = w.g.world().FindComponent<KeyFocus>();
+    w.Frame();
+    w.Click(w.g.game()->btnSettings->node());
+    UIBehavior* settings = w.g.ui()->pfb_Settings;
+    ASSERT_TRUE(Shown(settings));
+    for (Node* n : ring->Candidates()) EXPECT_TRUE(n->IsChildOf(settings->node())) << n->name();
+    w.Key(Key::Up);
+    for (Key k : {Key::Down, Key::Down, Key::Right, Key::Left, Key::Up, Key::Up, Key::Up}) {
+        w.Key(k);
+        ASSERT_TRUE(ring->focused()->IsChildOf(settings->node())) << ring->focused()->name();
+    }
+    // Up to the close button at the top right, and Enter closes the settings.
+    ASSERT_TRUE(w.Reach(ring, w.g.ui()->pfb_Settings->btnClose->node(), {Key::Up, Key::Right}));
+    w.Key(Key::Enter);
+    w.Frame();
+    EXPECT_FALSE(Shown(settings));
 }
