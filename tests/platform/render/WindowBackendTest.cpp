@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include <memory>
+#include <set>
 
 #include "board/CageController.h"
 #include "board/GameManager.h"
@@ -253,7 +254,7 @@ TEST(WindowBackend, ArrowKeysMoveAFocusRingBetweenCagesAndButtonsAndEnterPresses
     EXPECT_FALSE(ring->ringShown());
 }
 
-TEST(WindowBackend, TheFocusRingStaysInsideAnOpenPopup) {
+TEST(WindowBackend, TheFocusRingStaysInsideAnOpenPopupAndReachesOnlyWhatAClickWould) {
     WindowWorld w;
     if (!w.window) GTEST_SKIP() << "no window on this machine";
     auto* ring = w.g.world().FindComponent<KeyFocus>();
@@ -272,4 +273,20 @@ TEST(WindowBackend, TheFocusRingStaysInsideAnOpenPopup) {
     w.Key(Key::Enter);
     w.Frame();
     EXPECT_FALSE(Shown(settings));
+
+    // The shop: its tabs, the tiles of the page in view, the dots and the close button.
+    w.Click(w.g.game()->btnShop->node());
+    w.g.StepFrames(40);
+    int tabs = 0, dots = 0, tiles = 0;
+    std::set<const Node*> pages;
+    for (Node* n : ring->Candidates()) {
+        ASSERT_TRUE(n->IsChildOf(w.g.ui()->pfb_Shop->node())) << n->name();
+        tabs += n->parent()->name() == "Tabs";
+        dots += n->name() == "DotButton";
+        if (n->name() == "ItemSkin") ++tiles, pages.insert(n->parent());
+    }
+    EXPECT_EQ(tabs, 3);
+    EXPECT_EQ(dots, 3);
+    EXPECT_GE(tiles, 1);
+    EXPECT_EQ(pages.size(), 1u) << "only the page in view";
 }
