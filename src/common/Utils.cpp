@@ -20,6 +20,12 @@ int Utils::RandomNumberExclusive(int minInclusive, int maxExclusive, const std::
     if (static_cast<long long>(excArr.size()) >= std::llabs(static_cast<long long>(minInclusive) - maxExclusive)) {
         return -1;
     }
+    if (maxExclusive <= minInclusive) {
+        // The engine draws only the lower bound from an empty or reversed range: drawing
+        // again would never end when that one value is excluded.
+        const bool excluded = std::find(excArr.begin(), excArr.end(), minInclusive) != excArr.end();
+        return excluded ? -1 : minInclusive;
+    }
     while (true) {
         int b = engine::Random::Range(minInclusive, maxExclusive);
         if (std::find(excArr.begin(), excArr.end(), b) == excArr.end()) return b;

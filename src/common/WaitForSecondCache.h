@@ -1,6 +1,7 @@
 #pragma once
 // Shared wait objects for routines: `co_await WaitForSecondCache::WAIT_TIME_ONE;`.
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -25,8 +26,11 @@ public:
     static inline const engine::WaitForSecondsRealtime WAIT_REAL_ONE{1};
     static inline const engine::WaitForSecondsRealtime WAIT_REAL_THREE{3};
 
-    // The cached game-time wait for exactly `key` seconds, made on first request.
+    // The cached game-time wait for exactly `key` seconds, made on first request. Not a
+    // number waits for nothing: as a key it would compare equal to every other and hand
+    // its wait out for them all.
     static const engine::WaitForSeconds& GetWFSCache(float key) {
+        if (std::isnan(key)) key = 0;
         auto& slot = dictionary()[key];
         if (!slot) slot = std::make_unique<engine::WaitForSeconds>(engine::WaitForSeconds{key});
         return *slot;

@@ -48,6 +48,12 @@ void Input::QueueKey(Key key, bool down) {
     r.down = down;
     queue_.push_back(r);
 }
+void Input::QueuePointerHover(Vec2 screen) { queue_.push_back({Raw::Hover, screen, 0}); }
+void Input::QueueScroll(Vec2 screen, Vec2 delta) {
+    Raw r{Raw::Scroll, screen, 0};
+    r.delta = delta;
+    queue_.push_back(r);
+}
 void Input::QueueText(std::string utf8) {
     Raw r{Raw::Text, {}, 0};
     r.text = std::move(utf8);
@@ -87,6 +93,19 @@ void Input::Dispatch(Node& root) {
             case Raw::Up: OnUp(root, r); break;
             case Raw::KeyEvt: OnKey(r); break;
             case Raw::Text: OnText(r); break;
+            case Raw::Hover:
+                pointer_ = r.pos;
+                hovered_ = press_.active ? nullptr : HitTest(root, r.pos);
+                break;
+            case Raw::Scroll:
+                if (Node* hit = HitTest(root, r.pos)) {
+                    if (auto* h = dynamic_cast<IScrollHandler*>(FindHandler<IScrollHandler>(hit))) {
+                        PointerEvent e;
+                        e.position = e.pressPosition = r.pos;
+                        h->OnScroll(e, r.delta);
+                    }
+                }
+                break;
         }
     }
 }
@@ -95,6 +114,7 @@ void Input::OnDown(Node& root, const Raw& r) {
     if (press_.active) OnUp(root, {Raw::Up, press_.ev.position, press_.ev.pointerId});
     pointer_ = r.pos;
     held_ = true;
+    ++pressCount_;
     press_ = {};
     press_.active = true;
     press_.ev.position = r.pos;

@@ -53,6 +53,13 @@ struct IEndDragHandler {
     virtual void OnEndDrag(PointerEvent& e) = 0;
 };
 
+// The mouse wheel over a handler (or one of its children); `delta` in wheel steps, y up
+// when the wheel turns away from the player, x right.
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEvent& e, Vec2 delta) = 0;
+};
+
 enum class Key { Escape, F1, F2, F12, Enter, Backspace, Left, Right, Up, Down, Space, Other };
 
 class Input {
@@ -65,6 +72,11 @@ public:
     void QueuePointerUp(Vec2 screen, int pointerId = 0);
     void QueueKey(Key key, bool down);
     void QueueText(std::string utf8);
+    // A mouse resting or moving over the canvas with no button held (touch never hovers).
+    void QueuePointerHover(Vec2 screen);
+    void QueueScroll(Vec2 screen, Vec2 delta);
+    // The mouse left the window, or a finger took over: nothing is hovered.
+    void ClearHover() { hovered_ = nullptr; }
     bool HasQueuedEvents() const { return !queue_.empty(); }
 
     // Routes the queued events; the engine calls it at the start of each frame.
@@ -85,15 +97,21 @@ public:
     bool pointerHeld() const { return held_; }
     TextInput* focused() const;
     void SetFocus(TextInput* input);
+    // The node the hovering mouse is over (the hit-test result), or null.
+    Node* hovered() const { return hovered_.Get(); }
+    // Pointer presses begun since the start, counted so that a press can be told apart
+    // from one made on the player's behalf.
+    int pressCount() const { return pressCount_; }
 
 private:
     struct Raw {
-        enum Kind { Down, Move, Up, KeyEvt, Text } kind;
+        enum Kind { Down, Move, Up, KeyEvt, Text, Hover, Scroll } kind;
         Vec2 pos;
         int id = 0;
         Key key = Key::Other;
         bool down = false;
         std::string text;
+        Vec2 delta{};  // a scroll's wheel steps
     };
     struct Press {
         bool active = false;
@@ -116,6 +134,8 @@ private:
     std::vector<Key> downThisFrame_;
     std::vector<Key> held_keys_;
     Ref<Object> focus_;
+    Ref<Node> hovered_;
+    int pressCount_ = 0;
 };
 
 }  // namespace engine

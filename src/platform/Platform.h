@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
+#include "platform/KeyFocus.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Node.h"

@@ -24,6 +24,39 @@ void Button::Awake() {
     if (!targetGraphic) targetGraphic = node()->GetComponent<Graphic>();
 }
 
+MaterialRef Button::HoverMaterial() {
+    static const MaterialRef rim = [] {
+        auto m = std::make_shared<Material>();
+        m->name = "ButtonHover";
+        m->kind = MaterialKind::Outline;
+        m->outlineColor = Color{1, 0.98f, 0.88f, 1};  // warm white, like light on the rim
+        m->outlineWidth = 8;
+        return m;
+    }();
+    return rim;
+}
+
+bool Button::ShowsLooks() const {
+    const auto* img = dynamic_cast<const Image*>(targetGraphic);
+    return img && img->sprite && img->color.a > 0 && img->node() == node();
+}
+
+bool Button::IsHovered() const {
+    const Node* h = Engine::Current().input().hovered();
+    return h && (h == node() || h->IsChildOf(node()));
+}
+
+void Button::Shrink(bool pressed) {
+    if (pressed == shrunk_ || !ShowsLooks()) return;
+    if (pressed) {
+        restScale_ = node()->localScale();
+        node()->SetLocalScale(restScale_ * kPressedScale);
+    } else if (node()->localScale() == restScale_ * kPressedScale) {
+        node()->SetLocalScale(restScale_);  // unless something else has scaled it meanwhile
+    }
+    shrunk_ = pressed;
+}
+
 void Button::LateUpdate() {
     if (!targetGraphic) return;
     if (!interactable) {
@@ -33,19 +66,33 @@ void Button::LateUpdate() {
     } else {
         targetGraphic->tint = Color{1, 1, 1, 1};
     }
+    // The rim is worn over the default look only, and taken off only if still worn.
+    const MaterialRef& rim = HoverMaterial();
+    const bool hover = interactable && !pressed_ && ShowsLooks() && IsHovered();
+    if (hover && !targetGraphic->material) {
+        targetGraphic->material = rim;
+    } else if (!hover && targetGraphic->material == rim) {
+        targetGraphic->material = nullptr;
+    }
 }
 
-void Button::OnDisable() { pressed_ = false; }
+void Button::OnDisable() {
+    pressed_ = false;
+    Shrink(false);
+    if (targetGraphic && targetGraphic->material == HoverMaterial()) targetGraphic->material = nullptr;
+}
 
 void Button::OnPointerDown(PointerEvent&) {
     if (!interactable) return;
     pressed_ = true;
+    Shrink(true);
     onPress.Invoke();
 }
 
 void Button::OnPointerUp(PointerEvent&) {
     if (!pressed_) return;
     pressed_ = false;
+    Shrink(false);
     onRelease.Invoke();
 }
 

@@ -62,9 +62,13 @@ public:
     bool wrap = false;  // wrap to the rect's width
 };
 
-// Unity-style selectable button with a colour-tint transition on its target graphic.
+// Unity-style selectable button with a colour-tint transition on its target graphic. A
+// shown picture also takes the desktop's looks: a light rim while the mouse hovers over it
+// and a slight shrink while it is pressed (an invisible tap area takes neither).
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
+    static constexpr float kPressedScale = 0.94f;
+
     bool interactable = true;
     Event<> onClick;    // press and release over the button
     Event<> onPress;    // pointer went down on it
@@ -72,6 +76,8 @@ public:
     Graphic* targetGraphic = nullptr;  // defaults to the node's Graphic
     Color pressedTint{0.82f, 0.82f, 0.82f, 1};
     Color disabledTint{0.75f, 0.75f, 0.75f, 0.55f};
+    // The hover look: an outline material the picture wears while hovered (shared).
+    static MaterialRef HoverMaterial();
 
     void Awake() override;
     void LateUpdate() override;  // keeps the tint in step with the state
@@ -80,9 +86,15 @@ public:
     void OnPointerUp(PointerEvent& e) override;
     void OnPointerClick(PointerEvent& e) override;
     bool IsPressed() const { return pressed_; }
+    bool IsHovered() const;
 
 private:
+    bool ShowsLooks() const;
+    void Shrink(bool pressed);
+
     bool pressed_ = false;
+    bool shrunk_ = false;
+    Vec3 restScale_{1, 1, 1};
 };
 
 class Toggle : public Component, public IPointerClickHandler {

@@ -26,6 +26,25 @@ void PageSwiper::OnEndDrag(engine::PointerEvent& e) {
             target.x += static_cast<float>(WidthConfig);
         }
     }
+    SettleAt(target);
+}
+
+void PageSwiper::OnScroll(engine::PointerEvent&, engine::Vec2 delta) {
+    const float step = std::abs(delta.y) >= std::abs(delta.x) ? -delta.y : delta.x;
+    if (step > 0) GoToPage(currentPage + 1);
+    if (step < 0) GoToPage(currentPage - 1);
+}
+
+void PageSwiper::GoToPage(int page) {
+    page = std::clamp(page, 1, std::max(totalPages, 1));
+    if (page == currentPage) return;
+    engine::Vec3 target = panelLocation;
+    target.x -= static_cast<float>(WidthConfig) * static_cast<float>(page - currentPage);
+    currentPage = page;
+    SettleAt(target);
+}
+
+void PageSwiper::SettleAt(engine::Vec3 target) {
     settle_.Stop();
     const engine::Object* host = Facade::HasInstance() ? static_cast<engine::Object*>(Facade::Instance()) : this;
     settle_ = engine::Scheduler::Start(host, SmoothMove(this, node()->localPosition(), target, easing));

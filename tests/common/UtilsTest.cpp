@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <future>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "common/ObjectPooling.h"
 #include "common/TaskUtils.h"
 #include "common/Utils.h"
@@ -8,18 +15,36 @@
 
 using namespace engine;
 
-TEST(Utils, RandomNumberExclusiveRefusesWhenExclusionsFillTheRange) {
+TEST(Utils, RandomNumberExclusiveAnswersEveryRangeRefusingWhenExclusionsFillIt) {
     TestWorld w;
-    EXPECT_EQ(Utils::RandomNumberExclusive(0, 3, {5, 6, 7}), -1) << "counts exclusions, not overlap";
-    EXPECT_EQ(Utils::RandomNumberExclusive(0, 1, {}), 0);
-    EXPECT_EQ(Utils::RandomNumberExclusive(0, 1, {0}), -1);
-    std::set<int> seen;
-    for (int i = 0; i < 200; ++i) {
-        int v = Utils::RandomNumberExclusive(0, 3, {1});
-        ASSERT_TRUE(v == 0 || v == 2) << v;
-        seen.insert(v);
+    struct Case {
+        int min, max;
+        std::vector<int> excluded;
+        std::set<int> answers;  // every draw is one of these, and each of them comes up
+    };
+    const Case cases[] = {
+        {0, 3, {5, 6, 7}, {-1}},  // counts exclusions, not overlap
+        {0, 1, {}, {0}},
+        {0, 1, {0}, {-1}},
+        {0, 3, {1}, {0, 2}},
+        {2, 2, {}, {-1}},
+        {5, 3, {5}, {-1}},  // reversed: the one value the engine draws is excluded (drew forever)
+        {5, 3, {4}, {5}},   // reversed: the engine draws the lower bound
+        {5, 3, {}, {5}},
+        {-3, -1, {-3}, {-2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "[" << c.min << ", " << c.max << ")");
+        std::set<int> seen;
+        for (int i = 0; i < 100; ++i) {
+            int v = Utils::RandomNumberExclusive(c.min, c.max, c.excluded);
+            ASSERT_TRUE(c.answers.count(v)) << v;
+            seen.insert(v);
+        }
+        EXPECT_EQ(seen, c.answers);
     }
-    EXPECT_EQ(seen.size(), 2u);
+    const int wide = Utils::RandomNumberExclusive(INT_MIN, INT_MAX, {0});
+    EXPECT_NE(wide, 0) << "the widest range, without overflow";
 }
 
 TEST(Utils, ShuffleKeepsTheElementsAndDrawsNothingForTinyLists) {
@@ -55,9 +80,19 @@ TEST(Utils, ChangeAlphaKeepsTheColour) {
     EXPECT_EQ(img->color, (Color{0.2f, 0.4f, 0.6f, 0.5f}));
 }
 
-TEST(WaitForSecondCache, HandsOutOneObjectPerDuration) {
-    EXPECT_EQ(&WaitForSecondCache::GetWFSCache(0.5f), &WaitForSecondCache::GetWFSCache(0.5f));
-    EXPECT_NE(&WaitForSecondCache::GetWFSCache(0.5f), &WaitForSecondCache::GetWFSCache(0.25f));
+TEST(WaitForSecondCache, HandsOutOneObjectPerDurationWhateverWasAskedBefore) {
+    // Not a number first: it once took the place of every later duration.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> cases[] = {{nan, 0}, {0.5f, 0.5f}, {2, 2}, {0.25f, 0.25f}, {0, 0},
+                                             {-1, -1}, {inf, inf}, {1e-7f, 1e-7f}};
+    for (const auto& [key, seconds] : cases) {
+        SCOPED_TRACE(key);
+        const engine::WaitForSeconds& wait = WaitForSecondCache::GetWFSCache(key);
+        EXPECT_EQ(wait.seconds, seconds);
+        EXPECT_EQ(&WaitForSecondCache::GetWFSCache(key), &wait) << "the same object each time";
+    }
+    EXPECT_NE(&WaitForSecondCache::GetWFSCache(0.5f), &WaitForSecondCache::GetWFSCache(2));
     EXPECT_FLOAT_EQ(WaitForSecondCache::WAIT_TIME_ONE_POINT_FIVE.seconds, 1.5f);
 }
 

@@ -68,3 +68,35 @@ TEST(Screenshots, Level1AtTheStartWithARunPickedAndMidFlight) {
     PixelImage picked = shot("level1_picked.png");
     EXPECT_GT(OutlinePixels(picked), OutlinePixels(start) + 1000) << "the picked run is outlined";
 }
+
+// The desktop's looks: a button under the mouse, and the keyboard's focus ring on the board
+// and in a popup.
+TEST(Screenshots, AHoveredButtonAndTheFocusRing) {
+    GameWorld::Options o;
+    o.shippedLevels = true;
+    o.level = 20;
+    o.drawing = true;
+    GameWorld g(o);
+    const std::filesystem::path dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    g.Step(0.3f);
+    g.engine().input().QueuePointerHover(g.world().ScreenPointOf(g.game()->btnShop->node()));
+    g.StepFrames(2);
+    ASSERT_EQ(g.game()->btnShop->targetGraphic->material, Button::HoverMaterial());
+    EXPECT_TRUE(g.world().Screenshot((dir / "hover.png").string()));
+
+    g.engine().input().ClearHover();
+    g.world().Key(Key::Down);
+    g.world().Key(Key::Down);
+    g.StepFrames(1);
+    auto* ring = g.world().FindComponent<KeyFocus>();
+    ASSERT_TRUE(ring->ringShown());
+    EXPECT_TRUE(g.world().Screenshot((dir / "focus_ring.png").string()));
+
+    g.Press(g.game()->btnSettings);
+    g.Step(0.6f);
+    g.world().Key(Key::Down);
+    g.StepFrames(1);
+    ASSERT_TRUE(ring->ringShown());
+    EXPECT_TRUE(g.world().Screenshot((dir / "focus_ring_settings.png").string()));
+}

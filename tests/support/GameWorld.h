@@ -54,6 +54,7 @@ public:
     TestWorld& world() { return *world_; }
     engine::Engine& engine() { return world_->engine(); }
     engine::FakeMediationService& sdk() { return *ads_.mediation; }
+    engine::FakeAppOpenAdService& appOpen() { return *ads_.appOpen; }
     pfb_GamePlay* game() const;
     UIManager* ui() const;
     PlayerData* player() const;

@@ -91,7 +91,7 @@ std::string OrvoExtensions::ToStringReadDHMS(TimeSpan t) {
 
 std::string OrvoExtensions::ToStringRead(TimeSpan t) {
     // A custom duration format prints magnitudes only; the sign is not part of it.
-    auto mag = [](int v) { return Num(std::llabs(v)); };
+    auto mag = [](long long v) { return Num(std::llabs(v)); };
     return mag(t.Days()) + ":" + mag(t.Hours()) + ":" + mag(t.Minutes()) + ":" + mag(t.Seconds());
 }
 

@@ -29,7 +29,8 @@ public:
         return t;
     }
 
-    constexpr int Days() const { return static_cast<int>(ms_ / kMsPerDay); }
+    // Whole days run past the 32-bit range for the longest durations (about 10^11 days).
+    constexpr std::int64_t Days() const { return ms_ / kMsPerDay; }
     constexpr int Hours() const { return static_cast<int>(ms_ / kMsPerHour % 24); }
     constexpr int Minutes() const { return static_cast<int>(ms_ / kMsPerMinute % 60); }
     constexpr int Seconds() const { return static_cast<int>(ms_ / kMsPerSecond % 60); }

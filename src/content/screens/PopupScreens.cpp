@@ -194,6 +194,11 @@ Zone* BuildZone(Node* panel, const char* name, int pages) {
             Image* inner = Picture(slot->node(), "Inner", "art/ui/dot_on.svg", {0, 0, 0}, {30, 30});
             inner->node()->SetActive(i == 0);
             swiper->InnerDots.push_back(inner->node());
+            // A mouse's way to a page: the dot takes a click on an area easier to hit.
+            Node* hit = Node::Create("DotButton", slot->node());
+            hit->SetSize({kDotGap, kDotGap});
+            hit->AddComponent<Image>()->color = Color{1, 1, 1, 0};
+            hit->AddComponent<Button>()->onClick.AddListener([swiper, page = i + 1] { swiper->GoToPage(page); });
         }
     }
     return zone;

@@ -146,6 +146,7 @@ void BuildMainScene(Node& root) {
     Resources::Instantiate("SoundManager", &root);
     Node::Create("AdManager", &root)->AddComponent<AdManager>();
     Node::Create("AppOpenAdsManager", &root)->AddComponent<AppOpenAdsManager>();
+    Node::Create("KeyFocus", &root)->AddComponent<KeyFocus>();  // keyboard play
 }
 
 }  // namespace

@@ -13,7 +13,12 @@ bool DebugPanelView::Draw(DebugPanel& panel) {
     bool open = true;
     ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(340, 420), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Debug options (F1)", &open)) {
+    const bool shown = ImGui::Begin("Debug options (F1)", &open);
+    // Collapsed or not, the window's own area is the panel's.
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    x_ = pos.x, y_ = pos.y, w_ = size.x, h_ = size.y;
+    focused_ = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
+    if (!shown) {
         ImGui::End();
         return open;
     }
@@ -61,6 +66,15 @@ bool DebugPanelView::Draw(DebugPanel& panel) {
     }
     ImGui::End();
     return open;
+}
+
+bool DebugPanelView::Covers(float x, float y) { return x >= x_ && x < x_ + w_ && y >= y_ && y < y_ + h_; }
+
+bool DebugPanelView::Focused() { return focused_; }
+
+void DebugPanelView::Forget() {
+    w_ = h_ = 0;
+    focused_ = false;
 }
 
 }  // namespace engine

@@ -23,23 +23,30 @@
 namespace engine {
 namespace {
 
+struct KeyName {
+    SDL_Keycode sdl;
+    Key key;
+};
+constexpr KeyName kKeys[] = {
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape},  // Android back
+    {SDLK_F1, Key::F1},         {SDLK_F2, Key::F2},         {SDLK_F12, Key::F12},
+    {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},    {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},     {SDLK_SPACE, Key::Space},
+};
+
 Key MapKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_AC_BACK: return Key::Escape;  // Android back
-        case SDLK_F1: return Key::F1;
-        case SDLK_F2: return Key::F2;
-        case SDLK_F12: return Key::F12;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_SPACE: return Key::Space;
-        default: return Key::Other;
+    for (const KeyName& n : kKeys) {
+        if (n.sdl == k) return n.key;
     }
+    return Key::Other;
+}
+
+SDL_Keycode SdlKey(Key k) {
+    for (const KeyName& n : kKeys) {
+        if (n.key == k) return n.sdl;
+    }
+    return SDLK_UNKNOWN;
 }
 
 }  // namespace
@@ -140,7 +147,68 @@ void WindowBackend::PointerPixels(float windowX, float windowY, float& sx, float
 
 void WindowBackend::UpdatePause(Engine& engine) {
     engine.focused = focused_;
-    engine.SetPaused(minimized_ || !focused_);
+    // Only leaving the screen is the background: pausing on every lost focus would show an
+    // app-open advertisement at each click on another window.
+    engine.SetPaused(minimized_);
+}
+
+void WindowBackend::Post(WindowEvent e) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = SDL_GetWindowID(window_);
+    switch (e) {
+        case WindowEvent::FocusLost: ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+        case WindowEvent::FocusGained: ev.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+        case WindowEvent::Minimized: ev.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+        case WindowEvent::Restored: ev.window.event = SDL_WINDOWEVENT_RESTORED; break;
+        case WindowEvent::Hidden: ev.window.event = SDL_WINDOWEVENT_HIDDEN; break;
+        case WindowEvent::Shown: ev.window.event = SDL_WINDOWEVENT_SHOWN; break;
+    }
+    SDL_PushEvent(&ev);
+}
+
+void WindowBackend::PostPointer(float x, float y, bool down) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(window_);
+    move.motion.x = static_cast<int>(x), move.motion.y = static_cast<int>(y);
+    move.motion.state = down ? 0 : SDL_BUTTON_LMASK;
+    SDL_PushEvent(&move);
+    SDL_Event ev{};
+    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    ev.button.windowID = move.motion.windowID;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.clicks = 1;
+    ev.button.x = move.motion.x, ev.button.y = move.motion.y;
+    SDL_PushEvent(&ev);
+}
+
+void WindowBackend::PostMouseMove(float x, float y) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.windowID = SDL_GetWindowID(window_);
+    ev.motion.x = static_cast<int>(x), ev.motion.y = static_cast<int>(y);
+    SDL_PushEvent(&ev);
+}
+
+void WindowBackend::PostWheel(int steps) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEWHEEL;
+    ev.wheel.windowID = SDL_GetWindowID(window_);
+    ev.wheel.y = steps;
+    ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&ev);
+}
+
+void WindowBackend::PostKey(Key key, bool down) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    ev.key.windowID = SDL_GetWindowID(window_);
+    ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.sym = SdlKey(key);
+    ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
+    SDL_PushEvent(&ev);
 }
 
 void WindowBackend::PumpEvents(Engine& engine) {
@@ -150,9 +218,13 @@ void WindowBackend::PumpEvents(Engine& engine) {
 
 void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
     DebugPanel& panel = DebugPanel::Current();
-    if (imgui_ && panel.visible()) ImGui_ImplSDL2_ProcessEvent(&ev);
-    const bool panelMouse = imgui_ && panel.visible() && ImGui::GetIO().WantCaptureMouse;
-    const bool panelKeys = imgui_ && panel.visible() && ImGui::GetIO().WantCaptureKeyboard;
+    const bool panelShown = imgui_ && panel.visible();
+    if (panelShown) ImGui_ImplSDL2_ProcessEvent(&ev);
+    // Input the panel uses is not the game's: a press on the panel's window (ImGui's own
+    // capture flag lags a frame behind a pointer that just arrived), and keys while the
+    // panel has the keyboard.
+    auto onPanel = [&](float x, float y) { return panelShown && (ImGui::GetIO().WantCaptureMouse || DebugPanelView::Covers(x, y)); };
+    const bool panelKeys = panelShown && (ImGui::GetIO().WantCaptureKeyboard || DebugPanelView::Focused());
     Input& input = engine.input();
     switch (ev.type) {
         case SDL_QUIT: engine.Quit(); break;
@@ -174,6 +246,7 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
                 case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
+                case SDL_WINDOWEVENT_LEAVE: input.ClearHover(); break;
                 default: break;
             }
             UpdatePause(engine);
@@ -182,7 +255,13 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            if (panelMouse && ev.type == SDL_MOUSEBUTTONDOWN) break;
+            if (ev.type == SDL_MOUSEBUTTONDOWN) {
+                pressOnPanel_ = onPanel(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+            }
+            if (pressOnPanel_) {  // the press, its drag and its release stay the panel's
+                if (ev.type == SDL_MOUSEBUTTONUP) pressOnPanel_ = false;
+                break;
+            }
             {
                 float sx, sy;
                 PointerPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), sx, sy);
@@ -190,27 +269,50 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
                     input.QueuePointerDown({sx, sy});
                 } else {
                     input.QueuePointerUp({sx, sy});
+                    input.QueuePointerHover({sx, sy});  // the mouse stays where it let go
                 }
             }
             break;
         case SDL_MOUSEMOTION:
-            if (ev.motion.which == SDL_TOUCH_MOUSEID || !(ev.motion.state & SDL_BUTTON_LMASK)) break;
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || pressOnPanel_) break;
+            mouse_ = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
             {
                 float sx, sy;
-                PointerPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), sx, sy);
-                input.QueuePointerMove({sx, sy});
+                PointerPixels(mouse_.x, mouse_.y, sx, sy);
+                if (!(ev.motion.state & SDL_BUTTON_LMASK)) {
+                    // A mouse over the panel hovers nothing of the game.
+                    if (onPanel(mouse_.x, mouse_.y)) {
+                        input.ClearHover();
+                    } else {
+                        input.QueuePointerHover({sx, sy});
+                    }
+                } else {
+                    input.QueuePointerMove({sx, sy});
+                }
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID || onPanel(mouse_.x, mouse_.y)) break;
+            {
+                float sx, sy;
+                PointerPixels(mouse_.x, mouse_.y, sx, sy);
+                const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                input.QueueScroll({sx, sy}, Vec2{static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)} * flip);
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // One finger drives the pointer; others are ignored until it lifts.
-            if (ev.type == SDL_FINGERDOWN && touchFinger_ < 0 && !panelMouse) touchFinger_ = ev.tfinger.fingerId;
-            if (ev.tfinger.fingerId != touchFinger_) break;
             int ww = 1, wh = 1;
             SDL_GetWindowSize(window_, &ww, &wh);
+            if (ev.type == SDL_FINGERDOWN && touchFinger_ < 0 && !onPanel(ev.tfinger.x * ww, ev.tfinger.y * wh)) {
+                touchFinger_ = ev.tfinger.fingerId;
+            }
+            if (ev.tfinger.fingerId != touchFinger_) break;
             float sx, sy;
             PointerPixels(ev.tfinger.x * ww, ev.tfinger.y * wh, sx, sy);
+            input.ClearHover();  // a finger hovers nothing
             if (ev.type == SDL_FINGERDOWN) input.QueuePointerDown({sx, sy});
             if (ev.type == SDL_FINGERMOTION) input.QueuePointerMove({sx, sy});
             if (ev.type == SDL_FINGERUP) {
@@ -224,6 +326,7 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
             Key k = MapKey(ev.key.keysym.sym);
             if (k == Key::F1 && ev.type == SDL_KEYDOWN && !ev.key.repeat) {
                 panel.Toggle();
+                if (!panel.visible()) DebugPanelView::Forget();
                 dirty_ = true;
             }
             if (panelKeys && k != Key::F1) break;
@@ -266,7 +369,10 @@ void WindowBackend::DrawAll(bool withPanel) {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    if (!DebugPanelView::Draw(panel)) panel.SetVisible(false);
+    if (!DebugPanelView::Draw(panel)) {
+        panel.SetVisible(false);
+        DebugPanelView::Forget();
+    }
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window backend: an SDL2 window, resizable and HiDPI aware, showing the portrait
-// canvas letterboxed at any size. Mouse and touch become canvas screen units; focus loss
-// and minimising pause the engine; closing quits it. A frame whose draw list did not change
+// canvas letterboxed at any size. Mouse and touch become canvas screen units; minimising or
+// hiding the window pauses the engine, as a phone app going to the background (a click on
+// another window only takes the focus away); closing quits it. A frame whose draw list did not change
 // is not drawn again, so a still window costs almost nothing. F1 shows the debug panel.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Haptics.h"
+#include "platform/Input.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -51,6 +53,17 @@ public:
     // period from now (after the boot, so that the first frame goes up at once).
     void RestartFramePacing();
 
+    // Window events as the desktop sends them, posted to the event queue so that the next
+    // PumpEvents handles them as it handles real ones.
+    enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored, Hidden, Shown };
+    void Post(WindowEvent e);
+    // A left-button press or release at a window point (the pointer moves there first), and
+    // a key, posted the same way.
+    void PostPointer(float x, float y, bool down);
+    void PostMouseMove(float x, float y);  // no button held: a hover
+    void PostWheel(int steps);             // at the mouse, away from the player when positive
+    void PostKey(Key key, bool down);
+
     std::uint64_t framesPresented() const { return presented_; }
     std::uint64_t framesSkipped() const { return skipped_; }
     bool vsync() const { return vsync_; }
@@ -81,6 +94,8 @@ private:
     bool minimized_ = false;
     bool dirty_ = true;  // force the next frame to be drawn (resize, expose)
     bool panelWasVisible_ = false;
+    bool pressOnPanel_ = false;  // the mouse press under way began on the debug panel
+    Vec2 mouse_{};               // the mouse's last place, window points
     std::int64_t touchFinger_ = -1;  // the finger that acts as the pointer
     std::uint64_t lastDigest_ = 0;
     std::uint64_t presented_ = 0, skipped_ = 0;

@@ -28,6 +28,31 @@ TEST(BrindleTimeSpan, SplitsSecondsIntoClockComponents) {
     EXPECT_GT(TimeSpan::FromSeconds(1e300), TimeSpan(1000000, 0, 0, 0)) << "clamped, not wrapped";
 }
 
+TEST(BrindleTimeSpan, TheLongestDurationsKeepTheirDaysWhole) {
+    struct Case {
+        double seconds;
+        long long days;
+        int hours, minutes;
+        const char* dhms;
+    };
+    const Case cases[] = {
+        {1e300, 104166666666, 16, 0, "104166666666d 16h 0m 0s"},  // clamped at 9e18 ms
+        {1e15, 11574074074, 1, 46, "11574074074d 1h 46m 40s"},
+        {2147483648.0 * 86400 + 5 * 3600, 2147483648, 5, 0, "2147483648d 5h 0m 0s"},  // one past 32 bits
+        {-1e300, -104166666666, -16, 0, "0s"},  // negative: no component is above zero
+        {std::nan(""), 0, 0, 0, "0s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dhms);
+        const TimeSpan t = TimeSpan::FromSeconds(c.seconds);
+        EXPECT_EQ(t.Days(), c.days);
+        EXPECT_EQ(t.Hours(), c.hours);
+        EXPECT_EQ(t.Minutes(), c.minutes);
+        EXPECT_NEAR(t.TotalHours() / 24, static_cast<double>(c.days), 1.0);
+        EXPECT_EQ(OrvoExtensions::ToStringReadDHMS(t), c.dhms);
+    }
+}
+
 TEST(BrindleDurations, EachFormatPicksItsLargestNonZeroUnit) {
     struct Case {
         TimeSpan t;

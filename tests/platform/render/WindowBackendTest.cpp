@@ -1,0 +1,292 @@
+// The game in a real window (SDL's dummy video driver, no screen needed), driven by window
+// events as the desktop sends them: focus and minimising, and presses and keys meant for the
+// debug panel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <memory>
+#include <set>
+
+#include "board/CageController.h"
+#include "board/GameManager.h"
+#include "board/pfb_GamePlay.h"
+#include "platform/KeyFocus.h"
+#include "platform/DebugPanel.h"
+#include "platform/render/WindowBackend.h"
+#include "progress/PageSwiper.h"
+#include "progress/pfb_Shop.h"
+#include "screens/UIManager.h"
+#include "screens/pfb_Settings.h"
+#include "support/GameWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// The game booted headless, then handed a window of its own at the default 540 x 960.
+struct WindowWorld {
+    bool driverSet = (::setenv("SDL_VIDEODRIVER", "dummy", 1), true);
+    GameWorld g{{.levels = {{1, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})}}}};
+    WindowBackend* window = nullptr;
+
+    WindowWorld() {
+        auto backend = WindowBackend::Open({.sound = false});
+        window = backend.get();
+        if (backend) g.engine().SetBackend(std::move(backend));
+    }
+    // One frame as the game's loop runs it: the window's events, the frame, the drawing.
+    void Frame() {
+        window->PumpEvents(g.engine());
+        g.StepFrames(1);
+        window->Render(g.engine());
+    }
+    // A node's centre in window points (the window shows the canvas at half size).
+    Vec2 At(const Node* n) {
+        const Vec2 p = g.world().ScreenPointOf(n);
+        return {p.x / 2, (kCanvasHeight - p.y) / 2};
+    }
+    void Click(const Node* n) { ClickAt(At(n).x, At(n).y); }
+    void ClickAt(float x, float y) {
+        window->PostPointer(x, y, true);
+        Frame();
+        window->PostPointer(x, y, false);
+        Frame();
+    }
+    // Presses the keys in turn (at most a dozen) until the ring is on `target`.
+    bool Reach(const KeyFocus* ring, const Node* target, std::vector<engine::Key> keys) {
+        for (int i = 0; i < 12 && ring->focused() != target; ++i) Key(keys[static_cast<std::size_t>(i) % keys.size()]);
+        return ring->focused() == target;
+    }
+    void Key(engine::Key k) {
+        window->PostKey(k, true);
+        Frame();
+        window->PostKey(k, false);
+        Frame();
+    }
+};
+
+bool Shown(const UIBehavior* s) { return s && s->node()->activeSelf(); }
+
+PageSwiper* CatPages() {
+    for (PageSwiper* p : Engine::Current().root().GetComponentsInChildren<PageSwiper>(true)) {
+        if (p->node()->parent()->parent()->name() == "CatZone") return p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(WindowBackend, OnlyMinimisingOrHidingPausesTheGameSoClicksOnOtherWindowsShowNoAppOpenAd) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    w.Frame();  // the window's own opening events
+    auto ad = w.g.appOpen().Succeed();
+    using E = WindowBackend::WindowEvent;
+    for (int i = 0; i < 3; ++i) {  // clicks on another window and back
+        w.window->Post(E::FocusLost);
+        w.Frame();
+        EXPECT_FALSE(w.g.engine().paused());
+        w.window->Post(E::FocusGained);
+        w.Frame();
+    }
+    EXPECT_EQ(ad->shows, 0) << "no advertisement for a lost focus";
+
+    w.window->Post(E::Minimized);
+    w.Frame();
+    EXPECT_TRUE(w.g.engine().paused());
+    w.window->Post(E::Restored);
+    w.Frame();
+    EXPECT_FALSE(w.g.engine().paused());
+    EXPECT_EQ(ad->shows, 1) << "a return from the background shows it";
+
+    w.window->Post(E::Hidden);
+    w.Frame();
+    EXPECT_TRUE(w.g.engine().paused());
+    w.window->Post(E::Shown);
+    w.Frame();
+    EXPECT_FALSE(w.g.engine().paused());
+}
+
+TEST(WindowBackend, PressesAndKeysOnTheDebugPanelDoNotReachTheGameBeneathIt) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    pfb_GamePlay* game = w.g.game();
+    UIManager* ui = w.g.ui();
+    w.Frame();
+    ui->pfb_Settings->ActiveNormalPopup(true);
+    w.Key(Key::F1);
+    ASSERT_TRUE(DebugPanel::Current().visible());
+    // The panel's window takes the keyboard as it opens: Esc does not close settings.
+    w.Key(Key::Escape);
+    EXPECT_TRUE(Shown(ui->pfb_Settings));
+    ui->pfb_Settings->ActiveNormalPopup(false);
+    w.Frame();
+
+    // It opens at the top left, over the settings button and the first left cage.
+    w.Click(game->btnSettings->node());
+    EXPECT_FALSE(Shown(ui->pfb_Settings)) << "the click was the panel's";
+    w.Click(game->ListLeftCages[0]->TouchZone);
+    EXPECT_TRUE(w.g.gm()->FirstChosenList.empty()) << "no cat picked through the panel";
+
+    // Without the panel the same clicks and keys are the game's again.
+    w.Key(Key::F1);
+    ASSERT_FALSE(DebugPanel::Current().visible());
+    w.Click(game->ListLeftCages[0]->TouchZone);
+    EXPECT_FALSE(w.g.gm()->FirstChosenList.empty());
+    w.Click(game->btnSettings->node());
+    ASSERT_TRUE(Shown(ui->pfb_Settings));
+    w.Key(Key::Escape);
+    EXPECT_FALSE(Shown(ui->pfb_Settings));
+}
+
+TEST(WindowBackend, AButtonUnderTheMouseWearsALightRimAndShrinksWhilePressed) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    Button* shop = w.g.game()->btnShop;
+    Button* restart = w.g.game()->btnRestart;
+    const Vec3 rest = shop->node()->localScale();
+    w.Frame();
+    EXPECT_EQ(shop->targetGraphic->material, nullptr);
+
+    const Vec2 at = w.At(shop->node());
+    w.window->PostMouseMove(at.x, at.y);
+    w.Frame();
+    EXPECT_EQ(shop->targetGraphic->material, Button::HoverMaterial()) << "hovered";
+    EXPECT_EQ(restart->targetGraphic->material, nullptr) << "only the one under the mouse";
+    const auto dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(w.window->SaveScreenshot(w.g.engine(), (dir / "hover_window.png").string()));
+
+    w.window->PostPointer(at.x, at.y, true);
+    w.Frame();
+    EXPECT_EQ(shop->node()->localScale(), rest * Button::kPressedScale) << "pressed";
+    EXPECT_EQ(shop->targetGraphic->material, nullptr) << "the pressed look instead of the rim";
+    w.window->PostPointer(at.x, at.y, false);
+    w.Frame();
+    EXPECT_EQ(shop->node()->localScale(), rest);
+
+    // The mouse moves on, or a finger takes over: no rim is left behind.
+    w.g.ui()->pfb_Shop->ActiveNormalPopup(false);
+    w.Frame();
+    const Vec2 away = w.At(restart->node());
+    w.window->PostMouseMove(away.x, away.y);
+    w.Frame();
+    EXPECT_EQ(shop->targetGraphic->material, nullptr);
+    EXPECT_EQ(restart->targetGraphic->material, Button::HoverMaterial());
+}
+
+TEST(WindowBackend, TheShopsDotsTakeClicksAndTheWheelTurnsItsPages) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    w.Frame();
+    w.Click(w.g.game()->btnShop->node());
+    ASSERT_TRUE(Shown(w.g.ui()->pfb_Shop));
+    w.g.StepFrames(40);  // the panel has opened
+    PageSwiper* pages = CatPages();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->totalPages, 3);
+    ASSERT_EQ(pages->InnerDots.size(), 3u);
+    auto settle = [&] {
+        w.Frame();  // the posted events
+        w.g.StepFrames(40);
+    };
+
+    w.Click(pages->InnerDots[2]->parent());  // the third dot
+    settle();
+    EXPECT_EQ(pages->currentPage, 3);
+    EXPECT_TRUE(pages->InnerDots[2]->activeSelf());
+    EXPECT_FALSE(pages->InnerDots[0]->activeSelf());
+    const float third = pages->node()->localPosition().x;
+
+    // The wheel over the tiles: towards the player is on, away is back; it stops at the ends.
+    const Vec2 tiles = w.At(pages->node()->parent());
+    w.window->PostMouseMove(tiles.x, tiles.y);
+    w.window->PostWheel(1);
+    settle();
+    EXPECT_EQ(pages->currentPage, 2);
+    EXPECT_FLOAT_EQ(pages->node()->localPosition().x, third + pages->WidthConfig);
+    w.window->PostWheel(-1);
+    settle();
+    w.window->PostWheel(-1);
+    settle();
+    EXPECT_EQ(pages->currentPage, 3) << "no page past the last";
+    EXPECT_FLOAT_EQ(pages->node()->localPosition().x, third);
+    EXPECT_TRUE(pages->InnerDots[2]->activeSelf());
+}
+
+TEST(WindowBackend, ArrowKeysMoveAFocusRingBetweenCagesAndButtonsAndEnterPressesIt) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    auto* ring = w.g.world().FindComponent<KeyFocus>();
+    ASSERT_NE(ring, nullptr);
+    pfb_GamePlay* game = w.g.game();
+    w.Frame();
+    w.Click(game->ListRightCages[1]->TouchZone);  // a pointer player: an empty cage, nothing happens
+    EXPECT_FALSE(ring->ringShown()) << "nothing changes for a pointer player";
+
+    w.Key(Key::Down);  // the first key shows the ring, in the middle of the screen
+    ASSERT_TRUE(ring->ringShown());
+    ASSERT_NE(ring->focused(), nullptr);
+    // To the first left cage: up the left column.
+    ASSERT_TRUE(w.Reach(ring, game->ListLeftCages[1]->TouchZone, {Key::Left}));
+    w.Key(Key::Up);
+    ASSERT_EQ(ring->focused(), game->ListLeftCages[0]->TouchZone);
+    w.Key(Key::Enter);
+    ASSERT_EQ(w.g.gm()->FirstChosenList.size(), 1u) << "Enter picked the run, as a press would";
+    w.Key(Key::Right);
+    EXPECT_EQ(ring->focused(), game->ListRightCages[0]->TouchZone);
+    w.Key(Key::Space);
+    for (int i = 0; i < 60; ++i) w.Frame();
+    EXPECT_EQ(w.g.Board(), (std::vector<std::string>{"AAA.", "BBBA", "B...", "...."})) << "the run moved over";
+
+    // Down past the cages reaches the buttons under the board.
+    for (int i = 0; i < 4; ++i) w.Key(Key::Down);
+    const Node* below = ring->focused();
+    EXPECT_TRUE(below == game->btnRestart->node() || below == game->btnBack->node() ||
+                below == game->btnSkipLevel->node() || below == game->btnAddCage->node())
+        << below->name();
+
+    // A pointer press puts the ring away until the next key.
+    w.Click(game->ListRightCages[1]->TouchZone);
+    EXPECT_FALSE(ring->ringShown());
+}
+
+TEST(WindowBackend, TheFocusRingStaysInsideAnOpenPopupAndReachesOnlyWhatAClickWould) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    auto* ring = w.g.world().FindComponent<KeyFocus>();
+    w.Frame();
+    w.Click(w.g.game()->btnSettings->node());
+    UIBehavior* settings = w.g.ui()->pfb_Settings;
+    ASSERT_TRUE(Shown(settings));
+    for (Node* n : ring->Candidates()) EXPECT_TRUE(n->IsChildOf(settings->node())) << n->name();
+    w.Key(Key::Up);
+    for (Key k : {Key::Down, Key::Down, Key::Right, Key::Left, Key::Up, Key::Up, Key::Up}) {
+        w.Key(k);
+        ASSERT_TRUE(ring->focused()->IsChildOf(settings->node())) << ring->focused()->name();
+    }
+    // Up to the close button at the top right, and Enter closes the settings.
+    ASSERT_TRUE(w.Reach(ring, w.g.ui()->pfb_Settings->btnClose->node(), {Key::Up, Key::Right}));
+    w.Key(Key::Enter);
+    w.Frame();
+    EXPECT_FALSE(Shown(settings));
+
+    // The shop: its tabs, the tiles of the page in view, the dots and the close button.
+    w.Click(w.g.game()->btnShop->node());
+    w.g.StepFrames(40);
+    int tabs = 0, dots = 0, tiles = 0;
+    std::set<const Node*> pages;
+    for (Node* n : ring->Candidates()) {
+        ASSERT_TRUE(n->IsChildOf(w.g.ui()->pfb_Shop->node())) << n->name();
+        tabs += n->parent()->name() == "Tabs";
+        dots += n->name() == "DotButton";
+        if (n->name() == "ItemSkin") ++tiles, pages.insert(n->parent());
+    }
+    EXPECT_EQ(tabs, 3);
+    EXPECT_EQ(dots, 3);
+    EXPECT_GE(tiles, 1);
+    EXPECT_EQ(pages.size(), 1u) << "only the page in view";
+}
