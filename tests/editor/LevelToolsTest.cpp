@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/LevelLoader.h"
+#include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
 #include "editor/LevelGenerator.h"
 #include "editor/LevelSchedule.h"
@@ -241,7 +242,21 @@ TEST(LevelTool, SolveAndVerifyFromTheCommandLine) {
     ASSERT_EQ(std::count(solved.out.begin(), solved.out.end(), '\n'), 1);
     auto j = nlohmann::ordered_json::parse(solved.out);
     EXPECT_EQ(j.dump(), R"({"solvable":true,"moves":3,"states":)" + std::to_string(j["states"].get<int>()) +
-                            R"(,"solution":[[0,1],[2,0],[1,2]]})");
+                            R"(,"solution":[[0,1],[2,0],[1,2]],"playouts":100,"seed":1,"randomWins":)" +
+                            std::to_string(j["randomWins"].get<int>()) + R"(,"greedyWins":)" +
+                            std::to_string(j["greedyWins"].get<int>()) + "}");
+    // The player models' figures are those of the library, under the seed asked for.
+    auto level = LevelLoader::Parse(LevelText({{1, 1, 1, 3}, {E, E, E, E}}, {{3, 3, 3, 1}}));
+    ASSERT_TRUE(level);
+    const Difficulty::Figures d = Difficulty::Measure(SolverBoard::FromLevel(*level), {.seed = 1});
+    EXPECT_EQ(j["randomWins"].get<int>(), d.randomWins);
+    EXPECT_EQ(j["greedyWins"].get<int>(), d.greedyWins);
+    ToolRun seeded = RunTool("solve " + dir.path + "/Level_1.json --json --seed 77");
+    EXPECT_EQ(seeded.out, RunTool("solve " + dir.path + "/Level_1.json --json --seed 77").out);
+    EXPECT_EQ(nlohmann::json::parse(seeded.out)["seed"].get<int>(), 77);
+    EXPECT_EQ(nlohmann::json::parse(seeded.out)["randomWins"].get<int>(),
+              Difficulty::Measure(SolverBoard::FromLevel(*level), {.seed = 77}).randomWins);
+    EXPECT_EQ(RunTool("solve " + dir.path + "/Level_1.json --seed -3").status, 2);
 
     ToolRun stuck = RunTool("solve " + dir.path + "/Level_2.json --json");
     auto k = nlohmann::json::parse(stuck.out);
@@ -257,6 +272,8 @@ TEST(LevelTool, SolveAndVerifyFromTheCommandLine) {
     ToolRun ok = RunTool("verify " + dir.path);
     EXPECT_EQ(ok.status, 0);
     EXPECT_NE(ok.out.find("1 level(s), 0 failed"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("random% greedy%"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("100 playouts a player and level (seed 1)"), std::string::npos) << ok.out;
     EXPECT_NE(RunTool("verify " + dir.path + "/nothing-here").status, 0);
     EXPECT_EQ(RunTool("frobnicate").status, 2);
 }
