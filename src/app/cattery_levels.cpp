@@ -5,7 +5,9 @@
 //       save) on a virtual clock, for the schedule's levels (default levels/schedule.json,
 //       into assets/NewLevels); keeps only levels the solver proves winnable without the
 //       extra cage that start with no cage full of one kind, re-scrambling with the next seed
-//       otherwise. --tutorial also writes the tutorials of the schedule's tutorial levels.
+//       otherwise; a level with a target keeps the candidate scramble nearest it. Prints each
+//       level's target and what it got. --tutorial also writes the tutorials of the
+//       schedule's tutorial levels.
 //   cattery-levels verify DIR [--seed N]
 //       checks every Level_<n>.json of DIR: it reads, fits the board limits and is winnable
 //       without the extra cage; prints each level's shortest win, the states explored, the
@@ -178,8 +180,11 @@ int Generate(Args args) {
             std::fprintf(stderr, "cattery-levels: cannot write %s\n", LevelFile(out, n).c_str());
             return 1;
         }
-        std::printf("level %3d: %2d cages %2d kinds %3d steps -> %2d moves, %7llu states (seed %llu, %d scramble%s)\n", n,
-                    recipe.cages, recipe.kinds, recipe.steps, r.solve.moves, static_cast<unsigned long long>(r.solve.states),
+        const std::string target = recipe.target >= 0 ? std::to_string(recipe.target) + " %" : "none";
+        std::printf("level %3d: %2d cages %2d kinds %3d steps, target %6s -> random %3.0f %%, greedy %3.0f %%, %2d moves, "
+                    "%7llu states (seed %llu, %d scramble%s)\n",
+                    n, recipe.cages, recipe.kinds, recipe.steps, target.c_str(), r.difficulty.RandomPercent(),
+                    r.difficulty.GreedyPercent(), r.solve.moves, static_cast<unsigned long long>(r.solve.states),
                     static_cast<unsigned long long>(r.seed), r.attempts, r.attempts == 1 ? "" : "s");
         std::fflush(stdout);
     }

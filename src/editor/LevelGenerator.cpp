@@ -1,7 +1,9 @@
 #include "editor/LevelGenerator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "board/LevelLoader.h"
 #include "common/SingletonStatics.h"
@@ -93,35 +95,91 @@ std::string LevelGenerator::Rejection(const Recipe& recipe, const LevelConfig::D
     return {};
 }
 
+int LevelGenerator::Floor(int target) {
+    for (int floor : {60, 10}) {
+        if (target >= floor) return floor;
+    }
+    return 0;
+}
+
+namespace {
+
+int RandomPercent(const LevelConfig::Data& data) {
+    const Difficulty::Options o;
+    return Difficulty::Wins(SolverBoard::FromLevel(data), Difficulty::Player::Random, o) * 100 / o.playouts;
+}
+
+struct Candidate {
+    std::uint64_t seed = 0;
+    std::string text;
+    LevelConfig::Data data;
+    int randomWins = 0;  // in percent of the playouts
+};
+
+// A scramble of `seed` read back, or nothing with `error` set when the editor fails (then
+// every seed fails alike) or what it saved does not read back.
+std::optional<Candidate> Draw(const LevelGenerator::Recipe& recipe, int level, std::uint64_t seed, std::string& error) {
+    auto text = LevelGenerator::Scramble(recipe, level, seed, &error);
+    if (!text) return std::nullopt;
+    auto data = LevelLoader::Parse(*text, &error);
+    if (!data) {
+        error = "the saved level does not read back: " + error;
+        return std::nullopt;
+    }
+    return Candidate{seed, std::move(*text), std::move(*data), 0};
+}
+
+}  // namespace
+
 LevelGenerator::Result LevelGenerator::Generate(const Recipe& recipe, int level, int maxAttempts) {
     Result r;
-    for (int a = 0; a < maxAttempts; ++a) {
-        const std::uint64_t seed = recipe.seed + static_cast<std::uint64_t>(a);
+    auto keep = [&](Candidate& c, SolveResult& solve) {
+        r.ok = true;
+        r.seed = c.seed;
+        r.text = std::move(c.text);
+        r.data = std::move(c.data);
+        r.solve = std::move(solve);
+        r.difficulty = Difficulty::Measure(SolverBoard::FromLevel(r.data));
+        r.error.clear();
+        return r;
+    };
+    // With a target, the candidates nearest it are tried first, within the target's band.
+    const int pool = recipe.target >= 0 ? std::clamp(recipe.candidates, 1, maxAttempts) : 0;
+    std::vector<Candidate> candidates;
+    for (int a = 0; a < pool; ++a) {
         ++r.attempts;
         std::string error;
-        auto text = Scramble(recipe, level, seed, &error);
-        if (!text) {
+        auto c = Draw(recipe, level, recipe.seed + static_cast<std::uint64_t>(a), error);
+        if (!c) {
             r.error = error;
-            return r;  // the same recipe would fail the same way with any seed
+            return r;
         }
-        auto data = LevelLoader::Parse(*text, &error);
-        if (!data) {
-            r.error = "the saved level does not read back: " + error;
+        c->randomWins = RandomPercent(c->data);
+        if (c->randomWins >= Floor(recipe.target)) candidates.push_back(std::move(*c));
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+        return std::abs(a.randomWins - recipe.target) < std::abs(b.randomWins - recipe.target);
+    });
+    for (Candidate& c : candidates) {
+        SolveResult solve;
+        std::string why = Rejection(recipe, c.data, solve);
+        if (why.empty()) return keep(c, solve);
+        r.error = why;
+    }
+    if (pool > 0 && r.error.empty()) r.error = "no scramble within the target's band";
+    for (int a = pool; a < maxAttempts; ++a) {
+        ++r.attempts;
+        std::string error;
+        auto c = Draw(recipe, level, recipe.seed + static_cast<std::uint64_t>(a), error);
+        if (!c) {
+            r.error = error;
             return r;
         }
         SolveResult solve;
-        std::string why = Rejection(recipe, *data, solve);
-        if (!why.empty()) {
-            r.error = why;
-            continue;
-        }
-        r.ok = true;
-        r.seed = seed;
-        r.text = std::move(*text);
-        r.data = std::move(*data);
-        r.solve = std::move(solve);
-        r.error.clear();
-        return r;
+        std::string why = Rejection(recipe, c->data, solve);
+        if (why.empty() && pool > 0 && RandomPercent(c->data) < Floor(recipe.target)) why = "below the target's band";
+        if (why.empty()) return keep(*c, solve);
+        r.error = why;
     }
     r.error = "no level kept in " + std::to_string(maxAttempts) + " scrambles (last: " + r.error + ")";
     return r;

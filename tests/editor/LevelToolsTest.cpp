@@ -89,6 +89,20 @@ TEST(LevelSchedule, ReadsRangesAndRefusesBadOnes) {
     EXPECT_EQ(s->For(3)->minMoves, 20);
     EXPECT_FALSE(s->For(4));
     EXPECT_FALSE(s->For(0));
+    EXPECT_EQ(two->target, -1) << "no target: the first scramble that passes";
+
+    // Targets, one per level, drawn from the range's candidates or the schedule's.
+    auto t = LevelSchedule::Parse(
+        R"({"seed": 7, "candidates": 40, "ranges": [{"from": 1, "to": 2, "cages": 4, "kinds": 3, "steps": 5, "targets": [80, 65]},
+            {"from": 3, "to": 3, "cages": 3, "kinds": 2, "steps": 5, "targets": [100], "candidates": 9, "breather": true}]})",
+        &why);
+    ASSERT_TRUE(t) << why;
+    EXPECT_EQ(t->For(1)->target, 80);
+    EXPECT_EQ(t->For(2)->target, 65);
+    EXPECT_EQ(t->For(2)->candidates, 40);
+    EXPECT_EQ(t->For(3)->candidates, 9);
+    EXPECT_FALSE(t->ranges[0].breather);
+    EXPECT_TRUE(t->ranges[1].breather);
 
     struct Bad {
         const char* text;
@@ -105,6 +119,18 @@ TEST(LevelSchedule, ReadsRangesAndRefusesBadOnes) {
         {R"({"seed": 1, "ranges": [{"from": 1, "to": 1, "cages": 4, "kinds": 2, "steps": "x"}]})", "not a whole number"},
         {R"({"seed": 1, "ranges": [{"from": 1, "to": 1, "cages": 4, "kinds": 2, "steps": 1}, {"from": 3, "to": 3, "cages": 4, "kinds": 2, "steps": 1}]})",
          "range 2: starts at level 3"},
+        {R"({"seed": 1, "ranges": [{"from": 1, "to": 2, "cages": 4, "kinds": 2, "steps": 1, "targets": [50]}]})",
+         "one target per level"},
+        {R"({"seed": 1, "ranges": [{"from": 1, "to": 1, "cages": 4, "kinds": 2, "steps": 1, "targets": [101]}]})",
+         "0 to 100"},
+        {R"({"seed": 1, "ranges": [{"from": 1, "to": 1, "cages": 4, "kinds": 2, "steps": 1, "targets": 50}]})",
+         "\"targets\" is not a list"},
+        {R"({"seed": 1, "candidates": 0, "ranges": [{"from": 1, "to": 1, "cages": 4, "kinds": 2, "steps": 1}]})",
+         "\"candidates\" must be 1 to 500"},
+        {R"({"seed": 1, "ranges": [{"from": 1, "to": 1, "cages": 4, "kinds": 2, "steps": 1, "candidates": 501}]})",
+         "range 1: \"candidates\" must be"},
+        {R"({"seed": 1, "ranges": [{"from": 1, "to": 1, "cages": 4, "kinds": 2, "steps": 1, "breather": 1}]})",
+         "\"breather\" is not"},
     };
     for (const Bad& b : bad) {
         std::string error;
@@ -156,6 +182,49 @@ TEST(LevelGenerator, KeepsOnlyLevelsTheSolverCanWinAndReScramblesOtherwise) {
     EXPECT_FALSE(none.ok);
     EXPECT_EQ(none.attempts, 3);
     EXPECT_NE(none.error.find("no level kept in 3 scrambles"), std::string::npos) << none.error;
+}
+
+TEST(LevelGenerator, KeepsTheCandidateNearestItsTargetWithinTheTargetsBand) {
+    LevelGenerator::Recipe recipe;
+    recipe.cages = 5;
+    recipe.kinds = 4;
+    recipe.steps = 100;
+    recipe.seed = 4000;
+    recipe.candidates = 12;
+    // Every candidate drawn on its own: its random player's wins, or -1 when it is not kept.
+    std::vector<int> wins;
+    for (int k = 0; k < recipe.candidates; ++k) {
+        auto text = LevelGenerator::Scramble(recipe, 3, recipe.seed + static_cast<std::uint64_t>(k));
+        ASSERT_TRUE(text);
+        auto data = LevelLoader::Parse(*text);
+        ASSERT_TRUE(data);
+        SolveResult solve;
+        const bool kept = LevelGenerator::Rejection(recipe, *data, solve).empty();
+        wins.push_back(kept ? Difficulty::Measure(SolverBoard::FromLevel(*data)).randomWins : -1);
+    }
+    ASSERT_GT(std::count_if(wins.begin(), wins.end(), [](int w) { return w >= 0; }), 2) << "a few to choose from";
+    for (int target : {0, 30, 65, 100}) {
+        SCOPED_TRACE(target);
+        recipe.target = target;
+        LevelGenerator::Result r = LevelGenerator::Generate(recipe, 3);
+        ASSERT_TRUE(r.ok) << r.error;
+        const int got = r.difficulty.randomWins;
+        const auto k = static_cast<std::size_t>(r.seed - recipe.seed);
+        ASSERT_LT(k, wins.size()) << "a drawn candidate";
+        EXPECT_EQ(got, wins[k]);
+        EXPECT_GE(got, LevelGenerator::Floor(target));
+        for (int w : wins) {
+            if (w >= LevelGenerator::Floor(target)) {
+                EXPECT_LE(std::abs(got - target), std::abs(w - target)) << w;
+            }
+        }
+        EXPECT_EQ(r.attempts, recipe.candidates);
+        EXPECT_EQ(r.difficulty.playouts, Difficulty::kPlayouts);
+    }
+    // The bands: a target never keeps a level of a harder band than its own.
+    for (auto [target, floor] : {std::pair{100, 60}, {60, 60}, {59, 10}, {10, 10}, {9, 0}, {0, 0}, {-1, 0}}) {
+        EXPECT_EQ(LevelGenerator::Floor(target), floor) << target;
+    }
 }
 
 TEST(LevelGenerator, GivesTheReasonALevelIsNotKept) {
