@@ -60,17 +60,33 @@ inline std::uint8_t TopKind(const CageSeats& c) {
     return 0;
 }
 
-// How many cats a drop from `src` onto `dst` moves: 0 when the game refuses it (a cage full
-// of one kind takes no part, the destination must be empty or show the run's kind on top).
-inline int Movable(const CageSeats& src, const CageSeats& dst) {
-    if (FullOfOneKind(src) || FullOfOneKind(dst)) return 0;
-    std::array<int, kSeats> run{};
-    std::uint8_t kind = 0;
-    const int len = Run(src, run, kind);
-    if (len == 0 || (!Empty(dst) && TopKind(dst) != kind)) return 0;
-    const int room = EmptySeats(dst);
-    return len < room ? len : room;
+// What a drop needs to know of a cage: the run at its open end and its room.
+struct Top {
+    std::uint8_t kind = 0;  // of the run; 0 for an empty cage
+    std::uint8_t run = 0;
+    std::uint8_t room = 0;  // empty seats
+    bool fixed = false;     // full of one kind: takes no part in a move
+};
+
+inline Top TopOf(const CageSeats& c) {
+    std::array<int, kSeats> seats{};
+    Top t;
+    t.run = static_cast<std::uint8_t>(Run(c, seats, t.kind));
+    t.room = static_cast<std::uint8_t>(EmptySeats(c));
+    t.fixed = FullOfOneKind(c);
+    return t;
 }
+
+// How many cats a drop from a cage onto another moves: 0 when the game refuses it (a cage
+// full of one kind takes no part, the destination must be empty or show the run's kind on
+// top).
+inline int Moved(const Top& src, const Top& dst) {
+    if (src.run == 0 || src.fixed || dst.fixed) return 0;
+    if (dst.room < kSeats && dst.kind != src.kind) return 0;
+    return src.run < dst.room ? src.run : dst.room;
+}
+
+inline int Movable(const CageSeats& src, const CageSeats& dst) { return Moved(TopOf(src), TopOf(dst)); }
 
 // Applies one drop; returns how many cats moved.
 inline int Apply(State& st, int from, int to) {

@@ -1,8 +1,6 @@
 #include "editor/Difficulty.h"
 
-#include <algorithm>
 #include <array>
-#include <vector>
 
 #include "editor/BoardRules.h"
 
@@ -48,25 +46,22 @@ bool OneKind(const CageSeats& c) {
 }
 
 // How much the greedy player likes a legal move, by what it does: higher is better.
-int Liking(const State& st, int from, int to, int moved) {
-    const CageSeats& src = st.cages[from];
-    const CageSeats& dst = st.cages[to];
-    std::array<int, kSeats> run{};
-    std::uint8_t kind = 0;
-    const bool whole = Run(src, run, kind) == moved;
-    const bool srcOneKind = OneKind(src);
-    if (Empty(dst)) return srcOneKind ? 0 : 1;  // into an empty cage: worth it when it uncovers cats
-    if (!whole) return 0;                        // splits a run
-    if (OneKind(dst)) return EmptySeats(dst) == moved ? 4 : 3;  // completes, or builds a cage of one kind
+int Liking(const State& st, int from, int to, const Top& src, const Top& dst, int moved) {
+    const bool srcOneKind = OneKind(st.cages[from]);
+    if (dst.room == kSeats) return srcOneKind ? 0 : 1;  // into an empty cage: worth it when it uncovers cats
+    if (src.run != moved) return 0;                      // splits a run
+    if (OneKind(st.cages[to])) return dst.room == moved ? 4 : 3;  // completes, or builds a cage of one kind
     return srcOneKind ? 0 : 2;  // extends a run on a mixed cage, from a mixed cage
 }
 
 // No legal move is left, and the board is not won.
 bool Stuck(const State& st) {
+    std::array<Top, kMaxCages> tops{};
+    for (int i = 0; i < st.n; ++i) tops[i] = TopOf(st.cages[i]);
     for (int from = 0; from < st.n; ++from) {
-        if (Empty(st.cages[from])) continue;
+        if (tops[from].run == 0) continue;
         for (int to = 0; to < st.n; ++to) {
-            if (to != from && Movable(st.cages[from], st.cages[to]) > 0) return false;
+            if (to != from && Moved(tops[from], tops[to]) > 0) return false;
         }
     }
     return !Won(st);
@@ -77,40 +72,64 @@ std::uint64_t Hash(const State& st) {
     for (int i = 0; i < st.n; ++i) {
         for (std::uint8_t k : st.cages[i]) h = (h ^ k) * 0x100000001B3ull;
     }
-    return h;
+    return h | 1;  // 0 marks a free slot
 }
+
+// The boards of one game, by hash: a game has at most a few hundred.
+class SeenBoards {
+public:
+    bool Has(std::uint64_t h) const {
+        for (std::size_t i = h & kMask; slots_[i] != 0; i = (i + 1) & kMask) {
+            if (slots_[i] == h) return true;
+        }
+        return false;
+    }
+    void Add(std::uint64_t h) {
+        if (count_ * 2 >= slots_.size()) return;  // full enough: forget the rest
+        std::size_t i = h & kMask;
+        for (; slots_[i] != 0; i = (i + 1) & kMask) {
+            if (slots_[i] == h) return;
+        }
+        slots_[i] = h;
+        ++count_;
+    }
+
+private:
+    static constexpr std::size_t kMask = 1023;
+    std::array<std::uint64_t, kMask + 1> slots_{};
+    std::size_t count_ = 0;
+};
 
 // The greedy player's ranking of a move: a move that wins, then one that leaves a move to
 // make, then one that leads to a board not seen in this game, then its liking.
-int Rank(const State& st, int from, int to, int moved, const std::vector<std::uint64_t>& seen) {
+int Rank(const State& st, int from, int to, const Top& src, const Top& dst, int moved, const SeenBoards& seen) {
     State next = st;
     Apply(next, from, to);
     if (Won(next)) return 1000;
-    int rank = Liking(st, from, to, moved);
-    if (std::find(seen.begin(), seen.end(), Hash(next)) == seen.end()) rank += 10;
+    int rank = Liking(st, from, to, src, dst, moved);
+    if (!seen.Has(Hash(next))) rank += 10;
     if (!Stuck(next)) rank += 100;
     return rank;
 }
 
 bool Playout(State st, Difficulty::Player player, Stream& rng, int maxMoves) {
     std::array<Move, kMaxCages * kMaxCages> moves{};
-    std::vector<std::uint64_t> seen;
+    std::array<Top, kMaxCages> tops{};
     const bool greedy = player == Difficulty::Player::Greedy;
-    if (greedy) {
-        seen.reserve(static_cast<std::size_t>(maxMoves) + 1);
-        seen.push_back(Hash(st));
-    }
+    SeenBoards seen;
+    if (greedy) seen.Add(Hash(st));
     for (int m = 0; m < maxMoves; ++m) {
         if (Won(st)) return true;
+        for (int i = 0; i < st.n; ++i) tops[i] = TopOf(st.cages[i]);
         int count = 0, best = -1;
         for (int from = 0; from < st.n; ++from) {
-            if (Empty(st.cages[from])) continue;
+            if (tops[from].run == 0) continue;
             for (int to = 0; to < st.n; ++to) {
                 if (to == from) continue;
-                const int moved = Movable(st.cages[from], st.cages[to]);
+                const int moved = Moved(tops[from], tops[to]);
                 if (moved == 0) continue;
                 if (greedy) {
-                    const int rank = Rank(st, from, to, moved, seen);
+                    const int rank = Rank(st, from, to, tops[from], tops[to], moved, seen);
                     if (rank < best) continue;
                     if (rank > best) best = rank, count = 0;
                 }
@@ -120,7 +139,7 @@ bool Playout(State st, Difficulty::Player player, Stream& rng, int maxMoves) {
         if (count == 0) return false;  // stuck
         const Move move = moves[rng.Below(count)];
         Apply(st, move.from, move.to);
-        if (greedy) seen.push_back(Hash(st));
+        if (greedy) seen.Add(Hash(st));
     }
     return Won(st);
 }
