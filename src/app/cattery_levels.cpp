@@ -18,6 +18,10 @@
 //       line {"solvable": true|false, "moves": N|null, "states": N, "solution": [[from, to],
 //       ...], "playouts": 100, "seed": N, "randomWins": N, "greedyWins": N} with cages
 //       numbered in board order from 0 (left column, right column, extra cage).
+//   cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--seed N]
+//       the picture of the curve: each level's target (from the schedule, default
+//       levels/schedule.json) against what the player models won and its shortest win, as
+//       SVG (default docs/difficulty-curve.svg), with --png also drawn as a PNG.
 //   cattery-levels tutorial DIR --levels 1,2 [--out FILE]
 //       the tutorial configuration for those levels of DIR: the presses of their shortest
 //       wins (default output: standard output).
@@ -34,6 +38,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/LevelLoader.h"
+#include "editor/CurvePicture.h"
 #include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
 #include "editor/LevelGenerator.h"
@@ -41,6 +46,8 @@
 #include "editor/Solver.h"
 #include "editor/TutorialMaker.h"
 #include "platform/Platform.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/SvgRasterizer.h"
 
 namespace {
 
@@ -51,6 +58,7 @@ int Usage() {
         "usage: cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE]\n"
         "       cattery-levels verify DIR [--seed N]\n"
         "       cattery-levels solve FILE [--extra-cage] [--json] [--seed N]\n"
+        "       cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--seed N]\n"
         "       cattery-levels tutorial DIR --levels N[,N...] [--out FILE]\n",
         stderr);
     return 2;
@@ -115,6 +123,15 @@ std::optional<LevelConfig::Data> ReadLevel(const std::string& path) {
     return data;
 }
 
+std::optional<LevelSchedule> ReadSchedule(const std::string& path) {
+    auto text = ReadText(path);
+    if (!text) return std::nullopt;
+    std::string why;
+    auto schedule = LevelSchedule::Parse(*text, &why);
+    if (!schedule) std::fprintf(stderr, "cattery-levels: %s: %s\n", path.c_str(), why.c_str());
+    return schedule;
+}
+
 std::string LevelFile(const std::string& dir, int n) { return dir + "/Level_" + std::to_string(n) + ".json"; }
 
 bool WriteTutorial(const std::string& dir, const std::vector<int>& levels, const std::string& out) {
@@ -149,14 +166,8 @@ int Generate(Args args) {
         !NoneLeft(args)) {
         return Usage();
     }
-    auto text = ReadText(schedulePath);
-    if (!text) return 1;
-    std::string why;
-    auto schedule = LevelSchedule::Parse(*text, &why);
-    if (!schedule) {
-        std::fprintf(stderr, "cattery-levels: %s: %s\n", schedulePath.c_str(), why.c_str());
-        return 1;
-    }
+    auto schedule = ReadSchedule(schedulePath);
+    if (!schedule) return 1;
     int first = 1, last = schedule->LastLevel();
     if ((!from.empty() && !ParseInt(from, first)) || (!to.empty() && !ParseInt(to, last)) || first < 1 ||
         last > schedule->LastLevel() || first > last) {
@@ -284,6 +295,49 @@ int Solve(Args args) {
     return r.exhausted ? 1 : 0;
 }
 
+int Curve(Args args) {
+    std::string schedulePath = "levels/schedule.json", out = "docs/difficulty-curve.svg", png;
+    std::uint64_t seed = Difficulty::kSeed;
+    if (!TakeValue(args, "--schedule", schedulePath) || !TakeValue(args, "--out", out) || !TakeValue(args, "--png", png) ||
+        !TakeSeed(args, seed) || args.size() != 1) {
+        return Usage();
+    }
+    auto schedule = ReadSchedule(schedulePath);
+    if (!schedule) return 1;
+    std::vector<CurvePicture::Point> points;
+    for (const auto& r : LevelCheck::CheckDir(args[0], seed)) {
+        if (!r.ok) {
+            std::fprintf(stderr, "cattery-levels: level %d: %s %s\n", r.level, r.file.c_str(), r.error.c_str());
+            return 1;
+        }
+        CurvePicture::Point p{.level = r.level,
+                              .random = r.difficulty.RandomPercent(),
+                              .greedy = r.difficulty.GreedyPercent(),
+                              .moves = r.moves};
+        if (auto recipe = schedule->For(r.level)) p.target = recipe->target;
+        for (const auto& range : schedule->ranges) {
+            if (r.level >= range.from && r.level <= range.to) p.breather = range.breather;
+        }
+        points.push_back(p);
+    }
+    const std::string svg = CurvePicture::Svg(points);
+    if (!engine::Files::WriteAllText(out, svg)) {
+        std::fprintf(stderr, "cattery-levels: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("curve of %zu level(s) written to %s\n", points.size(), out.c_str());
+    if (png.empty()) return 0;
+    engine::SpriteAsset sprite{.name = "curve", .svgText = svg};
+    engine::SvgRasterizer raster;
+    const engine::PixelImage image = raster.Rasterize(sprite, 1920, 920);
+    if (image.empty() || !engine::PngCodec::Write(png, image)) {
+        std::fprintf(stderr, "cattery-levels: cannot draw %s\n", png.c_str());
+        return 1;
+    }
+    std::printf("drawn to %s\n", png.c_str());
+    return 0;
+}
+
 int Tutorial(Args args) {
     std::string levels, out;
     if (!TakeValue(args, "--levels", levels) || !TakeValue(args, "--out", out) || args.size() != 1 || levels.empty()) {
@@ -314,5 +368,6 @@ int main(int argc, char** argv) {
     if (command == "verify") return Verify(args);
     if (command == "solve") return Solve(args);
     if (command == "tutorial") return Tutorial(args);
+    if (command == "curve") return Curve(args);
     return Usage();
 }

@@ -143,10 +143,11 @@ LevelGenerator::Result LevelGenerator::Generate(const Recipe& recipe, int level,
         r.error.clear();
         return r;
     };
-    // With a target, the candidates nearest it are tried first, within the target's band.
-    const int pool = recipe.target >= 0 ? std::clamp(recipe.candidates, 1, maxAttempts) : 0;
+    // With a target, the first `pool` candidates are drawn before any is tried, nearest the
+    // target first; later ones (when none of those passed) are tried as they come.
+    const int pool = recipe.target >= 0 ? std::clamp(recipe.candidates, 1, maxAttempts) : 1;
     std::vector<Candidate> candidates;
-    for (int a = 0; a < pool; ++a) {
+    for (int a = 0; a < maxAttempts; ++a) {
         ++r.attempts;
         std::string error;
         auto c = Draw(recipe, level, recipe.seed + static_cast<std::uint64_t>(a), error);
@@ -154,32 +155,23 @@ LevelGenerator::Result LevelGenerator::Generate(const Recipe& recipe, int level,
             r.error = error;
             return r;
         }
-        c->randomWins = RandomPercent(c->data);
-        if (c->randomWins >= Floor(recipe.target)) candidates.push_back(std::move(*c));
-    }
-    std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
-        return std::abs(a.randomWins - recipe.target) < std::abs(b.randomWins - recipe.target);
-    });
-    for (Candidate& c : candidates) {
-        SolveResult solve;
-        std::string why = Rejection(recipe, c.data, solve);
-        if (why.empty()) return keep(c, solve);
-        r.error = why;
-    }
-    if (pool > 0 && r.error.empty()) r.error = "no scramble within the target's band";
-    for (int a = pool; a < maxAttempts; ++a) {
-        ++r.attempts;
-        std::string error;
-        auto c = Draw(recipe, level, recipe.seed + static_cast<std::uint64_t>(a), error);
-        if (!c) {
-            r.error = error;
-            return r;
+        if (recipe.target >= 0) c->randomWins = RandomPercent(c->data);
+        if (c->randomWins >= Floor(recipe.target)) {
+            candidates.push_back(std::move(*c));
+        } else {
+            r.error = "below the target's band";
         }
-        SolveResult solve;
-        std::string why = Rejection(recipe, c->data, solve);
-        if (why.empty() && pool > 0 && RandomPercent(c->data) < Floor(recipe.target)) why = "below the target's band";
-        if (why.empty()) return keep(*c, solve);
-        r.error = why;
+        if (a + 1 < pool) continue;
+        std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
+            return std::abs(x.randomWins - recipe.target) < std::abs(y.randomWins - recipe.target);
+        });
+        for (Candidate& k : candidates) {
+            SolveResult solve;
+            std::string why = Rejection(recipe, k.data, solve);
+            if (why.empty()) return keep(k, solve);
+            r.error = why;
+        }
+        candidates.clear();
     }
     r.error = "no level kept in " + std::to_string(maxAttempts) + " scrambles (last: " + r.error + ")";
     return r;

@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "board/LevelLoader.h"
+#include "editor/CurvePicture.h"
 #include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
 #include "editor/LevelGenerator.h"
 #include "editor/LevelSchedule.h"
 #include "platform/Platform.h"
+#include "platform/render/SvgRasterizer.h"
 
 namespace fs = std::filesystem;
 
@@ -344,5 +346,56 @@ TEST(LevelTool, SolveAndVerifyFromTheCommandLine) {
     EXPECT_NE(ok.out.find("random% greedy%"), std::string::npos) << ok.out;
     EXPECT_NE(ok.out.find("100 playouts a player and level (seed 1)"), std::string::npos) << ok.out;
     EXPECT_NE(RunTool("verify " + dir.path + "/nothing-here").status, 0);
+    // The curve's picture from the level files and a schedule.
+    dir.Write("schedule.json", R"({"seed": 1, "ranges": [{"from": 1, "to": 1, "cages": 3, "kinds": 2, "steps": 5, "targets": [70]}]})");
+    ToolRun curve = RunTool("curve " + dir.path + " --schedule " + dir.path + "/schedule.json --out " + dir.path + "/c.svg");
+    EXPECT_EQ(curve.status, 0) << curve.out;
+    auto svg = engine::Files::ReadAllText(dir.path + "/c.svg");
+    ASSERT_TRUE(svg);
+    EXPECT_TRUE(svg->starts_with("<svg")) << *svg;
+    EXPECT_NE(RunTool("curve " + dir.path + " --schedule " + dir.path + "/missing.json").status, 0);
     EXPECT_EQ(RunTool("frobnicate").status, 2);
+}
+
+TEST(CurvePicture, DrawsEachLevelsFiguresAndBreaksTheTargetWhereALevelHasNone) {
+    std::vector<CurvePicture::Point> points = {
+        {.level = 1, .target = -1, .random = 100, .greedy = 100, .moves = 3},
+        {.level = 2, .target = 80, .random = 78, .greedy = 90, .moves = 5},
+        {.level = 3, .target = 40, .random = 41, .greedy = 60, .moves = 9},
+        {.level = 4, .target = 95, .breather = true, .random = 96, .greedy = 97, .moves = 4},
+    };
+    const std::string svg = CurvePicture::Svg(points);
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+        return n;
+    };
+    // Two dots a level (random, greedy) and two in the legend; one breather mark and its key.
+    EXPECT_EQ(count("<circle"), 2 * points.size() + 2);
+    EXPECT_EQ(count("l-4,7 h8 z"), 2u);
+    // The target's line starts at level 2; the random player's runs through all four.
+    const std::size_t target = svg.find("stroke-dasharray=\"5,3\" points=\"");
+    ASSERT_NE(target, std::string::npos);
+    const std::string targetPoints = svg.substr(target, svg.find("\"/>", target) - target);
+    EXPECT_EQ(std::count(targetPoints.begin(), targetPoints.end(), ','), 3 + 1) << targetPoints;  // 3 points, 1 in the dash
+    // The document draws: librsvg reads it whole. Its text is left out here: that would load
+    // the system's fonts, whose caches the leak checker counts.
+    std::string shapes = svg;
+    for (std::size_t at; (at = shapes.find("<text")) != std::string::npos;) {
+        shapes.erase(at, shapes.find("</text>", at) + 7 - at);
+    }
+    ASSERT_NE(shapes.size(), svg.size());
+    engine::SvgRasterizer raster;
+    engine::SpriteAsset sprite{.name = "curve", .svgText = shapes};
+    const engine::PixelImage img = raster.Rasterize(sprite, 960, 460);
+    ASSERT_FALSE(img.empty());
+    int blue = 0;  // the random player's dots and line
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint8_t* p = img.At(x, y);
+            blue += p[0] < 90 && p[1] > 90 && p[1] < 130 && p[2] > 180 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 20);
+    EXPECT_EQ(img.At(2, 2)[0], 255) << "a white ground";
 }
