@@ -1,5 +1,6 @@
-// The level solver's throughput and the verification of the shipped levels (target: all
-// 200 verified in under 2 s in a release build), and one generated level on the editor.
+// The level solver's throughput, the player models' figures and the verification of the
+// shipped levels (target: all 200 verified and measured in under 2 s in a release build), and
+// one generated level on the editor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "board/LevelLoader.h"
+#include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
 #include "editor/LevelGenerator.h"
 #include "editor/Solver.h"
@@ -61,7 +63,18 @@ void BM_SolverHardestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverHardestLevel)->Unit(benchmark::kMillisecond);
 
-// `cattery-levels verify assets/NewLevels` without the printing: read, check, solve all.
+// The random and greedy players' 100 playouts on every shipped level.
+void BM_PlayerModelsOnShippedLevels(benchmark::State& state) {
+    const auto boards = ShippedBoards();
+    for (auto _ : state) {
+        for (const auto& b : boards) benchmark::DoNotOptimize(Difficulty::Measure(b).randomWins);
+    }
+    state.counters["levels"] = static_cast<double>(boards.size());
+}
+BENCHMARK(BM_PlayerModelsOnShippedLevels)->Unit(benchmark::kMillisecond);
+
+// `cattery-levels verify assets/NewLevels` without the printing: read, check, solve and
+// measure all.
 void BM_VerifyShippedLevels(benchmark::State& state) {
     std::size_t levels = 0;
     for (auto _ : state) {

@@ -5,15 +5,23 @@
 //       save) on a virtual clock, for the schedule's levels (default levels/schedule.json,
 //       into assets/NewLevels); keeps only levels the solver proves winnable without the
 //       extra cage that start with no cage full of one kind, re-scrambling with the next seed
-//       otherwise. --tutorial also writes the tutorials of the schedule's tutorial levels.
-//   cattery-levels verify DIR
+//       otherwise; a level with a target keeps the candidate scramble nearest it. Prints each
+//       level's target and what it got. --tutorial also writes the tutorials of the
+//       schedule's tutorial levels.
+//   cattery-levels verify DIR [--seed N]
 //       checks every Level_<n>.json of DIR: it reads, fits the board limits and is winnable
-//       without the extra cage; prints each level's shortest win, the states explored and
+//       without the extra cage; prints each level's shortest win, the states explored, the
+//       player models' wins (editor/Difficulty.h, playouts seeded with N, default 1) and
 //       the curve. Exit 1 on any failure.
-//   cattery-levels solve FILE [--extra-cage] [--json]
-//       the shortest win of one level file; --json prints one line
-//       {"solvable": true|false, "moves": N|null, "states": N, "solution": [[from, to], ...]}
-//       with cages numbered in board order from 0 (left column, right column, extra cage).
+//   cattery-levels solve FILE [--extra-cage] [--json] [--seed N]
+//       the shortest win of one level file and its player models' wins; --json prints one
+//       line {"solvable": true|false, "moves": N|null, "states": N, "solution": [[from, to],
+//       ...], "playouts": 100, "seed": N, "randomWins": N, "greedyWins": N} with cages
+//       numbered in board order from 0 (left column, right column, extra cage).
+//   cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--seed N]
+//       the picture of the curve: each level's target (from the schedule, default
+//       levels/schedule.json) against what the player models won and its shortest win, as
+//       SVG (default docs/difficulty-curve.svg), with --png also drawn as a PNG.
 //   cattery-levels tutorial DIR --levels 1,2 [--out FILE]
 //       the tutorial configuration for those levels of DIR: the presses of their shortest
 //       wins (default output: standard output).
@@ -31,12 +39,16 @@
 #include <nlohmann/json.hpp>
 
 #include "board/LevelLoader.h"
+#include "editor/CurvePicture.h"
+#include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
 #include "editor/LevelGenerator.h"
 #include "editor/LevelSchedule.h"
 #include "editor/Solver.h"
 #include "editor/TutorialMaker.h"
 #include "platform/Platform.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/SvgRasterizer.h"
 
 namespace {
 
@@ -45,8 +57,9 @@ using Args = std::vector<std::string>;
 int Usage() {
     std::fputs(
         "usage: cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE]\n"
-        "       cattery-levels verify DIR\n"
-        "       cattery-levels solve FILE [--extra-cage] [--json]\n"
+        "       cattery-levels verify DIR [--seed N]\n"
+        "       cattery-levels solve FILE [--extra-cage] [--json] [--seed N]\n"
+        "       cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--seed N]\n"
         "       cattery-levels tutorial DIR --levels N[,N...] [--out FILE]\n"
         "       cattery-levels --version\n",
         stderr);
@@ -71,6 +84,18 @@ bool TakeValue(Args& args, std::string_view name, std::string& out) {
         return true;
     }
     return true;
+}
+
+// Takes "--seed N" out of args (default: the player models' own seed); false when malformed.
+bool TakeSeed(Args& args, std::uint64_t& seed) {
+    std::string text;
+    if (!TakeValue(args, "--seed", text)) return false;
+    seed = Difficulty::kSeed;
+    if (text.empty()) return true;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size()) return true;
+    std::fprintf(stderr, "cattery-levels: --seed wants a whole number >= 0\n");
+    return false;
 }
 
 bool TakeFlag(Args& args, std::string_view name) {
@@ -98,6 +123,15 @@ std::optional<LevelConfig::Data> ReadLevel(const std::string& path) {
     auto data = LevelLoader::Parse(*text, &why);
     if (!data) std::fprintf(stderr, "cattery-levels: %s is not a level: %s\n", path.c_str(), why.c_str());
     return data;
+}
+
+std::optional<LevelSchedule> ReadSchedule(const std::string& path) {
+    auto text = ReadText(path);
+    if (!text) return std::nullopt;
+    std::string why;
+    auto schedule = LevelSchedule::Parse(*text, &why);
+    if (!schedule) std::fprintf(stderr, "cattery-levels: %s: %s\n", path.c_str(), why.c_str());
+    return schedule;
 }
 
 std::string LevelFile(const std::string& dir, int n) { return dir + "/Level_" + std::to_string(n) + ".json"; }
@@ -134,14 +168,8 @@ int Generate(Args args) {
         !NoneLeft(args)) {
         return Usage();
     }
-    auto text = ReadText(schedulePath);
-    if (!text) return 1;
-    std::string why;
-    auto schedule = LevelSchedule::Parse(*text, &why);
-    if (!schedule) {
-        std::fprintf(stderr, "cattery-levels: %s: %s\n", schedulePath.c_str(), why.c_str());
-        return 1;
-    }
+    auto schedule = ReadSchedule(schedulePath);
+    if (!schedule) return 1;
     int first = 1, last = schedule->LastLevel();
     if ((!from.empty() && !ParseInt(from, first)) || (!to.empty() && !ParseInt(to, last)) || first < 1 ||
         last > schedule->LastLevel() || first > last) {
@@ -165,8 +193,11 @@ int Generate(Args args) {
             std::fprintf(stderr, "cattery-levels: cannot write %s\n", LevelFile(out, n).c_str());
             return 1;
         }
-        std::printf("level %3d: %2d cages %2d kinds %3d steps -> %2d moves, %7llu states (seed %llu, %d scramble%s)\n", n,
-                    recipe.cages, recipe.kinds, recipe.steps, r.solve.moves, static_cast<unsigned long long>(r.solve.states),
+        const std::string target = recipe.target >= 0 ? std::to_string(recipe.target) + " %" : "none";
+        std::printf("level %3d: %2d cages %2d kinds %3d steps, target %6s -> random %3.0f %%, greedy %3.0f %%, %2d moves, "
+                    "%7llu states (seed %llu, %d scramble%s)\n",
+                    n, recipe.cages, recipe.kinds, recipe.steps, target.c_str(), r.difficulty.RandomPercent(),
+                    r.difficulty.GreedyPercent(), r.solve.moves, static_cast<unsigned long long>(r.solve.states),
                     static_cast<unsigned long long>(r.seed), r.attempts, r.attempts == 1 ? "" : "s");
         std::fflush(stdout);
     }
@@ -176,13 +207,14 @@ int Generate(Args args) {
 }
 
 int Verify(Args args) {
-    if (args.size() != 1) return Usage();
-    const auto reports = LevelCheck::CheckDir(args[0]);
+    std::uint64_t seed = Difficulty::kSeed;
+    if (!TakeSeed(args, seed) || args.size() != 1) return Usage();
+    const auto reports = LevelCheck::CheckDir(args[0], seed);
     int failures = 0;
     std::uint64_t states = 0;
     int longest = 1;
     for (const auto& r : reports) longest = std::max(longest, r.moves);
-    std::printf("level  cages kinds  moves   states  curve (moves)\n");
+    std::printf("level  cages kinds  moves   states  random%% greedy%%  curve (moves)\n");
     for (const auto& r : reports) {
         states += r.states;
         if (!r.ok) {
@@ -191,35 +223,52 @@ int Verify(Args args) {
             continue;
         }
         const int bar = std::max(1, r.moves * 40 / longest);
-        std::printf("%5d  %5d %5d  %5d %8llu  %s\n", r.level, r.cages, r.kinds, r.moves,
-                    static_cast<unsigned long long>(r.states), std::string(static_cast<std::size_t>(bar), '#').c_str());
+        std::printf("%5d  %5d %5d  %5d %8llu  %7.0f %7.0f  %s\n", r.level, r.cages, r.kinds, r.moves,
+                    static_cast<unsigned long long>(r.states), r.difficulty.RandomPercent(),
+                    r.difficulty.GreedyPercent(), std::string(static_cast<std::size_t>(bar), '#').c_str());
     }
-    // The curve by tens of levels: shortest, mean and longest win.
-    std::map<int, std::vector<int>> groups;
+    // The curve by tens of levels: shortest, mean and longest win; the player models' mean
+    // and the random player's lowest.
+    std::map<int, std::vector<const LevelCheck::Report*>> groups;
     for (const auto& r : reports) {
-        if (r.ok) groups[(r.level - 1) / 10].push_back(r.moves);
+        if (r.ok) groups[(r.level - 1) / 10].push_back(&r);
     }
-    std::printf("\nlevels     moves min  mean  max\n");
-    for (const auto& [g, moves] : groups) {
-        double sum = 0;
-        for (int m : moves) sum += m;
-        std::printf("%3d-%-3d    %9d %5.1f %4d\n", g * 10 + 1, g * 10 + 10, *std::min_element(moves.begin(), moves.end()),
-                    sum / static_cast<double>(moves.size()), *std::max_element(moves.begin(), moves.end()));
+    std::printf("\nlevels     moves min  mean  max   random%% mean  min   greedy%% mean\n");
+    for (const auto& [g, group] : groups) {
+        double moves = 0, random = 0, greedy = 0, lowest = 100;
+        int shortest = group.front()->moves, most = shortest;
+        for (const auto* r : group) {
+            moves += r->moves;
+            random += r->difficulty.RandomPercent();
+            greedy += r->difficulty.GreedyPercent();
+            lowest = std::min(lowest, r->difficulty.RandomPercent());
+            shortest = std::min(shortest, r->moves);
+            most = std::max(most, r->moves);
+        }
+        const auto n = static_cast<double>(group.size());
+        std::printf("%3d-%-3d    %9d %5.1f %4d   %12.1f %4.0f   %12.1f\n", g * 10 + 1, g * 10 + 10, shortest, moves / n,
+                    most, random / n, lowest, greedy / n);
     }
-    std::printf("\n%zu level(s), %d failed, %llu states explored\n", reports.size(), failures,
-                static_cast<unsigned long long>(states));
+    std::printf("\n%zu level(s), %d failed, %llu states explored, %d playouts a player and level (seed %llu)\n",
+                reports.size(), failures, static_cast<unsigned long long>(states), Difficulty::kPlayouts,
+                static_cast<unsigned long long>(seed));
     return failures == 0 ? 0 : 1;
 }
 
 int Solve(Args args) {
     const bool extra = TakeFlag(args, "--extra-cage");
     const bool json = TakeFlag(args, "--json");
-    if (args.size() != 1) return Usage();
+    std::uint64_t seed = Difficulty::kSeed;
+    if (!TakeSeed(args, seed) || args.size() != 1) return Usage();
     auto data = ReadLevel(args[0]);
     if (!data) return 1;
     Solver::Options o;
     o.extraCage = extra;
-    const SolveResult r = Solver::Solve(SolverBoard::FromLevel(*data), o);
+    SolverBoard board = SolverBoard::FromLevel(*data);
+    const SolveResult r = Solver::Solve(board, o);
+    // The player models play the board the solver played, the extra cage last.
+    if (extra) board.cages.push_back({SolverBoard::kEmpty, SolverBoard::kEmpty, SolverBoard::kEmpty, SolverBoard::kEmpty});
+    const Difficulty::Figures d = Difficulty::Measure(board, {.seed = seed});
     if (json) {
         nlohmann::ordered_json j;
         j["solvable"] = r.solvable;
@@ -227,8 +276,14 @@ int Solve(Args args) {
         j["states"] = r.states;
         j["solution"] = nlohmann::ordered_json::array();
         for (auto [f, t] : r.solution) j["solution"].push_back({f, t});
+        j["playouts"] = d.playouts;
+        j["seed"] = seed;
+        j["randomWins"] = d.randomWins;
+        j["greedyWins"] = d.greedyWins;
         std::printf("%s\n", j.dump().c_str());
-    } else if (r.solvable) {
+        return r.exhausted ? 1 : 0;
+    }
+    if (r.solvable) {
         std::printf("winnable%s in %d moves (%llu states explored):", extra ? " with the extra cage" : "", r.moves,
                     static_cast<unsigned long long>(r.states));
         for (auto [f, t] : r.solution) std::printf(" %d>%d", f, t);
@@ -237,7 +292,52 @@ int Solve(Args args) {
         std::printf("%s%s (%llu states explored)\n", r.exhausted ? "undecided: the solver gave up" : "not winnable",
                     extra ? " with the extra cage" : " without the extra cage", static_cast<unsigned long long>(r.states));
     }
+    std::printf("random player wins %d of %d playouts, greedy player %d (seed %llu)\n", d.randomWins, d.playouts,
+                d.greedyWins, static_cast<unsigned long long>(seed));
     return r.exhausted ? 1 : 0;
+}
+
+int Curve(Args args) {
+    std::string schedulePath = "levels/schedule.json", out = "docs/difficulty-curve.svg", png;
+    std::uint64_t seed = Difficulty::kSeed;
+    if (!TakeValue(args, "--schedule", schedulePath) || !TakeValue(args, "--out", out) || !TakeValue(args, "--png", png) ||
+        !TakeSeed(args, seed) || args.size() != 1) {
+        return Usage();
+    }
+    auto schedule = ReadSchedule(schedulePath);
+    if (!schedule) return 1;
+    std::vector<CurvePicture::Point> points;
+    for (const auto& r : LevelCheck::CheckDir(args[0], seed)) {
+        if (!r.ok) {
+            std::fprintf(stderr, "cattery-levels: level %d: %s %s\n", r.level, r.file.c_str(), r.error.c_str());
+            return 1;
+        }
+        CurvePicture::Point p{.level = r.level,
+                              .random = r.difficulty.RandomPercent(),
+                              .greedy = r.difficulty.GreedyPercent(),
+                              .moves = r.moves};
+        if (auto recipe = schedule->For(r.level)) p.target = recipe->target;
+        for (const auto& range : schedule->ranges) {
+            if (r.level >= range.from && r.level <= range.to) p.breather = range.breather;
+        }
+        points.push_back(p);
+    }
+    const std::string svg = CurvePicture::Svg(points);
+    if (!engine::Files::WriteAllText(out, svg)) {
+        std::fprintf(stderr, "cattery-levels: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("curve of %zu level(s) written to %s\n", points.size(), out.c_str());
+    if (png.empty()) return 0;
+    engine::SpriteAsset sprite{.name = "curve", .svgText = svg};
+    engine::SvgRasterizer raster;
+    const engine::PixelImage image = raster.Rasterize(sprite, 1920, 920);
+    if (image.empty() || !engine::PngCodec::Write(png, image)) {
+        std::fprintf(stderr, "cattery-levels: cannot draw %s\n", png.c_str());
+        return 1;
+    }
+    std::printf("drawn to %s\n", png.c_str());
+    return 0;
 }
 
 int Tutorial(Args args) {
@@ -270,6 +370,7 @@ int main(int argc, char** argv) {
     if (command == "verify") return Verify(args);
     if (command == "solve") return Solve(args);
     if (command == "tutorial") return Tutorial(args);
+    if (command == "curve") return Curve(args);
     if (command == "--version") {
         std::printf("cattery-levels %s\n", CATTERY_VERSION);
         return 0;

@@ -10,7 +10,7 @@
 #include "editor/Solver.h"
 #include "platform/Platform.h"
 
-LevelCheck::Report LevelCheck::CheckText(int level, const std::string& file, std::string_view text) {
+LevelCheck::Report LevelCheck::CheckText(int level, const std::string& file, std::string_view text, std::uint64_t seed) {
     Report r;
     r.level = level;
     r.file = file;
@@ -48,6 +48,7 @@ LevelCheck::Report LevelCheck::CheckText(int level, const std::string& file, std
         return r;
     }
     r.moves = s.moves;
+    r.difficulty = Difficulty::Measure(board, {.seed = seed});
     r.ok = true;
     return r;
 }
@@ -63,7 +64,7 @@ int LevelCheck::LevelNumberOf(std::string_view name) {
     return n;
 }
 
-std::vector<LevelCheck::Report> LevelCheck::CheckDir(const std::string& dir) {
+std::vector<LevelCheck::Report> LevelCheck::CheckDir(const std::string& dir, std::uint64_t seed) {
     std::map<int, std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
@@ -98,7 +99,7 @@ std::vector<LevelCheck::Report> LevelCheck::CheckDir(const std::string& dir) {
             out.push_back(r);
             continue;
         }
-        out.push_back(CheckText(n, it->second, *text));
+        out.push_back(CheckText(n, it->second, *text, seed));
     }
     return out;
 }

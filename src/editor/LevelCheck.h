@@ -2,12 +2,15 @@
 // Checks shipped level files: each reads with the game's level reader, stays within the
 // board limits (at most 11 cages, at most 12 kinds: the cat skins in use at the start), and
 // can be won without the extra cage. Gives each level's shortest win and the states the
-// solver explored for it, the difficulty figures of the level curve.
+// solver explored for it and how often the player models win it (editor/Difficulty.h): the
+// difficulty figures of the level curve.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "editor/Difficulty.h"
 
 class LevelCheck {
 public:
@@ -23,12 +26,14 @@ public:
         int kinds = 0;
         int moves = -1;           // shortest win
         std::uint64_t states = 0;  // states the solver explored
+        Difficulty::Figures difficulty;  // the player models' wins, measured with `seed`
     };
 
-    static Report CheckText(int level, const std::string& file, std::string_view text);
+    static Report CheckText(int level, const std::string& file, std::string_view text,
+                            std::uint64_t seed = Difficulty::kSeed);
     // Every "Level_<n>.json" in `dir`, by level number. A number missing between 1 and the
     // highest is a failed report of its own; so is a folder without level files.
-    static std::vector<Report> CheckDir(const std::string& dir);
+    static std::vector<Report> CheckDir(const std::string& dir, std::uint64_t seed = Difficulty::kSeed);
     // The level number of a file name "Level_<n>.json" (no leading zeros), or 0.
     static int LevelNumberOf(std::string_view fileName);
 };

@@ -1,7 +1,9 @@
 #include "editor/LevelGenerator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "board/LevelLoader.h"
 #include "common/SingletonStatics.h"
@@ -93,35 +95,83 @@ std::string LevelGenerator::Rejection(const Recipe& recipe, const LevelConfig::D
     return {};
 }
 
+int LevelGenerator::Floor(int target) {
+    for (int floor : {60, 10}) {
+        if (target >= floor) return floor;
+    }
+    return 0;
+}
+
+namespace {
+
+int RandomPercent(const LevelConfig::Data& data) {
+    const Difficulty::Options o;
+    return Difficulty::Wins(SolverBoard::FromLevel(data), Difficulty::Player::Random, o) * 100 / o.playouts;
+}
+
+struct Candidate {
+    std::uint64_t seed = 0;
+    std::string text;
+    LevelConfig::Data data;
+    int randomWins = 0;  // in percent of the playouts
+};
+
+// A scramble of `seed` read back, or nothing with `error` set when the editor fails (then
+// every seed fails alike) or what it saved does not read back.
+std::optional<Candidate> Draw(const LevelGenerator::Recipe& recipe, int level, std::uint64_t seed, std::string& error) {
+    auto text = LevelGenerator::Scramble(recipe, level, seed, &error);
+    if (!text) return std::nullopt;
+    auto data = LevelLoader::Parse(*text, &error);
+    if (!data) {
+        error = "the saved level does not read back: " + error;
+        return std::nullopt;
+    }
+    return Candidate{seed, std::move(*text), std::move(*data), 0};
+}
+
+}  // namespace
+
 LevelGenerator::Result LevelGenerator::Generate(const Recipe& recipe, int level, int maxAttempts) {
     Result r;
-    for (int a = 0; a < maxAttempts; ++a) {
-        const std::uint64_t seed = recipe.seed + static_cast<std::uint64_t>(a);
-        ++r.attempts;
-        std::string error;
-        auto text = Scramble(recipe, level, seed, &error);
-        if (!text) {
-            r.error = error;
-            return r;  // the same recipe would fail the same way with any seed
-        }
-        auto data = LevelLoader::Parse(*text, &error);
-        if (!data) {
-            r.error = "the saved level does not read back: " + error;
-            return r;
-        }
-        SolveResult solve;
-        std::string why = Rejection(recipe, *data, solve);
-        if (!why.empty()) {
-            r.error = why;
-            continue;
-        }
+    auto keep = [&](Candidate& c, SolveResult& solve) {
         r.ok = true;
-        r.seed = seed;
-        r.text = std::move(*text);
-        r.data = std::move(*data);
+        r.seed = c.seed;
+        r.text = std::move(c.text);
+        r.data = std::move(c.data);
         r.solve = std::move(solve);
+        r.difficulty = Difficulty::Measure(SolverBoard::FromLevel(r.data));
         r.error.clear();
         return r;
+    };
+    // With a target, the first `pool` candidates are drawn before any is tried, nearest the
+    // target first; later ones (when none of those passed) are tried as they come.
+    const int pool = recipe.target >= 0 ? std::clamp(recipe.candidates, 1, maxAttempts) : 1;
+    std::vector<Candidate> candidates;
+    for (int a = 0; a < maxAttempts; ++a) {
+        ++r.attempts;
+        std::string error;
+        auto c = Draw(recipe, level, recipe.seed + static_cast<std::uint64_t>(a), error);
+        if (!c) {
+            r.error = error;
+            return r;
+        }
+        if (recipe.target >= 0) c->randomWins = RandomPercent(c->data);
+        if (c->randomWins >= Floor(recipe.target)) {
+            candidates.push_back(std::move(*c));
+        } else {
+            r.error = "below the target's band";
+        }
+        if (a + 1 < pool) continue;
+        std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
+            return std::abs(x.randomWins - recipe.target) < std::abs(y.randomWins - recipe.target);
+        });
+        for (Candidate& k : candidates) {
+            SolveResult solve;
+            std::string why = Rejection(recipe, k.data, solve);
+            if (why.empty()) return keep(k, solve);
+            r.error = why;
+        }
+        candidates.clear();
     }
     r.error = "no level kept in " + std::to_string(maxAttempts) + " scrambles (last: " + r.error + ")";
     return r;

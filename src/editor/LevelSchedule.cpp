@@ -25,6 +25,14 @@ bool ReadInt(const Json& obj, const char* key, int& out, bool required, std::str
     return true;
 }
 
+// "candidates": at least one scramble, at most the attempts a level may make.
+bool ReadCandidates(const Json& obj, int& out, std::string& error) {
+    if (!ReadInt(obj, "candidates", out, false, error)) return false;
+    if (out >= 1 && out <= LevelGenerator::kMaxAttempts) return true;
+    error = "\"candidates\" must be 1 to " + std::to_string(LevelGenerator::kMaxAttempts);
+    return false;
+}
+
 }  // namespace
 
 std::optional<LevelSchedule> LevelSchedule::Parse(std::string_view text, std::string* error) {
@@ -39,6 +47,7 @@ std::optional<LevelSchedule> LevelSchedule::Parse(std::string_view text, std::st
     auto seed = j.find("seed");
     if (seed == j.end() || !seed->is_number_unsigned()) return fail("", "\"seed\" must be a whole number >= 0");
     s.seed = seed->get<std::uint64_t>();
+    if (!ReadCandidates(j, s.candidates, why)) return fail("", why);
     if (auto t = j.find("tutorialLevels"); t != j.end()) {
         if (!t->is_array()) return fail("", "\"tutorialLevels\" is not a list");
         for (const Json& n : *t) {
@@ -61,6 +70,21 @@ std::optional<LevelSchedule> LevelSchedule::Parse(std::string_view text, std::st
             !ReadInt(r, "maxMoves", rc.maxMoves, false, why)) {
             return fail(where, why);
         }
+        rc.candidates = s.candidates;
+        if (!ReadCandidates(r, rc.candidates, why)) return fail(where, why);
+        if (auto t = r.find("targets"); t != r.end()) {
+            if (!t->is_array()) return fail(where, "\"targets\" is not a list");
+            for (const Json& v : *t) {
+                if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100) {
+                    return fail(where, "a target is not a whole percentage 0 to 100");
+                }
+                range.targets.push_back(v.get<int>());
+            }
+        }
+        if (auto b = r.find("breather"); b != r.end()) {
+            if (!b->is_boolean()) return fail(where, "\"breather\" is not true or false");
+            range.breather = b->get<bool>();
+        }
         if (range.from != next) return fail(where, "starts at level " + std::to_string(range.from) + ", expected " + std::to_string(next));
         if (range.to < range.from) return fail(where, "ends before it starts");
         if (rc.cages < 2 || rc.cages > kMaxCages) return fail(where, "cages must be 2 to " + std::to_string(kMaxCages));
@@ -68,6 +92,9 @@ std::optional<LevelSchedule> LevelSchedule::Parse(std::string_view text, std::st
             return fail(where, "kinds must be 1 to " + std::to_string(kMaxKinds) + " and below the cage count");
         }
         if (rc.maxMoves >= 0 && rc.maxMoves < rc.minMoves) return fail(where, "maxMoves is below minMoves");
+        if (!range.targets.empty() && range.targets.size() != static_cast<std::size_t>(range.to - range.from + 1)) {
+            return fail(where, "\"targets\" must hold one target per level");
+        }
         next = range.to + 1;
         s.ranges.push_back(range);
     }
@@ -79,6 +106,7 @@ std::optional<LevelGenerator::Recipe> LevelSchedule::For(int level) const {
         if (level < r.from || level > r.to) continue;
         LevelGenerator::Recipe recipe = r.recipe;
         recipe.seed = seed + kSeedsPerLevel * static_cast<std::uint64_t>(level);
+        if (!r.targets.empty()) recipe.target = r.targets[static_cast<std::size_t>(level - r.from)];
         return recipe;
     }
     return std::nullopt;

@@ -8,7 +8,11 @@
 //   {"seed": 7, "tutorialLevels": [1, 2],
 //    "ranges": [{"from": 1, "to": 1, "cages": 3, "kinds": 2, "steps": 8, "maxMoves": 4}, ...]}
 //
-// Optional per range: "minMoves" and "maxMoves", the accepted length of the shortest win.
+// Optional per range: "minMoves" and "maxMoves", the accepted length of the shortest win;
+// "targets", one per level of the range: the random player's wins in percent that the
+// level aims at, nearest of "candidates" scrambles (the range's, else the schedule's, else
+// one) kept (editor/LevelGenerator.h); "breather": true marks the easier level that ends a
+// group of levels whose difficulty rises.
 
 #include <cstdint>
 #include <optional>
@@ -27,9 +31,12 @@ public:
     struct Range {
         int from = 1, to = 1;
         LevelGenerator::Recipe recipe;
+        std::vector<int> targets;  // one per level, or none
+        bool breather = false;     // an easier level after a group's rise
     };
 
     std::uint64_t seed = 1;
+    int candidates = 1;  // scrambles drawn for a level with a target, unless its range says
     std::vector<int> tutorialLevels;
     std::vector<Range> ranges;
 

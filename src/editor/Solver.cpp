@@ -4,89 +4,16 @@
 #include <map>
 #include <queue>
 
+#include "editor/BoardRules.h"
+
 namespace {
 
-constexpr int kSeats = SolverBoard::kSeats;
+using namespace board_rules;
+
 constexpr int kBitsPerSeat = 5;             // up to 31 kinds plus empty
 constexpr int kBitsPerCage = kSeats * kBitsPerSeat;
 constexpr int kCagesPerWord = 64 / kBitsPerCage;  // 3
-constexpr int kMaxCages = 18;
 constexpr int kMaxWords = (kMaxCages + kCagesPerWord - 1) / kCagesPerWord;
-
-using CageSeats = std::array<std::uint8_t, kSeats>;  // 0 = empty, 1.. = kinds
-
-// A board in the solver's own numbering.
-struct State {
-    int n = 0;
-    std::array<CageSeats, kMaxCages> cages{};
-};
-
-bool Empty(const CageSeats& c) { return c[0] == 0 && c[1] == 0 && c[2] == 0 && c[3] == 0; }
-
-// Occupied seats form a prefix: a cage without gaps, as every drop leaves it.
-bool Compact(const CageSeats& c) {
-    for (int s = 1; s < kSeats; ++s) {
-        if (c[s] != 0 && c[s - 1] == 0) return false;
-    }
-    return true;
-}
-
-bool FullOfOneKind(const CageSeats& c) { return c[0] != 0 && c[1] == c[0] && c[2] == c[0] && c[3] == c[0]; }
-
-// The run at the open end: seats from the top down, skipping empty seats.
-int Run(const CageSeats& c, std::array<int, kSeats>& seats, std::uint8_t& kind) {
-    int len = 0;
-    kind = 0;
-    for (int s = kSeats - 1; s >= 0; --s) {
-        if (c[s] == 0) continue;
-        if (kind == 0) {
-            kind = c[s];
-        } else if (c[s] != kind) {
-            break;
-        }
-        seats[len++] = s;
-    }
-    return len;
-}
-
-std::uint8_t TopKind(const CageSeats& c) {
-    for (int s = kSeats - 1; s >= 0; --s) {
-        if (c[s] != 0) return c[s];
-    }
-    return 0;
-}
-
-// Moves under the game's rules; returns how many cats moved.
-int Apply(State& st, int from, int to) {
-    if (from == to) return 0;
-    CageSeats& src = st.cages[from];
-    CageSeats& dst = st.cages[to];
-    if (FullOfOneKind(src) || FullOfOneKind(dst)) return 0;
-    std::array<int, kSeats> run{};
-    std::uint8_t kind = 0;
-    int len = Run(src, run, kind);
-    if (len == 0) return 0;
-    bool dstEmpty = Empty(dst);
-    if (!dstEmpty && TopKind(dst) != kind) return 0;
-    int moved = 0;
-    for (int i = 0; i < len; ++i) {
-        int target = -1;
-        for (int s = 0; s < kSeats; ++s) {
-            if (dst[s] == 0) {
-                target = s;
-                break;
-            }
-        }
-        if (target < 0) break;
-        dst[target] = kind;
-        src[run[i]] = 0;
-        ++moved;
-    }
-    // Only a drop onto cats of the same kind checks for a full cage; a drop into an empty
-    // cage never fills it, since a run has at most three cats.
-    if (moved > 0 && !dstEmpty && FullOfOneKind(dst)) dst = CageSeats{};
-    return moved;
-}
 
 int Heuristic(const State& st) {
     // Blocks of same-kind cats per kind (empty seats do not split a block). A move joins at
@@ -225,8 +152,9 @@ private:
     std::size_t count_ = 0;
 };
 
-// The input's kind numbers mapped to 1..K; false when there are too many kinds or cages.
-bool ToState(const SolverBoard& board, bool extraCage, State& st) {
+}  // namespace
+
+bool board_rules::ToState(const SolverBoard& board, bool extraCage, State& st) {
     int n = static_cast<int>(board.cages.size()) + (extraCage ? 1 : 0);
     if (n > kMaxCages) return false;
     st.n = n;
@@ -249,15 +177,6 @@ bool ToState(const SolverBoard& board, bool extraCage, State& st) {
     if (extraCage) st.cages[n - 1] = CageSeats{};
     return true;
 }
-
-bool Won(const State& st) {
-    for (int i = 0; i < st.n; ++i) {
-        if (!Empty(st.cages[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 SolverBoard SolverBoard::FromLevel(const LevelConfig::Data& level) {
     SolverBoard b;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "board/BoardFixture.h"
 #include "board/LevelLoader.h"
+#include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
 #include "editor/LevelGenerator.h"
 #include "editor/LevelSchedule.h"
@@ -80,6 +82,66 @@ TEST(ShippedLevels, EveryLevelReadsAndIsWinnableWithoutTheExtraCage) {
     EXPECT_EQ(reports.back().cages, 11);
 }
 
+// The designed curve, in the targets of the schedule and in what the shipped files measure:
+// a gentle start, groups whose difficulty rises and ends in a breather, and the hardest
+// boards (random player below 10 %) only past level 60 and never two in a row.
+TEST(ShippedLevels, FollowTheirDesignedDifficultyCurve) {
+    const LevelSchedule schedule = Schedule();
+    ASSERT_EQ(schedule.LastLevel(), kShipped);
+    std::vector<int> target(kShipped + 1, -1), wins(kShipped + 1, 0);
+    std::vector<bool> breather(kShipped + 1, false);
+    for (const auto& range : schedule.ranges) {
+        for (int n = range.from; n <= range.to; ++n) breather[static_cast<std::size_t>(n)] = range.breather;
+    }
+    for (int n = 1; n <= kShipped; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        target[i] = schedule.For(n)->target;
+        auto level = LevelLoader::Parse(Read(kLevels + "/Level_" + std::to_string(n) + ".json"));
+        ASSERT_TRUE(level) << n;
+        wins[i] = Difficulty::Wins(SolverBoard::FromLevel(*level), Difficulty::Player::Random, {});
+    }
+    EXPECT_EQ(target[1], -1) << "the tutorial's level is kept as it was made";
+    int near = 0, withTarget = 0;
+    for (int n = 1; n <= kShipped; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const auto i = static_cast<std::size_t>(n);
+        if (n <= 20) {
+            EXPECT_GE(wins[i], 60);
+            if (n > 1) EXPECT_GE(target[i], 60);
+        }
+        if (wins[i] < 10) EXPECT_GT(n, 60);
+        if (target[i] >= 0 && target[i] < 10) EXPECT_GT(n, 60);
+        if (n > 1 && wins[i] < 10) EXPECT_GE(wins[i - 1], 10) << "two hardest in a row";
+        if (n > 1 && target[i] >= 0 && target[i] < 10) EXPECT_GE(target[i - 1], 10);
+        if (target[i] >= 0) {
+            ++withTarget;
+            near += std::abs(wins[i] - target[i]) <= 5 ? 1 : 0;
+            EXPECT_GE(wins[i], LevelGenerator::Floor(target[i]));
+        }
+    }
+    EXPECT_GE(near * 100, withTarget * 95) << "levels within 5 points of their target";
+
+    // Each group (the levels after one breather up to the next) rises: its last third wins
+    // clearly less than its first; the breather that follows clearly more than that end.
+    auto mean = [&](int from, int to) {
+        double sum = 0;
+        for (int n = from; n <= to; ++n) sum += wins[static_cast<std::size_t>(n)];
+        return sum / (to - from + 1);
+    };
+    int groups = 0;
+    for (int start = 2, n = 2; n <= kShipped; ++n) {
+        if (!breather[static_cast<std::size_t>(n)]) continue;
+        SCOPED_TRACE("group " + std::to_string(start) + "-" + std::to_string(n - 1));
+        const int third = std::max(1, (n - start) / 3);
+        ASSERT_GE(n - start, 6) << "a rise takes a few levels";
+        EXPECT_GE(mean(start, start + third - 1), mean(n - third, n - 1) + 20);
+        EXPECT_GE(wins[static_cast<std::size_t>(n)], mean(n - third, n - 1) + 20) << "the breather";
+        ++groups;
+        start = n + 1;
+    }
+    EXPECT_GE(groups, 8);
+}
+
 TEST(ShippedLevels, TheGameFindsEachLevelUnderItsResourcePath) {
     TestWorld w;
     for (int n = 1; n <= kShipped; ++n) {
@@ -108,12 +170,17 @@ TEST(ShippedLevels, MatchTheirScheduleAndRebuildFromIt) {
         ASSERT_TRUE(recipe);
         auto level = LevelLoader::Parse(Read(kLevels + "/Level_" + std::to_string(n) + ".json"));
         ASSERT_TRUE(level);
+        const SolverBoard board = SolverBoard::FromLevel(*level);
+        std::set<int> kinds;
+        for (const auto& cage : board.cages) kinds.insert(cage.begin(), cage.end());
+        kinds.erase(SolverBoard::kEmpty);
+        EXPECT_EQ(kinds.size(), static_cast<std::size_t>(recipe->kinds)) << n;
         const int right = recipe->cages / 2;
         EXPECT_EQ(level->LEFT_WALL.listCages.size(), static_cast<std::size_t>(recipe->cages - right)) << n;
         EXPECT_EQ(level->RIGHT_WALL.listCages.size(), static_cast<std::size_t>(right)) << n;
     }
     // A few levels rebuilt from scratch come out byte for byte as shipped.
-    for (int n : {1, 2, 37}) {
+    for (int n : {1, 2, 23}) {
         SCOPED_TRACE("level " + std::to_string(n));
         LevelGenerator::Result r = LevelGenerator::Generate(*schedule.For(n), n);
         ASSERT_TRUE(r.ok) << r.error;
