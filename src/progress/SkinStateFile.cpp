@@ -60,15 +60,16 @@ std::string SkinStateFile::FormatStates(const std::vector<State>& states) {
 SkinStateFile::Status SkinStateFile::ReadStates(const std::string& fileName, std::vector<State>& out) {
     out.clear();
     std::string path = DataController::GetFilePath(fileName);
-    if (!Files::Exists(path)) return Status::Missing;
-    auto text = Files::ReadAllText(path);
-    std::string fault = text ? ParseStates(*text, out) : std::string("unreadable");
+    // A link is not followed: what it points at is not ours.
+    Files::ReadResult file = Files::Read(path, kMaxBytes, /*followLinks=*/false);
+    if (file.status == Files::ReadResult::Status::Missing) return Status::Missing;
+    std::string fault = file.ok() ? ParseStates(file.text, out) : file.problem;
     if (fault.empty()) return Status::Read;
     out.clear();
-    std::string bad = path + ".bad";
-    bool kept = Files::Rename(path, bad);
+    auto kept = Files::KeepAside(path);
     Log::Error("Skin state file " + path + " is damaged (" + fault + "); " +
-               (kept ? "kept as " + bad + ", " : std::string()) + "the skins start from the catalogue");
+               (kept ? "kept as " + *kept + ", " : std::string("it could not be moved aside, ")) +
+               "the skins start from the catalogue");
     return Status::Damaged;
 }
 
@@ -76,9 +77,53 @@ bool SkinStateFile::WriteStates(const std::string& fileName, const std::vector<S
     return DataController::WriteToFile(fileName, FormatStates(states));
 }
 
+namespace {
+
+// The changes noted by the open batches, by file, in the order first changed.
+struct PendingFile {
+    std::string fileName;
+    std::vector<SkinStateFile::State> catalogue;
+    std::vector<SkinStateFile::State> changes;  // the latest state of each changed Index
+};
+int g_batchDepth = 0;
+std::vector<PendingFile> g_pending;
+
+}  // namespace
+
+SkinStateFile::Batch::Batch() { ++g_batchDepth; }
+
+SkinStateFile::Batch::~Batch() {
+    if (--g_batchDepth > 0) return;
+    std::vector<PendingFile> pending = std::move(g_pending);
+    g_pending.clear();
+    for (const PendingFile& p : pending) ApplyChanges(p.fileName, p.catalogue, p.changes);
+}
+
 bool SkinStateFile::UpdateStates(const std::string& fileName, const std::vector<State>& catalogue, State changed) {
+    if (g_batchDepth == 0) return ApplyChanges(fileName, catalogue, {changed});
+    auto file = std::find_if(g_pending.begin(), g_pending.end(), [&](const auto& p) { return p.fileName == fileName; });
+    if (file == g_pending.end()) file = g_pending.insert(g_pending.end(), PendingFile{fileName, {}, {}});
+    file->catalogue = catalogue;
+    auto same = std::find_if(file->changes.begin(), file->changes.end(),
+                             [&](const State& s) { return s.Index == changed.Index; });
+    if (same != file->changes.end()) {
+        *same = changed;
+    } else {
+        file->changes.push_back(changed);
+    }
+    return true;
+}
+
+bool SkinStateFile::ApplyChanges(const std::string& fileName, const std::vector<State>& catalogue,
+                                 const std::vector<State>& changes) {
     std::vector<State> records;
     ReadStates(fileName, records);  // a damaged file was moved aside and reads as missing
+    for (const State& changed : changes) Apply(fileName, catalogue, changed, records);
+    return WriteStates(fileName, records);
+}
+
+void SkinStateFile::Apply(const std::string& fileName, const std::vector<State>& catalogue, State changed,
+                          std::vector<State>& records) {
     auto find = [&] {
         return std::find_if(records.begin(), records.end(), [&](const State& s) { return s.Index == changed.Index; });
     };
@@ -96,5 +141,4 @@ bool SkinStateFile::UpdateStates(const std::string& fileName, const std::vector<
     }
     match->isUnlocked = changed.isUnlocked;
     match->isUsed = changed.isUsed;
-    return WriteStates(fileName, records);
 }
