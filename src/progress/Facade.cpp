@@ -111,7 +111,9 @@ void Facade::ClearData() {
                            DataController::GetFilePath(Config::key_skin_background)};
     Log::Error("paths: " + paths[0]);
     for (const auto& p : paths) {
-        if (Files::Exists(p)) Files::Delete(p);
+        for (const std::string& file : {p, p + SkinStateFile::kLastGoodSuffix}) {
+            if (Files::Exists(file)) Files::Delete(file);
+        }
     }
 }
 

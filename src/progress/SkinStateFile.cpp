@@ -67,14 +67,32 @@ SkinStateFile::Status SkinStateFile::ReadStates(const std::string& fileName, std
     if (fault.empty()) return Status::Read;
     out.clear();
     auto kept = Files::KeepAside(path);
-    Log::Error("Skin state file " + path + " is damaged (" + fault + "); " +
-               (kept ? "kept as " + *kept + ", " : std::string("it could not be moved aside, ")) +
-               "the skins start from the catalogue");
+    std::string what = "Skin state file " + path + " is damaged (" + fault + "); " +
+                       (kept ? "kept as " + *kept : std::string("it could not be moved aside"));
+    // The version it replaced, kept by the last write: progress is one change older at worst.
+    const std::string lastPath = path + kLastGoodSuffix;
+    Files::ReadResult last = Files::Read(lastPath, kMaxBytes, /*followLinks=*/false);
+    if (last.ok() && ParseStates(last.text, out).empty()) {
+        Log::Warning(what + "; read its last good copy " + lastPath);
+        if (kept) DataController::WriteToFile(fileName, last.text);  // the folder whole again
+        return Status::Read;
+    }
+    out.clear();
+    Log::Error(what + "; the skins start from the catalogue");
     return Status::Damaged;
 }
 
 bool SkinStateFile::WriteStates(const std::string& fileName, const std::vector<State>& states) {
-    return DataController::WriteToFile(fileName, FormatStates(states));
+    const std::string text = FormatStates(states);
+    // The good version being replaced becomes the last good copy first: a kill between the
+    // two writes leaves both files good.
+    const std::string path = DataController::GetFilePath(fileName);
+    Files::ReadResult now = Files::Read(path, kMaxBytes, /*followLinks=*/false);
+    std::vector<State> parsed;
+    if (now.ok() && now.text != text && ParseStates(now.text, parsed).empty()) {
+        Files::WriteAllText(path + kLastGoodSuffix, now.text);
+    }
+    return DataController::WriteToFile(fileName, text);
 }
 
 namespace {

@@ -8,8 +8,9 @@
 //
 // A file that is empty, truncated, not JSON or of the wrong shape, and one that is not a
 // regular file (a directory, a FIFO, a link), is larger than kMaxBytes or cannot be read, is
-// reported once at error level, moved aside as "<name>.bad" (older copies numbered), and
-// read as missing, so the game carries on from the catalogue.
+// moved aside as "<name>.bad" (older copies numbered) and read from its last good copy
+// "<name>.last" with one warning, or, with no good copy, reported once at error level and read
+// as missing, so the game carries on from the catalogue.
 //
 // A choice or claim in the shop changes several records, of one file or two: it runs inside
 // a Batch, so that each changed file is written once, whole, at the batch's end, and a kill
@@ -24,6 +25,9 @@ class SkinStateFile {
 public:
     enum class Status { Missing, Read, Damaged };
     static constexpr std::size_t kMaxBytes = 1u << 20;  // a real file is a few kilobytes
+    // Each write keeps the good version it replaces as "<name>.last"; a damaged file is read
+    // from that copy instead, with one warning.
+    static constexpr const char* kLastGoodSuffix = ".last";
 
     // While one lives, Update only notes the change; the end of the outermost batch writes
     // each changed file once, in the order first changed.
