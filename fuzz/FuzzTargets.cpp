@@ -257,7 +257,9 @@ int FuzzDataFolder(const std::uint8_t* data, std::size_t size) {
         Expect(Errors(path) <= 1, std::string(names[i]) + " gives more than one error line");
         if (in.kind[i] == Kind::Absent) continue;
         Expect(Files::KindOf(path) == Files::Kind::Regular, std::string(names[i]) + " is no regular file after the start");
-        if (in.kind[i] != Kind::Content) {
+        // With no store at all the start is a new installation, which deletes skin files.
+        const bool cleared = in.kind[0] == Kind::Absent && i >= 1 && i <= 3;
+        if (in.kind[i] != Kind::Content && !cleared) {
             Expect(Files::KindOf(path + ".bad") != Files::Kind::Missing,
                    std::string(names[i]) + ": what stood in its place was not kept aside");
         }
