@@ -57,9 +57,9 @@ bool PrefStore::Parse(const std::string& text, std::map<std::string, Value>& out
         } else if (v.is_string()) {
             out[it.key()] = v.get<std::string>();
         } else if (v.is_structured()) {
-            // Nothing of ours is a list or an object; not kept (a deep one would not even print).
-            Log::Warning("Preference \"" + it.key() + "\" holds " + (v.is_array() ? "a list" : "an object") +
-                         ", not a whole number or a text; dropped");
+            // Nothing of ours is a list or an object: kept as null (a deep one would not even
+            // print), so a key the game reads is still warned of and written back sound.
+            out[it.key()] = Other{"null", v.is_array() ? "a list" : "an object"};
         } else {
             out[it.key()] = Other{v.dump(), v.dump()};
         }

@@ -16,19 +16,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "platform/services/EventLogFile.h"
 #include "progress/BackgroundZone.h"
+#include "progress/Config.h"
+#include "progress/SkinStateFile.h"
 #include "progress/Facade.h"
 #include "progress/ItemSkin_Background.h"
 #include "progress/ItemSkin_Cage.h"
 #include "progress/ItemSkin_Cat.h"
 #include "progress/pfb_Shop.h"
 #include "screens/UIManager.h"
+#include "board/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 
 using namespace engine;
@@ -204,24 +209,17 @@ struct Outcome {
     std::string problem;  // the child could not run the row as asked
 };
 
-// Starts the game on `dir` in a child and reports what the player has.
-Outcome StartOn(const std::string& dir, const std::string& file, bool unreadable) {
+// Runs `body` in a forked child (with an alarm: a hang fails instead of stalling the suite),
+// without root's permission override when asked, and gives back what it returned, or
+// "problem: ..." when the child did not end well.
+std::string InChild(bool withoutOverride, const std::function<std::string()>& body) {
     int fds[2];
-    if (::pipe(fds) != 0) return {.problem = "no pipe"};
+    if (::pipe(fds) != 0) return "problem: no pipe";
     pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        ::alarm(60);  // a start-up that hangs fails the row
-        std::string report;
-        if (unreadable && (!GiveUpPermissionOverride() || ::access((dir + "/" + file).c_str(), R_OK) == 0)) {
-            report = "problem\nthe file could not be made unreadable\n";
-        } else {
-            Log::Clear();
-            GameWorld g({.shippedLevels = true, .dataDir = dir});
-            AppendEvent(dir);  // the game's first analytics event, as the desktop analytics writes it
-            report = Observe(g).Text() + "\n" + std::to_string(Log::Count(LogLevel::Error, dir)) + "\n" +
-                     std::to_string(Log::Count(LogLevel::Warning, file)) + "\n";
-        }
+        ::alarm(60);
+        std::string report = withoutOverride && !GiveUpPermissionOverride() ? "problem: capabilities kept" : body();
         (void)!::write(fds[1], report.data(), report.size());
         ::close(fds[1]);
         ::_exit(0);
@@ -234,15 +232,28 @@ Outcome StartOn(const std::string& dir, const std::string& file, bool unreadable
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return {.problem = "the start-up did not end (status " + std::to_string(status) + ")"};
+        return "problem: the child did not end (status " + std::to_string(status) + ")";
     }
+    return text;
+}
+
+// Starts the game on `dir` in a child and reports what the player has.
+Outcome StartOn(const std::string& dir, const std::string& file, bool unreadable) {
+    std::string text = InChild(unreadable, [&]() -> std::string {
+        if (unreadable && ::access((dir + "/" + file).c_str(), R_OK) == 0) return "problem: the file stays readable";
+        Log::Clear();
+        GameWorld g({.shippedLevels = true, .dataDir = dir});
+        AppendEvent(dir);  // the game's first analytics event, as the desktop analytics writes it
+        return Observe(g).Text() + "\n" + std::to_string(Log::Count(LogLevel::Error, dir)) + "\n" +
+               std::to_string(Log::Count(LogLevel::Warning, file)) + "\n";
+    });
+    if (text.starts_with("problem: ")) return {.problem = text};
     std::istringstream in(text);
     Outcome o;
     std::string errors, warnings;
     std::getline(in, o.player);
     std::getline(in, errors);
     std::getline(in, warnings);
-    if (o.player == "problem") return {.problem = errors};
     o.errorsNamingTheFolder = std::atoi(errors.c_str());
     o.warningsNamingTheFile = std::atoi(warnings.c_str());
     return o;
@@ -347,4 +358,127 @@ TEST(DamagedFolder, EachDataFileAbsentDamagedOrSpecialLeavesThePlayerTheirProgre
     }
     fs::remove(outside);
     fs::remove_all(ref.dir);
+}
+
+// Each damage of the store keeps its own copy, newest as ".bad", a bounded few in all.
+TEST(DamagedFolder, KeptAsideCopiesAreNumberedAndBoundedNewestFirst) {
+    const std::string dir = (fs::temp_directory_path() / ("cattery-kept-" + std::to_string(::getpid()))).string();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int damage = 0; damage < Files::kKeptAside + 2; ++damage) {
+        Files::WriteAllText(dir + "/prefs.json", "damage " + std::to_string(damage));
+        GameWorld g({.shippedLevels = true, .dataDir = dir});
+    }
+    const int last = Files::kKeptAside + 1;
+    EXPECT_EQ(Files::ReadAllText(dir + "/prefs.json.bad").value_or(""), "damage " + std::to_string(last));
+    for (int i = 1; i < Files::kKeptAside; ++i) {
+        EXPECT_EQ(Files::ReadAllText(dir + "/prefs.json.bad." + std::to_string(i)).value_or(""),
+                  "damage " + std::to_string(last - i));
+    }
+    EXPECT_FALSE(fs::exists(dir + "/prefs.json.bad." + std::to_string(Files::kKeptAside))) << "the oldest are dropped";
+    fs::remove_all(dir);
+}
+
+// A folder that cannot be written: keeping a damaged store aside fails, so the log says so,
+// and the store is never written over; the failed saves say so once for the folder, then at
+// most once a minute for each file, and the game plays on.
+TEST(DamagedFolder, AFolderThatCannotBeWrittenKeepsTheDamagedStoreAndSaysSoOnce) {
+    const std::string dir = (fs::temp_directory_path() / ("cattery-readonly-" + std::to_string(::getpid()))).string();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Files::WriteAllText(dir + "/prefs.json", "{\"CurrentLevel\": 40, \"Bund");
+    ::chmod(dir.c_str(), 0555);
+    std::string report = InChild(true, [&]() -> std::string {
+        Log::Clear();
+        GameWorld g({.shippedLevels = true, .dataDir = dir});
+        const std::size_t keptLines = Log::Count(LogLevel::Error, "could not be moved aside");
+        const std::size_t atStart = Log::Count(LogLevel::Error, dir);
+        const std::size_t folderLines = Log::Count(LogLevel::Error, "Cannot save in the folder " + dir);
+        // The store is not written at all (it could not be kept aside); the skin files try.
+        const std::vector<SkinCat> records{{0, true, true}};
+        for (int i = 0; i < 50; ++i) {
+            g.player()->NumberUndo(i);
+            SkinStateFile::Write(Config::key_skin_cat, records);
+        }
+        const std::size_t afterSaves = Log::Count(LogLevel::Error, dir);
+        g.Step(61);
+        SkinStateFile::Write(Config::key_skin_cat, records);
+        g.player()->NumberUndo(7);
+        const std::size_t aMinuteLater = Log::Count(LogLevel::Error, dir);
+        return std::to_string(keptLines) + " " + std::to_string(folderLines) + " " +
+               std::to_string(afterSaves - atStart) + " " + std::to_string(aMinuteLater - afterSaves) + " " +
+               std::to_string(g.player()->NumberUndo());
+    });
+    ::chmod(dir.c_str(), 0755);
+    ASSERT_FALSE(report.starts_with("problem")) << report;
+    EXPECT_EQ(report, "1 1 0 1 7") << "kept-aside failure said, one folder line, no line per save, one a minute later";
+    EXPECT_EQ(Files::ReadAllText(dir + "/prefs.json").value_or(""), "{\"CurrentLevel\": 40, \"Bund") << "not written over";
+    fs::remove_all(dir);
+}
+
+// Temporary files of writes killed midway are removed at the next start: ours only, and only
+// those whose writer is gone.
+TEST(DamagedFolder, TheStartRemovesOnlyOurOwnLeftoverTemporaries) {
+    const std::string dir = (fs::temp_directory_path() / ("cattery-leftovers-" + std::to_string(::getpid()))).string();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+    const std::vector<std::string> removed = {"prefs.json.tmp-" + dead + "-0", "Skin_Cat.tmp-" + dead + "-17"};
+    const std::vector<std::string> kept = {"Skin_Cage.tmp-" + alive + "-3", "notes.tmp-" + dead, "my.tmp-" + dead + "-x",
+                                           "photo.tmp-12-3.png"};
+    for (const auto& f : removed) Files::WriteAllText(dir + "/" + f, std::string(1000, 'x'));
+    for (const auto& f : kept) Files::WriteAllText(dir + "/" + f, "mine");
+    {
+        GameWorld g({.shippedLevels = true, .dataDir = dir});
+    }
+    for (const auto& f : removed) EXPECT_FALSE(fs::exists(dir + "/" + f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(dir + "/" + f)) << f;
+    fs::remove_all(dir);
+}
+
+// Stored values of the wrong type or range: a whole number written another way reads as it;
+// anything else gives one warning naming the key and the value, and the default; the key is
+// written back sound. Levels stay within their bounds however they are reached.
+TEST(DamagedFolder, StoredValuesOfTheWrongTypeOrRangeReadSoundAndAreWrittenBackSound) {
+    struct Case {
+        const char* stored;
+        int level;
+        bool warned;
+    };
+    const Case cases[] = {{"13", 13, false},        {"13.0", 13, false}, {"\"13\"", 13, false},
+                          {"99999999999999", 1, true}, {"0", 1, true},     {"-5", 1, true},
+                          {"2147483647", 1, true},  {"13.5", 1, true},   {"true", 1, true},
+                          {"\"thirteen\"", 1, true}, {"[13]", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string dir = (fs::temp_directory_path() / ("cattery-values-" + std::to_string(::getpid()))).string();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Files::WriteAllText(dir + "/prefs.json",
+                            std::string("{\"BundleVersion\": \"1.0\", \"NumberUndo\": 4, \"CurrentLevel\": ") + c.stored + "}");
+        Log::Clear();
+        {
+            GameWorld g({.shippedLevels = true, .dataDir = dir});
+            EXPECT_EQ(g.player()->CurrentLevel(), c.level);
+            EXPECT_EQ(g.player()->NumberUndo(), 4);
+            EXPECT_EQ(Log::Count(LogLevel::Warning, "\"CurrentLevel\""), c.warned ? 1u : 0u);
+        }
+        PrefStore again(dir + "/prefs.json");
+        EXPECT_TRUE(again.HoldsInt("CurrentLevel")) << "written back sound";
+        EXPECT_EQ(again.GetInt("CurrentLevel"), c.level);
+        fs::remove_all(dir);
+    }
+
+    // At the highest level, next level and skip stay there; the debug panel's field too.
+    GameWorld g({.level = PlayerData::kMaxLevel, .shippedLevels = true});
+    g.game()->SkipLevel();
+    EXPECT_EQ(g.player()->CurrentLevel(), PlayerData::kMaxLevel);
+    g.player()->CurrentLevel(INT_MAX);
+    EXPECT_EQ(g.player()->CurrentLevel(), PlayerData::kMaxLevel);
+    g.player()->CurrentLevel(-3);
+    EXPECT_EQ(g.player()->CurrentLevel(), 1);
+    EXPECT_EQ(PrefStore(g.world().dataDir() + "/prefs.json").GetInt("CurrentLevel"), 1);
 }
