@@ -254,7 +254,8 @@ int FuzzDataFolder(const std::uint8_t* data, std::size_t size) {
 
     for (int i = 0; i < 5; ++i) {
         const std::string path = dir + "/" + names[i];
-        Expect(Errors(path) <= 1, std::string(names[i]) + " gives more than one error line");
+        // The first-install clearing's own "paths: " line names the cat file as well.
+        Expect(Errors(path) - Errors("paths: " + path) <= 1, std::string(names[i]) + " gives more than one error line");
         if (in.kind[i] == Kind::Absent) continue;
         Expect(Files::KindOf(path) == Files::Kind::Regular, std::string(names[i]) + " is no regular file after the start");
         // With no store at all the start is a new installation, which deletes skin files.

@@ -52,6 +52,13 @@
 void CatteryGameBoot(engine::Engine& engine) __attribute__((weak));
 void CatteryGamePrepare(bool sound) __attribute__((weak));
 
+#ifdef CATTERY_LSAN_HEADER
+#include "LeakSuppressions.h"
+// A sanitizer build: the leaks third-party libraries leave at exit (scripts/lsan.supp) do
+// not fail a run in a window.
+extern "C" const char* __lsan_default_suppressions() { return kLeakSuppressions; }
+#endif
+
 namespace {
 
 struct Options {
