@@ -264,7 +264,9 @@ int FuzzDataFolder(const std::uint8_t* data, std::size_t size) {
             Expect(Files::KindOf(path + ".bad") != Files::Kind::Missing,
                    std::string(names[i]) + ": what stood in its place was not kept aside");
         }
-        Expect(Files::ReadAllText(path).value_or("").find(secret) == std::string::npos,
+        // (Unless the input itself wrote that text there.)
+        Expect(in.content[i].find(secret) != std::string::npos ||
+                   Files::ReadAllText(path).value_or("").find(secret) == std::string::npos,
                std::string(names[i]) + " holds the text of a file it linked to");
     }
     Expect(Files::ReadAllText(outside) == secret, "a linked file outside the folder was changed");

@@ -118,7 +118,9 @@ TEST(DataFolderProgram, LevelToolInputsThatAreDevicesFifosOrMissingAreRefusedWit
         {"verify " + dir.path, "holds no level files"},  // a FIFO is no level file
         {"generate --schedule /dev/zero --out " + dir.path + "/out", "not a regular file"},
         {"verify " + dir.path + "/no-such-folder", "there is no folder " + dir.path + "/no-such-folder"},
-        {"generate --from 5 --to 2 --out " + dir.path + "/out", "--from 5 comes after --to 2"},
+        {"generate --schedule " + (fs::path(CATTERY_SOURCE_ASSETS).parent_path() / "levels/schedule.json").string() +
+             " --from 5 --to 2 --out " + dir.path + "/out",
+         "--from 5 comes after --to 2"},
     };
     for (const Case& c : cases) {
         ProgramRun r = Exec("cattery-levels", c.args);
