@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "platform/Platform.h"
@@ -11,6 +12,9 @@ using engine::Files;
 using engine::Log;
 
 namespace {
+
+// Damaged files that could not be moved aside: never written over for the rest of the run.
+std::set<std::string> g_stuck;
 
 // Empty when the text is a valid state list; otherwise what is wrong with it.
 template <class State>
@@ -67,6 +71,7 @@ SkinStateFile::Status SkinStateFile::ReadStates(const std::string& fileName, std
     if (fault.empty()) return Status::Read;
     out.clear();
     auto kept = Files::KeepAside(path);
+    if (!kept) g_stuck.insert(path);
     std::string what = "Skin state file " + path + " is damaged (" + fault + "); " +
                        (kept ? "kept as " + *kept : std::string("it could not be moved aside"));
     // The version it replaced, kept by the last write: progress is one change older at worst.
@@ -78,7 +83,7 @@ SkinStateFile::Status SkinStateFile::ReadStates(const std::string& fileName, std
         return Status::Read;
     }
     out.clear();
-    Log::Error(what + "; the skins start from the catalogue");
+    Log::Error(what + "; the skins start from the catalogue" + (kept ? "" : " and the file is not written over"));
     return Status::Damaged;
 }
 
@@ -87,6 +92,7 @@ bool SkinStateFile::WriteStates(const std::string& fileName, const std::vector<S
     // The good version being replaced becomes the last good copy first: a kill between the
     // two writes leaves both files good.
     const std::string path = DataController::GetFilePath(fileName);
+    if (g_stuck.count(path)) return false;  // said when it was found
     Files::ReadResult now = Files::Read(path, kMaxBytes, /*followLinks=*/false);
     std::vector<State> parsed;
     if (now.ok() && now.text != text && ParseStates(now.text, parsed).empty()) {

@@ -387,6 +387,7 @@ TEST(DamagedFolder, AFolderThatCannotBeWrittenKeepsTheDamagedStoreAndSaysSoOnce)
     fs::remove_all(dir);
     fs::create_directories(dir);
     Files::WriteAllText(dir + "/prefs.json", "{\"CurrentLevel\": 40, \"Bund");
+    Files::WriteAllText(dir + "/Skin_Cat", "[{\"Index\": 0, \"isUnl");
     ::chmod(dir.c_str(), 0555);
     std::string report = InChild(true, [&]() -> std::string {
         Log::Clear();
@@ -395,14 +396,14 @@ TEST(DamagedFolder, AFolderThatCannotBeWrittenKeepsTheDamagedStoreAndSaysSoOnce)
         const std::size_t atStart = Log::Count(LogLevel::Error, dir);
         const std::size_t folderLines = Log::Count(LogLevel::Error, "Cannot save in the folder " + dir);
         // The store is not written at all (it could not be kept aside); the skin files try.
-        const std::vector<SkinCat> records{{0, true, true}};
+        const std::vector<SkinCage> records{{1, true, true}};
         for (int i = 0; i < 50; ++i) {
             g.player()->NumberUndo(i);
-            SkinStateFile::Write(Config::key_skin_cat, records);
+            SkinStateFile::Write(Config::key_skin_cage, records);
         }
         const std::size_t afterSaves = Log::Count(LogLevel::Error, dir);
         g.Step(61);
-        SkinStateFile::Write(Config::key_skin_cat, records);
+        SkinStateFile::Write(Config::key_skin_cage, records);
         g.player()->NumberUndo(7);
         const std::size_t aMinuteLater = Log::Count(LogLevel::Error, dir);
         return std::to_string(keptLines) + " " + std::to_string(folderLines) + " " +
@@ -411,8 +412,9 @@ TEST(DamagedFolder, AFolderThatCannotBeWrittenKeepsTheDamagedStoreAndSaysSoOnce)
     });
     ::chmod(dir.c_str(), 0755);
     ASSERT_FALSE(report.starts_with("problem")) << report;
-    EXPECT_EQ(report, "1 1 0 1 7") << "kept-aside failure said, one folder line, no line per save, one a minute later";
+    EXPECT_EQ(report, "2 1 0 1 7") << "kept-aside failures said, one folder line, no line per save, one a minute later";
     EXPECT_EQ(Files::ReadAllText(dir + "/prefs.json").value_or(""), "{\"CurrentLevel\": 40, \"Bund") << "not written over";
+    EXPECT_EQ(Files::ReadAllText(dir + "/Skin_Cat").value_or(""), "[{\"Index\": 0, \"isUnl") << "not written over";
     fs::remove_all(dir);
 }
 
