@@ -113,7 +113,8 @@ Files::ReadResult Files::Read(const std::string& path, std::size_t maxBytes, boo
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
     int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
-        if (errno == ENOENT) return fail(Status::Missing, "missing");
+        // Under a "folder" that is a file nothing exists; its writes will say so, once.
+        if (errno == ENOENT || errno == ENOTDIR) return fail(Status::Missing, "missing");
         if (errno == ELOOP && !followLinks) return fail(Status::Link, "a symbolic link");
         return fail(Status::Unreadable, std::strerror(errno));
     }

@@ -146,3 +146,19 @@ TEST(DataFolderProgram, EmptyForeignOrOutOfRangeOptionsGiveTheUsageAndStatus2) {
         EXPECT_NE(r.out.find("usage: cattery"), std::string::npos) << args;
     }
 }
+
+TEST(DataFolderProgram, AFileGivenAsTheDataFolderGivesOneLineForTheFolderAndThePlayGoesOn) {
+    if (!Built()) GTEST_SKIP() << "the executables are not built";
+    Folder dir;
+    const std::string file = dir.path + "/a-file";
+    engine::Files::WriteAllText(file, "not a folder");
+    ProgramRun r = Exec("cattery", "--headless --frames 120 --ads=off --data-dir " + file);
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = r.out.find(text); at != std::string::npos; at = r.out.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Cannot save in the folder " + file), 1u) << r.out;
+    EXPECT_EQ(count("Could not write " + file + "/prefs.json"), 0u) << "within the minute, said once for the folder";
+}
