@@ -52,7 +52,7 @@ game-soak: deps $(SOAKDIR)/CMakeCache.txt
 
 FUZZDIR := build/fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= level_reader skin_state_reader pref_store_reader catalogue_reader step_field
+FUZZ_TARGETS ?= level_reader skin_state_reader pref_store_reader catalogue_reader step_field data_folder
 
 $(FUZZDIR)/CMakeCache.txt:
 	cmake -S . -B $(FUZZDIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,7 +16,10 @@
 #include "board/LevelLoader.h"
 #include "editor/EditorBoot.h"
 #include "editor/pfb_MapMaker.h"
+#include "common/SingletonStatics.h"
+#include "platform/services/EventLogFile.h"
 #include "progress/DataController.h"
+#include "progress/Facade.h"
 #include "progress/SkinBackgroundConfig.h"
 #include "progress/SkinCageConfig.h"
 #include "progress/SkinCat.h"
@@ -156,6 +161,143 @@ int FuzzSkinStateReader(const std::uint8_t* data, std::size_t size) {
     if (status != SkinStateFile::Status::Read) {
         Expect(after == std::vector<SkinCat>{{0, false, false}, {1, true, true}, {2, false, false}},
                "a shop update over a damaged file does not start from the catalogue");
+    }
+    return 0;
+}
+
+// ---- a whole data folder
+
+namespace fuzz {
+namespace {
+
+enum class Kind { Content, Absent, Directory, Link, Fifo, Huge, Count };
+
+// The input: five mode bytes, then the five contents, separated by "\xff--\xff".
+struct Folder {
+    Kind kind[5] = {};
+    std::string content[5];
+};
+
+Folder Decode(const std::string& text) {
+    Folder f;
+    const std::string sep = "\xff--\xff";
+    std::size_t at = std::min<std::size_t>(text.size(), 5);
+    for (std::size_t i = 0; i < at; ++i) {
+        f.kind[i] = static_cast<Kind>(static_cast<unsigned char>(text[i]) % static_cast<int>(Kind::Count));
+    }
+    for (int i = 0; i < 5 && at <= text.size(); ++i) {
+        std::size_t end = text.find(sep, at);
+        f.content[i] = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() + 1 : end + sep.size();
+    }
+    return f;
+}
+
+template <class Config>
+void Catalogue(engine::Engine& e, const char* name, int entries) {
+    auto config = std::make_shared<Config>();
+    for (int i = 0; i < entries; ++i) {
+        auto d = std::make_shared<typename Config::Data>();
+        d->Index = i + 1;
+        d->isUnlocked = d->isUsed = i == 0;
+        config->dataList.push_back(d);
+    }
+    e.resources().RegisterAsset<Config>(name, config);
+}
+
+}  // namespace
+}  // namespace fuzz
+
+int FuzzDataFolder(const std::uint8_t* data, std::size_t size) {
+    namespace fs = std::filesystem;
+    const Folder in = Decode(Text(data, size));
+    const char* names[5] = {"prefs.json", "Skin_Cat", "Skin_Cage", "Skin_Background", "analytics.jsonl"};
+    const std::string secret = "not-ours:x:0:0";
+    SingletonStatics::ResetAll();
+    FuzzSandbox box("data_folder");
+    const std::string dir = box.dataDir();
+    const std::string outside = box.assetsDir() + "/outside";
+    Expect(Files::WriteAllText(outside, secret), "could not write the outside file");
+    for (int i = 0; i < 5; ++i) {
+        const std::string path = dir + "/" + names[i];
+        std::error_code ec;
+        switch (in.kind[i]) {
+            case Kind::Content: Files::WriteAllText(path, in.content[i]); break;
+            case Kind::Absent: break;
+            case Kind::Directory: fs::create_directories(path + "/inside", ec); break;
+            case Kind::Link: fs::create_symlink(outside, path, ec); break;
+            case Kind::Fifo: ::mkfifo(path.c_str(), 0644); break;
+            case Kind::Huge: Files::WriteAllText(path, in.content[i] + std::string(3u << 20, ' ')); break;
+            case Kind::Count: break;
+        }
+    }
+    // Two cats of one kind group, two cages, two backgrounds: the first of each owned and used.
+    {
+        auto cats = std::make_shared<SkinCatConfig>();
+        for (int i = 0; i < 2; ++i) {
+            auto d = std::make_shared<SkinCatConfig::Data>();
+            d->Index = i;
+            d->TYPE_CAT = i == 0 ? TYPE_CAT::PINK : TYPE_CAT::PINK_BURGER;
+            d->isUnlocked = d->isUsed = i == 0;
+            cats->dataList.push_back(d);
+        }
+        box.engine().resources().RegisterAsset<SkinCatConfig>("SkinCat", cats);
+    }
+    Catalogue<SkinCageConfig>(box.engine(), "SkinCage", 2);
+    Catalogue<SkinBackgroundConfig>(box.engine(), "SkinBackground", 2);
+    // The sandbox opened the store before the folder was filled: open it again, as a start does.
+    box.engine().prefs().Reload();
+    Log::Clear();
+
+    Facade* f = engine::Node::Create("Facade")->AddComponent<Facade>();
+    engine::EventLogFile(dir + "/" + names[4]).Append(R"({"service":"analytics","name":"open_app"})");
+
+    for (int i = 0; i < 5; ++i) {
+        const std::string path = dir + "/" + names[i];
+        // The first-install clearing's own "paths: " line names the cat file as well.
+        Expect(Errors(path) - Errors("paths: " + path) <= 1, std::string(names[i]) + " gives more than one error line");
+        if (in.kind[i] == Kind::Absent) continue;
+        Expect(Files::KindOf(path) == Files::Kind::Regular, std::string(names[i]) + " is no regular file after the start");
+        // With no store at all the start is a new installation, which deletes skin files.
+        const bool cleared = in.kind[0] == Kind::Absent && i >= 1 && i <= 3;
+        if (in.kind[i] != Kind::Content && !cleared) {
+            Expect(Files::KindOf(path + ".bad") != Files::Kind::Missing,
+                   std::string(names[i]) + ": what stood in its place was not kept aside");
+        }
+        // (Unless the input itself wrote that text there.)
+        Expect(in.content[i].find(secret) != std::string::npos ||
+                   Files::ReadAllText(path).value_or("").find(secret) == std::string::npos,
+               std::string(names[i]) + " holds the text of a file it linked to");
+    }
+    Expect(Files::ReadAllText(outside) == secret, "a linked file outside the folder was changed");
+    const int level = f->PlayerData->CurrentLevel();
+    Expect(level >= 1 && level <= PlayerData::kMaxLevel, "the level is out of bounds: " + std::to_string(level));
+    Expect(f->PlayerData->NumberUndo() >= 0, "the undo count is negative");
+    nlohmann::json store = nlohmann::json::parse(in.content[0], nullptr, false);
+    if (in.kind[0] == Kind::Content && store.is_object() && store.contains("CurrentLevel") &&
+        store["CurrentLevel"].is_number_integer()) {
+        const auto stored = store["CurrentLevel"].get<long long>();
+        if (stored >= 1 && stored <= PlayerData::kMaxLevel) {
+            Expect(level == stored, "a sound store's level " + std::to_string(stored) + " became " + std::to_string(level));
+        }
+    }
+    // A store that exists in any form is no new installation: sound skin files are merged.
+    std::vector<SkinCat> saved;
+    nlohmann::json cats = nlohmann::json::parse(in.content[1], nullptr, false);
+    if (in.kind[0] != Kind::Absent && in.kind[1] == Kind::Content && cats.is_array() && !cats.empty()) {
+        Files::WriteAllText(dir + "/probe", in.content[1]);
+        if (SkinStateFile::Read("probe", saved) == SkinStateFile::Status::Read) {
+            std::set<int> seen;
+            bool distinct = std::all_of(saved.begin(), saved.end(), [&](const SkinCat& r) { return seen.insert(r.Index).second; });
+            for (const SkinCat& r : saved) {
+                for (const auto& e : f->_DataCats) {
+                    if (distinct && e->Index == r.Index) {
+                        Expect(e->isUnlocked == r.isUnlocked && e->isUsed == r.isUsed,
+                               "a sound cat skin file was not merged (cleared as if newly installed?)");
+                    }
+                }
+            }
+        }
     }
     return 0;
 }
@@ -304,7 +446,7 @@ std::span<const Target> Targets() {
     static const Target targets[] = {
         {"level_reader", FuzzLevelReader},           {"skin_state_reader", FuzzSkinStateReader},
         {"pref_store_reader", FuzzPrefStoreReader}, {"catalogue_reader", FuzzCatalogueReader},
-        {"step_field", FuzzStepField},
+        {"step_field", FuzzStepField}, {"data_folder", FuzzDataFolder},
     };
     return targets;
 }

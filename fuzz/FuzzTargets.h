@@ -31,6 +31,16 @@ int FuzzCatalogueReader(const std::uint8_t* data, std::size_t size);
 // digits only), or, for any other text, what it was before.
 int FuzzStepField(const std::uint8_t* data, std::size_t size);
 
+// A whole data folder: the input gives each of the five data files (the preference store, the
+// three skin state files, the event log) as content, absent, a directory, a link to a file
+// outside, a FIFO or huge. The start-up of the saved state (preferences, first-install
+// clearing, the three catalogues) then runs and one event is logged: it never hangs, says at
+// most one error line per file, keeps aside whatever stood in a file's place unread, never
+// follows a link (the outside file is neither changed nor copied in), leaves each file a
+// regular one, keeps the level within its bounds and the one stored if the store was sound,
+// and never clears the skins of a folder whose store exists in any form.
+int FuzzDataFolder(const std::uint8_t* data, std::size_t size);
+
 namespace fuzz {
 
 struct Target {

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,13 @@
 // Provided by the game's start-up code (src/app/game/); weak so the executable links without it.
 void CatteryGameBoot(engine::Engine& engine) __attribute__((weak));
 void CatteryGamePrepare(bool sound) __attribute__((weak));
+
+#ifdef CATTERY_LSAN_HEADER
+#include "LeakSuppressions.h"
+// A sanitizer build: the leaks third-party libraries leave at exit (scripts/lsan.supp) do
+// not fail a run in a window.
+extern "C" const char* __lsan_default_suppressions() { return kLeakSuppressions; }
+#endif
 
 namespace {
 
@@ -111,7 +119,7 @@ bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view& v) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 std::fprintf(stderr, "cattery: %s needs a value\n", argv[i]);
                 return false;
             }
@@ -175,7 +183,32 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
+    if (o.editorOptions.given && !o.editor) {
+        std::fputs("cattery: --cages, --kinds, --steps and --level belong to --editor\n", stderr);
+        return false;
+    }
     return true;
+}
+
+// One copy of the game per data folder: the last one to save would win. Nullopt (after one
+// message on stderr, and in a message box when a window would open) when another copy holds
+// the folder; a folder that cannot hold a lock file is played on unlocked (its saves fail
+// with their own error).
+bool LockDataFolder(const std::string& dir, bool window, std::optional<engine::FolderLock>& lock) {
+    engine::Files::CreateDirectories(dir);
+    bool busy = false;
+    std::string problem;
+    lock = engine::FolderLock::Take(dir, &busy, &problem);
+    if (lock) return true;
+    if (!busy) {
+        std::fprintf(stderr, "cattery: %s; playing on without the lock\n", problem.c_str());
+        return true;
+    }
+    std::string text = "Another copy of Cattery is already running on the data folder " + dir +
+                       ". Close it first: two copies would overwrite each other's progress.";
+    std::fprintf(stderr, "cattery: %s\n", text.c_str());
+    if (window) engine::WindowBackend::ShowError("Cattery is already running", text);
+    return false;
 }
 
 // Big buffers (pictures being rasterised, surfaces) come and go from the first frame on. glibc
@@ -291,6 +324,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool headless = o.autoplay.empty() ? o.headless : !(o.windowAsked && !o.headless);
+    // An autoplay without --data-dir plays in a fresh folder of its own.
+    std::optional<engine::FolderLock> lock;
+    if (o.autoplay.empty() || !o.dataDir.empty()) {
+        const std::string dir = o.dataDir.empty() ? engine::Files::DefaultPersistentDir() : o.dataDir;
+        if (!LockDataFolder(dir, !headless, lock)) return 1;
+    }
     if (CatteryGamePrepare && !o.demo) CatteryGamePrepare(!headless);
     if (!o.autoplay.empty()) {
         return RunAutoplay({.levels = o.autoplay, .window = o.windowAsked && !o.headless, .width = o.width,

@@ -110,10 +110,17 @@ bool NoneLeft(const Args& args) {
     return args.empty();
 }
 
+// Level files and schedules are a few kilobytes: a device, a FIFO or anything this large is
+// not one, and is refused before it is read.
+constexpr std::size_t kMaxInputBytes = 4u << 20;
+
 std::optional<std::string> ReadText(const std::string& path) {
-    auto t = engine::Files::ReadAllText(path);
-    if (!t) std::fprintf(stderr, "cattery-levels: cannot read %s\n", path.c_str());
-    return t;
+    engine::Files::ReadResult r = engine::Files::Read(path, kMaxInputBytes);
+    if (!r.ok()) {
+        std::fprintf(stderr, "cattery-levels: cannot read %s: %s\n", path.c_str(), r.problem.c_str());
+        return std::nullopt;
+    }
+    return std::move(r.text);
 }
 
 std::optional<LevelConfig::Data> ReadLevel(const std::string& path) {
@@ -121,7 +128,11 @@ std::optional<LevelConfig::Data> ReadLevel(const std::string& path) {
     if (!text) return std::nullopt;
     std::string why;
     auto data = LevelLoader::Parse(*text, &why);
-    if (!data) std::fprintf(stderr, "cattery-levels: %s is not a level: %s\n", path.c_str(), why.c_str());
+    if (data) why = LevelLoader::Unwinnable(*data);
+    if (!data || !why.empty()) {
+        std::fprintf(stderr, "cattery-levels: %s is not a level: %s\n", path.c_str(), why.c_str());
+        return std::nullopt;
+    }
     return data;
 }
 
@@ -171,8 +182,15 @@ int Generate(Args args) {
     auto schedule = ReadSchedule(schedulePath);
     if (!schedule) return 1;
     int first = 1, last = schedule->LastLevel();
-    if ((!from.empty() && !ParseInt(from, first)) || (!to.empty() && !ParseInt(to, last)) || first < 1 ||
-        last > schedule->LastLevel() || first > last) {
+    if ((!from.empty() && !ParseInt(from, first)) || (!to.empty() && !ParseInt(to, last))) {
+        std::fprintf(stderr, "cattery-levels: --from and --to want level numbers\n");
+        return 2;
+    }
+    if (first > last) {
+        std::fprintf(stderr, "cattery-levels: --from %d comes after --to %d\n", first, last);
+        return 2;
+    }
+    if (first < 1 || last > schedule->LastLevel()) {
         std::fprintf(stderr, "cattery-levels: levels must lie within 1 to %d\n", schedule->LastLevel());
         return 2;
     }
@@ -209,6 +227,10 @@ int Generate(Args args) {
 int Verify(Args args) {
     std::uint64_t seed = Difficulty::kSeed;
     if (!TakeSeed(args, seed) || args.size() != 1) return Usage();
+    if (engine::Files::KindOf(args[0]) == engine::Files::Kind::Missing) {
+        std::fprintf(stderr, "cattery-levels: there is no folder %s\n", args[0].c_str());
+        return 1;
+    }
     const auto reports = LevelCheck::CheckDir(args[0], seed);
     int failures = 0;
     std::uint64_t states = 0;

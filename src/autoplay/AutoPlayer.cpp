@@ -31,9 +31,15 @@ bool Active(const Button* b) { return b && b->node()->activeInHierarchy(); }
 AutoPlayer::AutoPlayer(Engine& engine, Options options) : engine_(engine), options_(options) {}
 
 bool AutoPlayer::PlayHeadless(Engine& engine, AutoPlayer& player, float frameSeconds, double maxSeconds) {
+    double levelStart = engine.clock().time;
+    std::size_t won = player.stats().won.size();
     while (!player.done() && !player.failed()) {
-        if (engine.clock().time > maxSeconds) {
-            player.Fail(fmt::format("still playing after {:.0f} s of game time", maxSeconds));
+        if (player.stats().won.size() != won) {
+            won = player.stats().won.size();
+            levelStart = engine.clock().time;
+        }
+        if (engine.clock().time - levelStart > maxSeconds) {
+            player.Fail(fmt::format("still playing one level after {:.0f} s of game time", maxSeconds));
             break;
         }
         player.Tick();

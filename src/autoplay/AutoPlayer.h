@@ -67,9 +67,10 @@ public:
     const Stats& stats() const { return stats_; }
 
     // Runs frames of `frameSeconds` on the virtual clock until the player is done or has
-    // failed, or `maxSeconds` of game have passed (a failure).
+    // failed, or one level has taken `maxSeconds` of game time (a failure; the cap is per
+    // level, so a long run of levels never meets it).
     static bool PlayHeadless(engine::Engine& engine, AutoPlayer& player, float frameSeconds = 1.f / 60.f,
-                             double maxSeconds = 4 * 3600);
+                             double maxSeconds = 3600);
 
 private:
     bool HandleAd();

@@ -1,5 +1,6 @@
 #include "board/LevelLoader.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "platform/Platform.h"
@@ -13,12 +14,22 @@ std::string Check(const LevelConfig::Data& d) {
     for (const Wall* w : {&d.LEFT_WALL, &d.RIGHT_WALL}) {
         const char* name = w == &d.LEFT_WALL ? "LEFT_WALL" : "RIGHT_WALL";
         if (w->listCages.empty()) return std::string(name) + " has no cages";
+        if (w->listCages.size() > static_cast<std::size_t>(LevelLoader::kMaxCagesPerWall)) {
+            return std::string(name) + " has " + std::to_string(w->listCages.size()) + " cages (the board shows at most " +
+                   std::to_string(LevelLoader::kMaxCagesPerWall) + ")";
+        }
         for (const Cage& c : w->listCages) {
             if (c.listCats.size() > 4) {
                 return std::string(name) + " has a cage with " + std::to_string(c.listCats.size()) +
                        " seats (at most 4)";
             }
-            for (const Cat& cat : c.listCats) anyCat = anyCat || cat._type != TYPE_CAT::NULL_;
+            for (const Cat& cat : c.listCats) {
+                if (!EnumUtil::IsDeclared(cat._type)) {
+                    return std::string(name) + " has a cat of kind " + std::to_string(ToInt(cat._type)) +
+                           ", which is no cat kind";
+                }
+                anyCat = anyCat || cat._type != TYPE_CAT::NULL_;
+            }
         }
     }
     if (!anyCat) return "it holds no cat";
@@ -26,6 +37,25 @@ std::string Check(const LevelConfig::Data& d) {
 }
 
 }  // namespace
+
+std::string LevelLoader::Unwinnable(const LevelConfig::Data& d) {
+    std::map<TYPE_CAT, int> perKind;
+    for (const Wall* w : {&d.LEFT_WALL, &d.RIGHT_WALL}) {
+        for (const Cage& c : w->listCages) {
+            for (const Cat& cat : c.listCats) {
+                if (cat._type != TYPE_CAT::NULL_) ++perKind[cat._type];
+            }
+        }
+    }
+    // Only four of one kind leave the board: any other count can never be emptied.
+    for (const auto& [kind, n] : perKind) {
+        if (n % 4 != 0) {
+            return "it holds " + std::to_string(n) + " cats of kind " + std::to_string(ToInt(kind)) +
+                   ", not a multiple of four, so it cannot be won";
+        }
+    }
+    return {};
+}
 
 std::string LevelLoader::ResourcePath(int level) { return "NewLevels/Level_" + std::to_string(level); }
 
@@ -77,13 +107,21 @@ std::optional<LevelLoader::Loaded> LevelLoader::TryResource(const std::string& p
         Log::Error("Level file " + path + " is damaged (" + why + "); another level is played instead");
         return std::nullopt;
     }
+    if (std::string why = Unwinnable(*current); !why.empty()) {
+        Log::Warning("Level file " + path + " cannot be won (" + why + ")");
+    }
     // Two separate parses: the builder rewrites kinds in one copy and never in the other.
     auto converted = Parse(text->text);
     return Loaded{std::move(*current), std::move(*converted), path};
 }
 
 LevelLoader::Loaded LevelLoader::Load(int level) {
-    if (auto l = TryResource(ResourcePath(level), nullptr)) return std::move(*l);
+    bool missing = false;
+    if (auto l = TryResource(ResourcePath(level), &missing)) return std::move(*l);
+    // Past the shipped levels a random one is the design; within them a file is lost.
+    if (missing && level >= 1 && level <= kShippedLevels) {
+        Log::Warning("Level file " + ResourcePath(level) + " is missing; another level is played instead");
+    }
 
     const int drawn = engine::Random::Range(kFallbackFirst, kFallbackEnd);
     const int span = kFallbackEnd - kFallbackFirst;

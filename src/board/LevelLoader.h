@@ -3,8 +3,10 @@
 //
 // The file of level n is the text resource "NewLevels/Level_" + n. When it is missing, a
 // level is drawn from 10 to 49 (the shipped set always holds those). A file that cannot be
-// built (not JSON, a wall missing or without cages, a cage with more than four seats, no
-// cat at all) is refused with one error naming it and treated like a missing one. When the
+// built or won (not JSON, a wall missing, without cages or with more than kMaxCagesPerWall, a
+// cage with more than four seats, a kind that is no cat kind, no cat at all) is refused with
+// one error naming it and treated like a missing one; a missing file within the shipped
+// levels gives one warning, and so does a level that cannot be won (see Unwinnable). When the
 // drawn level is unusable too, the other levels of 10 to 49 are tried in order after it,
 // and as a last resort a small built-in level is played, so the player always gets a board.
 
@@ -18,6 +20,10 @@ class LevelLoader {
 public:
     static constexpr int kFallbackFirst = 10;
     static constexpr int kFallbackEnd = 50;  // excluded
+    static constexpr int kShippedLevels = 200;  // levels 1 to 200 ship; a missing one is a warning
+    // The columns are laid out for the shipped boards (six cages at most) and the extra cage,
+    // with room to spare; a longer column would squeeze its cages past pressing.
+    static constexpr int kMaxCagesPerWall = 8;
 
     struct Loaded {
         LevelConfig::Data CurrentData;    // the level as written
@@ -28,6 +34,9 @@ public:
     static std::string ResourcePath(int level);
     static Loaded Load(int level);
 
+    // Why a level that can be built can never be won (a kind whose cats are not a multiple of
+    // four), or "". The level tools refuse such a file; the game plays it with one warning.
+    static std::string Unwinnable(const LevelConfig::Data& data);
     // Reads and checks a level text; on failure `error` says why.
     static std::optional<LevelConfig::Data> Parse(std::string_view text, std::string* error = nullptr);
     // The level file text: indented (one property per line) or compact.

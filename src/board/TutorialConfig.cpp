@@ -66,6 +66,8 @@ std::shared_ptr<TutorialConfig> TutorialConfig::Load(std::string_view path) {
         std::string error;
         config = Parse(text->text, &error);
         if (!config) engine::Log::Error("TutorialConfig " + text->path + " is damaged (" + error + "); no tutorials");
+    } else {
+        engine::Log::Warning("TutorialConfig " + std::string(path) + " is missing; no tutorials");
     }
     if (!config) config = std::make_shared<TutorialConfig>();
     res.RegisterAsset<std::shared_ptr<TutorialConfig>>(std::string(path),

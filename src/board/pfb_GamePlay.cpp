@@ -57,6 +57,7 @@ void ToggleShown(engine::Component* c) {
 void pfb_GamePlay::OnCreated() {
     UIBehavior::OnCreated();
     LoadLevel();
+    unbuiltLevel_ = CurrentLevel();
 }
 
 void pfb_GamePlay::Start() {
@@ -90,7 +91,10 @@ void pfb_GamePlay::CreateMap() {
     gm->SetHost(this);
     gm->OnBoardBuilt();
     ClearMap();
-    LoadLevel();
+    // The first build uses the level read when the screen was made, so a damaged or missing
+    // file is reported once and one fallback board is drawn, not two.
+    if (unbuiltLevel_ != CurrentLevel()) LoadLevel();
+    unbuiltLevel_ = -1;
     LoadCages();
     LoadDecor();
     ResetBtnAddCage();

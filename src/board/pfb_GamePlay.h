@@ -120,6 +120,7 @@ public:
     static bool RewardAvailable();
 
 private:
+    int unbuiltLevel_ = -1;  // the level read when the screen was made, until its first build
     void Settings();
     void Shopping();
     void Restart();

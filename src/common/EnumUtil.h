@@ -27,6 +27,14 @@ public:
     static std::vector<E> FromEnumToArray() {
         return {EnumTraits<E>::values.begin(), EnumTraits<E>::values.end()};
     }
+    // True when `value` is one of the declared values (a stored number may be any other).
+    template <class E>
+    static bool IsDeclared(E value) {
+        for (E v : EnumTraits<E>::values) {
+            if (v == value) return true;
+        }
+        return false;
+    }
     // The value named `name`, or `defaultValue` when no value has that name.
     template <class E>
     static E ToEnum(std::string_view name, E defaultValue) {

@@ -1,6 +1,7 @@
 #include "editor/EditorOptions.h"
 
 #include <charconv>
+#include <utility>
 
 bool EditorOptions::Take(std::vector<std::string>& args, EditorOptions& out, std::string* error) {
     auto fail = [&](std::string why) {
@@ -26,7 +27,15 @@ bool EditorOptions::Take(std::vector<std::string>& args, EditorOptions& out, std
         if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
             return fail(a + " wants a whole number, not '" + v + "'");
         }
+        const auto [lo, hi] = target == &out.NumberCage  ? std::pair{kMinCages, kMaxCages}
+                              : target == &out.NumberCat ? std::pair{kMinKinds, kMaxKinds}
+                              : target == &out.NumberStep ? std::pair{0, kMaxSteps}
+                                                          : std::pair{0, kMaxLevel};
+        if (n < lo || n > hi) {
+            return fail(a + " wants a number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + v);
+        }
         *target = n;
+        out.given = true;
     }
     args = std::move(rest);
     return true;

@@ -14,8 +14,16 @@ struct EditorOptions {
     int NumberCat = 2;
     int NumberStep = 100;
     int Level = 0;
+    bool given = false;  // at least one of the four was on the command line
+
+    // The ranges the editor accepts.
+    static constexpr int kMinCages = 2, kMaxCages = 11;
+    static constexpr int kMinKinds = 1, kMaxKinds = 12;
+    static constexpr int kMaxSteps = 1000000;
+    static constexpr int kMaxLevel = 1000000;
 
     // Reads the four options from `args` and removes them; other arguments are left for the
-    // caller. False, with `error` set, when a value is missing or not a whole number.
+    // caller. False, with `error` set, when a value is missing, not a whole number or out of
+    // its range.
     static bool Take(std::vector<std::string>& args, EditorOptions& out, std::string* error = nullptr);
 };

@@ -16,7 +16,8 @@ LevelCheck::Report LevelCheck::CheckText(int level, const std::string& file, std
     r.file = file;
     std::string why;
     auto data = LevelLoader::Parse(text, &why);
-    if (!data) {
+    if (data) why = LevelLoader::Unwinnable(*data);
+    if (!data || !why.empty()) {
         r.error = "does not read as a level: " + why;
         return r;
     }

@@ -83,6 +83,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     g_current = this;
     if (config_.persistentDir.empty()) config_.persistentDir = Files::DefaultPersistentDir();
     Files::CreateDirectories(config_.persistentDir);
+    // Writes killed midway leave their temporary files; ours are cleared at the next start.
+    if (int removed = Files::RemoveLeftoverTemporaries(config_.persistentDir); removed > 0) {
+        Log::Info("Removed " + std::to_string(removed) + " temporary file(s) left by interrupted saves in " +
+                  config_.persistentDir);
+    }
     if (config_.assetsDir.empty()) config_.assetsDir = FindAssetsDir();
     if (config_.version.empty()) config_.version = CATTERY_VERSION;
     if (config_.seed == 0) config_.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();

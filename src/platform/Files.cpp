@@ -1,6 +1,8 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -32,12 +37,33 @@ bool WriteFully(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// A folder that cannot be written fails at every save: one error names the folder at the
+// first failure, then each file gets at most one line a minute.
+void ReportWriteFailure(const std::string& path, int err) {
+    static std::mutex mutex;
+    static std::set<std::string> folders;
+    static std::map<std::string, double> lastLine;
+    std::lock_guard<std::mutex> hold(mutex);
+    const double now = Engine::HasCurrent() ? Engine::Current().clock().realtime : 0.0;
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    auto last = lastLine.find(path);
+    bool firstInFolder = folders.insert(folder).second;
+    if (!firstInFolder && last != lastLine.end() && now >= last->second && now - last->second < 60.0) return;
+    lastLine[path] = now;
+    if (firstInFolder) {
+        Log::Error("Cannot save in the folder " + folder + " (" + std::strerror(err) + " writing " + path +
+                   "); the game plays on");
+    } else {
+        Log::Error("Could not write " + path + ": " + std::strerror(err));
+    }
+}
+
 bool AtomicWrite(const std::string& path, const char* data, std::size_t size) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("Could not write " + path + ": " + std::strerror(errno));
+        ReportWriteFailure(path, errno);
         return false;
     }
     int err = 0;
@@ -51,7 +77,7 @@ bool AtomicWrite(const std::string& path, const char* data, std::size_t size) {
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0 || fail();
     if (!ok) {
         ::unlink(tmp.c_str());
-        Log::Error("Could not write " + path + ": " + std::strerror(err));
+        ReportWriteFailure(path, err);
     }
     return ok;
 }
@@ -66,17 +92,74 @@ bool Files::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+Files::Kind Files::KindOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
+    if (S_ISLNK(st.st_mode)) return Kind::Link;
+    if (S_ISDIR(st.st_mode)) return Kind::Directory;
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Special;
+}
+
+Files::ReadResult Files::Read(const std::string& path, std::size_t maxBytes, bool followLinks) {
+    using Status = ReadResult::Status;
+    ReadResult r;
+    auto fail = [&](Status status, std::string problem) {
+        r.status = status;
+        r.problem = std::move(problem);
+        r.text.clear();
+        return r;
+    };
+    // Non-blocking, so that a FIFO in a file's place cannot hang the open.
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        // Under a "folder" that is a file nothing exists; its writes will say so, once.
+        if (errno == ENOENT || errno == ENOTDIR) return fail(Status::Missing, "missing");
+        if (errno == ELOOP && !followLinks) return fail(Status::Link, "a symbolic link");
+        return fail(Status::Unreadable, std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail(Status::Unreadable, std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(Status::NotRegular, S_ISDIR(st.st_mode)    ? "a directory"
+                                        : S_ISFIFO(st.st_mode) ? "a FIFO"
+                                                               : "not a regular file");
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(Status::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    r.text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return fail(Status::Unreadable, std::strerror(err));
+        }
+        if (n == 0) break;
+        r.text.append(buf, static_cast<std::size_t>(n));
+        if (r.text.size() > maxBytes) {  // it grew while we read
+            ::close(fd);
+            return fail(Status::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+        }
+    }
+    ::close(fd);
+    r.status = Status::Read;
+    return r;
+}
+
 std::optional<std::string> Files::ReadAllText(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string out;
-    char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) return std::nullopt;
-    return out;
+    ReadResult r = Read(path);
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.text);
 }
 
 std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& path) {
@@ -103,6 +186,46 @@ bool Files::CreateDirectories(const std::string& path) {
     return !ec;
 }
 
+std::optional<std::string> Files::KeepAside(const std::string& path) {
+    auto name = [&](int i) { return path + ".bad" + (i == 0 ? std::string() : "." + std::to_string(i)); };
+    auto remove = [](const std::string& p) {
+        std::error_code ec;
+        std::filesystem::remove_all(p, ec);  // a kept-aside directory goes whole; links are not followed
+    };
+    if (KindOf(path) == Kind::Missing) return std::nullopt;
+    remove(name(kKeptAside - 1));
+    for (int i = kKeptAside - 2; i >= 0; --i) {
+        if (KindOf(name(i)) != Kind::Missing) ::rename(name(i).c_str(), name(i + 1).c_str());
+    }
+    if (KindOf(name(0)) != Kind::Missing) return std::nullopt;  // the way is not clear: keep the original
+    if (::rename(path.c_str(), name(0).c_str()) != 0) return std::nullopt;
+    return name(0);
+}
+
+int Files::RemoveLeftoverTemporaries(const std::string& dir) {
+    // Our temporaries are "<name>.tmp-<pid>-<n>" (see AtomicWrite).
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string file = it->path().filename().string();
+        std::size_t at = file.rfind(".tmp-");
+        if (at == std::string::npos || at == 0) continue;
+        std::string rest = file.substr(at + 5);
+        std::size_t dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0 || dash + 1 >= rest.size()) continue;
+        if (rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos) {
+            continue;
+        }
+        long pid = std::strtol(rest.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its writer may still run
+        std::string full = it->path().string();
+        if (KindOf(full) != Kind::Regular) continue;
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 std::string Files::Join(std::string_view a, std::string_view b) {
     std::string out(a);
     out += '/';
@@ -117,5 +240,39 @@ std::string Files::DefaultPersistentDir() {
 }
 
 void Files::SetDurableWrites(bool durable) { g_durable = durable; }
+
+std::optional<FolderLock> FolderLock::Take(const std::string& dir, bool* heldElsewhere, std::string* problem) {
+    if (heldElsewhere) *heldElsewhere = false;
+    std::string path = Files::Join(dir, kFileName);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (problem) *problem = "cannot open " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (heldElsewhere) *heldElsewhere = err == EWOULDBLOCK;
+        if (problem) {
+            *problem = err == EWOULDBLOCK ? "another copy of the game is using " + dir
+                                          : "cannot lock " + path + ": " + std::strerror(err);
+        }
+        return std::nullopt;
+    }
+    return FolderLock(fd);
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 }  // namespace engine

@@ -1,43 +1,133 @@
 #include "platform/Prefs.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace engine {
+namespace {
+
+std::optional<int> ToInt32(std::optional<long long> n) {
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+// A whole number written in another form: "13" or 13.0.
+std::optional<long long> WholeNumberOf(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return std::nullopt;
+        return static_cast<long long>(u);
+    }
+    if (v.is_number_integer()) return v.get<long long>();
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15) return std::nullopt;
+        return static_cast<long long>(d);
+    }
+    if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        long long n = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+        return n;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 PrefStore::PrefStore(std::string filePath) : path_(std::move(filePath)) { Reload(); }
 
-void PrefStore::Reload() {
-    values_.clear();
-    auto text = Files::ReadAllText(path_);
-    if (!text) return;  // no store yet
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("Preferences file " + path_ + " is damaged; starting with empty preferences (kept as " + path_ +
-                   ".bad)");
-        Files::Rename(path_, path_ + ".bad");
-        return;
-    }
+bool PrefStore::Parse(const std::string& text, std::map<std::string, Value>& out) {
+    out.clear();
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) return false;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto& v = it.value();
-        if (v.is_number_integer()) {
-            auto n = v.get<long long>();
-            if (n >= INT32_MIN && n <= INT32_MAX) values_[it.key()] = static_cast<int>(n);
+        std::optional<int> n = v.is_number_integer() ? ToInt32(WholeNumberOf(v)) : std::nullopt;
+        if (n) {
+            out[it.key()] = *n;
         } else if (v.is_string()) {
-            values_[it.key()] = v.get<std::string>();
+            out[it.key()] = v.get<std::string>();
+        } else if (v.is_structured()) {
+            // Nothing of ours is a list or an object: kept as null (a deep one would not even
+            // print), so a key the game reads is still warned of and written back sound.
+            out[it.key()] = Other{"null", v.is_array() ? "a list" : "an object"};
+        } else {
+            out[it.key()] = Other{v.dump(), v.dump()};
         }
     }
+    return true;
+}
+
+void PrefStore::Reload() {
+    values_.clear();
+    lastGood_.clear();
+    warned_.clear();
+    writable_ = true;
+    found_ = Found::Absent;
+    const std::string lastPath = path_ + kLastGoodSuffix;
+    // A link is not followed: whatever it points at is not ours to read or replace.
+    Files::ReadResult store = Files::Read(path_, kMaxBytes, /*followLinks=*/false);
+    if (store.ok() && Parse(store.text, values_)) {
+        found_ = Found::Read;
+        lastGood_ = std::move(store.text);
+        return;
+    }
+    std::string trouble = "missing";
+    if (store.status != Files::ReadResult::Status::Missing) {
+        trouble = store.ok() ? "damaged" : store.problem;
+        // Moved aside before anything is written in its place; what cannot be moved is
+        // never written over.
+        if (auto kept = Files::KeepAside(path_)) {
+            trouble += "; kept as " + *kept;
+        } else {
+            trouble += "; it could not be moved aside, so it stays as it is and is not written over";
+            writable_ = false;
+        }
+    }
+    Files::ReadResult last = Files::Read(lastPath, kMaxBytes, /*followLinks=*/false);
+    if (last.ok() && Parse(last.text, values_)) {
+        found_ = Found::LastGoodCopy;
+        lastGood_ = std::move(last.text);
+        Log::Warning("Preferences file " + path_ + " is " + trouble + "; read its last good copy " + lastPath);
+        return;
+    }
+    values_.clear();
+    if (store.status == Files::ReadResult::Status::Missing) return;  // a new installation
+    found_ = Found::Damaged;
+    Log::Error("Preferences file " + path_ + " is " + trouble +
+               "; no good copy to read, so the settings start from their defaults (the skin files are kept)");
 }
 
 bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+bool PrefStore::HoldsInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<int>(it->second);
+}
 
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (const int* v = std::get_if<int>(&it->second)) return *v;
+    const Other* other = std::get_if<Other>(&it->second);
+    nlohmann::json j = other ? nlohmann::json::parse(other->json, nullptr, false)
+                             : nlohmann::json(std::get<std::string>(it->second));
+    if (auto n = ToInt32(WholeNumberOf(j))) return *n;
+    std::string shown = other ? other->shown : j.dump();
+    if (warned_[key] != shown) {
+        warned_[key] = shown;
+        Log::Warning("Preference \"" + key + "\" holds " + shown + ", not a whole number; using " +
+                     std::to_string(defaultValue));
+    }
     return defaultValue;
 }
 
@@ -67,16 +157,23 @@ void PrefStore::DeleteAll() {
     Save();
 }
 
-void PrefStore::Save() const {
+void PrefStore::Save() {
+    if (!writable_) return;  // said once, when the store was opened
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : values_) {
         if (const int* i = std::get_if<int>(&v)) {
             j[k] = *i;
+        } else if (const auto* s = std::get_if<std::string>(&v)) {
+            j[k] = *s;
         } else {
-            j[k] = std::get<std::string>(v);
+            j[k] = nlohmann::json::parse(std::get<Other>(v).json, nullptr, false);
         }
     }
-    Files::WriteAllText(path_, j.dump(2) + "\n");
+    std::string text = j.dump(2) + "\n";
+    // The version being replaced becomes the last good copy first: a kill between the two
+    // writes leaves both files good.
+    if (!lastGood_.empty() && lastGood_ != text) Files::WriteAllText(path_ + kLastGoodSuffix, lastGood_);
+    if (Files::WriteAllText(path_, text)) lastGood_ = std::move(text);
 }
 
 // ---- static front
@@ -87,6 +184,7 @@ PrefStore& Store() { return Engine::Current().prefs(); }
 
 bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
 int Prefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+bool Prefs::HoldsInt(const std::string& key) { return Store().HoldsInt(key); }
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
     return Store().GetString(key, defaultValue);
 }
@@ -94,5 +192,6 @@ void Prefs::SetInt(const std::string& key, int value) { Store().SetInt(key, valu
 void Prefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
 void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void Prefs::DeleteAll() { Store().DeleteAll(); }
+PrefStore::Found Prefs::Found() { return Store().found(); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "ads/FirebaseManager.h"
 #include "board/CageController.h"  // before the move engine, whose history holds cages
@@ -18,18 +19,38 @@ using engine::Log;
 
 namespace {
 
+// Saved records carry their Index: when the Indexes are distinct, each record goes to the
+// catalogue entry of its Index, so a catalogue that gained, lost or reordered entries keeps
+// every skin with its owner; a file without distinct Indexes merges by position. Records of
+// entries no longer in the catalogue stay in the file (updates keep what they do not change).
 template <class Record, class Entry>
 void MergeSavedState(const std::string& fileName, std::vector<std::shared_ptr<Entry>>& catalogue) {
     std::vector<Record> saved;
     if (SkinStateFile::Read(fileName, saved) == SkinStateFile::Status::Read) {
-        std::size_t n = std::min(saved.size(), catalogue.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            catalogue[i]->isUnlocked = saved[i].isUnlocked;
-            catalogue[i]->isUsed = saved[i].isUsed;
+        std::map<std::int32_t, Entry*> byIndex;
+        for (const auto& e : catalogue) byIndex.emplace(e->Index, e.get());
+        std::set<std::int32_t> seen;
+        bool distinct = std::all_of(saved.begin(), saved.end(), [&](const Record& r) { return seen.insert(r.Index).second; });
+        std::size_t unmatched = 0;
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            Entry* entry = nullptr;
+            if (distinct) {
+                auto it = byIndex.find(saved[i].Index);
+                entry = it == byIndex.end() ? nullptr : it->second;
+            } else if (i < catalogue.size()) {
+                entry = catalogue[i].get();
+            }
+            if (!entry) {
+                ++unmatched;
+                continue;
+            }
+            entry->isUnlocked = saved[i].isUnlocked;
+            entry->isUsed = saved[i].isUsed;
         }
-        if (saved.size() > catalogue.size()) {
+        if (unmatched > 0) {
             Log::Warning(fileName + " holds " + std::to_string(saved.size()) + " records for a catalogue of " +
-                         std::to_string(catalogue.size()) + "; the extra ones are ignored");
+                         std::to_string(catalogue.size()) + "; " + std::to_string(unmatched) +
+                         " of entries not in the catalogue are kept in the file");
         }
         return;
     }
@@ -82,12 +103,17 @@ void Facade::Start() {
 
 void Facade::ClearData() {
     if (engine::Prefs::HasKey(::PlayerData::key_BundleVersion)) return;
+    // Only a store that is truly absent (no store, no last good copy) is a new installation;
+    // one that exists but cannot be read keeps the skin files (the store said so already).
+    if (engine::Prefs::Found() != engine::PrefStore::Found::Absent) return;
     std::string paths[] = {DataController::GetFilePath(Config::key_skin_cat),
                            DataController::GetFilePath(Config::key_skin_cage),
                            DataController::GetFilePath(Config::key_skin_background)};
     Log::Error("paths: " + paths[0]);
     for (const auto& p : paths) {
-        if (Files::Exists(p)) Files::Delete(p);
+        for (const std::string& file : {p, p + SkinStateFile::kLastGoodSuffix}) {
+            if (Files::Exists(file)) Files::Delete(file);
+        }
     }
 }
 

@@ -42,13 +42,14 @@ public:
     void Start() override;
 
     // Load one catalogue and merge its saved state (start-up only). The merge goes by
-    // position in the file, not by "Index"; a missing (or damaged) file is written from the
-    // catalogue.
+    // "Index" when the saved Indexes are distinct, else by position; a missing (or damaged)
+    // file is written from the catalogue.
     void FetchSkinCat();
     void FetchSkinCage();
     void FetchSkinBackground();
-    // On the first start after an installation (no "BundleVersion" yet), deletes the three
-    // state files left by an earlier installation.
+    // On the first start after an installation (no "BundleVersion" yet, and no preference
+    // store at all: a store that exists but cannot be read is not a new installation),
+    // deletes the three state files left by an earlier installation.
     void ClearData();
 
     // The catalogue entry that is the very record a shop tile shows (its `_Data`), or null.

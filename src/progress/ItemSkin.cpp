@@ -48,7 +48,7 @@ void ItemSkin::onClickClaim() {
     if (!pfb_GamePlay::RewardAvailable() && btnClaim && UIManager::HasInstance()) {
         if (pfb_PopupText* layer = UIManager::Instance()->pfb_PopupText) layer->ShowText(btnClaim->node());
     }
-    if (pfb_Shop* shop = Shop()) shop->ChosenSkin = this;
+    if (pfb_Shop* shop = Shop()) shop->Choose(this);
     // Asked even when no ad is ready: the ad manager then logs the attempt and loads one.
     if (AdManager::HasInstance()) AdManager::Instance()->ShowRewardedAd(ADRewardConfig::R_SKIN, [](bool) {});
 }
@@ -75,14 +75,11 @@ void ItemSkin::SetInteractable(bool on) {
 }
 
 void ItemSkin::OfferShopClaim() {
-    pfb_Shop* shop = Shop();
-    if (!shop) return;
-    SetShown(shop->btnClaim, true);
-    shop->ChosenSkin = this;
+    if (pfb_Shop* shop = Shop()) shop->OfferClaim(this);
 }
 
 void ItemSkin::HideShopClaim() {
-    if (pfb_Shop* shop = Shop()) SetShown(shop->btnClaim, false);
+    if (pfb_Shop* shop = Shop()) shop->OfferClaim(nullptr);
 }
 
 bool ItemSkin::FillLevelLook(int levelUnlock, bool unlocked, bool used) {

@@ -42,6 +42,8 @@ public:
     virtual void FillData() = 0;
     // Chooses the skin, or offers the shop's claim button when it is not owned.
     virtual void ClickEvent() = 0;
+    // The player owns the skin the tile shows.
+    virtual bool IsOwned() const { return false; }
 
 protected:
     static pfb_Shop* Shop();
@@ -50,7 +52,8 @@ protected:
     static void SetShown(engine::Component* widget, bool shown);
     static void SetAlpha(engine::Graphic* g, float alpha);
     void SetInteractable(bool on);
-    // The shop's own claim button, shown (with this tile as the pending claim) or hidden.
+    // The shop's own claim button, offering this tile (then also the pending claim), or
+    // offering nothing and hidden.
     void OfferShopClaim();
     static void HideShopClaim();
     // The look of a tile that opens with the level (cages and backgrounds): locked up to its

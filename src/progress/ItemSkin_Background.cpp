@@ -17,6 +17,7 @@ void ItemSkin_Background::FillData() {
 }
 
 void ItemSkin_Background::ClickEvent() {
+    SkinStateFile::Batch batch;  // the whole choice is one write per changed file
     if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
     if (pfb_GamePlay* game = Game()) game->SetBackground(_Data->spriteMain);
     UpdateData(_Data);
@@ -32,7 +33,7 @@ void ItemSkin_Background::UpdateData(std::shared_ptr<SkinBackgroundConfig::Data>
     }
     _Data = std::move(data);
     SkinStateFile::Update<SkinBackground>(Config::key_skin_background, Facade::Instance()->_DataBackgrounds, *_Data);
-    if (shop && shop->ChosenSkin == this && _Data->isUnlocked) SetShown(shop->btnClaim, false);
+    if (shop) shop->RefreshClaimButton();
 }
 
 ItemSkin_Cage* ItemSkin_Background::PairedCage() const {

@@ -15,6 +15,7 @@ public:
 
     void FillData() override;
     void ClickEvent() override;
+    bool IsOwned() const override { return _Data && _Data->isUnlocked; }
     // Releases the other background in use (when this one is used), stores the entry and
     // saves its state to the background skin file.
     void UpdateData(std::shared_ptr<SkinBackgroundConfig::Data> data);

@@ -27,6 +27,7 @@ void ItemSkin_Cage::ApplyToBoard() const {
 }
 
 void ItemSkin_Cage::ClickEvent() {
+    SkinStateFile::Batch batch;  // the whole choice is one write per changed file
     if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
     UpdateData(_Data);
     FillData();
@@ -38,5 +39,5 @@ void ItemSkin_Cage::UpdateData(std::shared_ptr<SkinCageConfig::Data> data) {
     if (data->isUsed && shop && shop->CageZone) ReleaseOtherInUse(shop->CageZone->ListItemSkinCages, this, data->Index);
     _Data = std::move(data);
     SkinStateFile::Update<SkinCage>(Config::key_skin_cage, Facade::Instance()->_DataCages, *_Data);
-    if (shop && shop->ChosenSkin == this && _Data->isUnlocked) SetShown(shop->btnClaim, false);
+    if (shop) shop->RefreshClaimButton();
 }

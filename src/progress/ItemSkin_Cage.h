@@ -13,6 +13,7 @@ public:
 
     void FillData() override;
     void ClickEvent() override;
+    bool IsOwned() const override { return _Data && _Data->isUnlocked; }
     // Releases the other cage skin in use (when this one is used), stores the entry and
     // saves its state to the cage skin file.
     void UpdateData(std::shared_ptr<SkinCageConfig::Data> data);

@@ -45,6 +45,7 @@ void ItemSkin_Cat::FillData() {
 }
 
 void ItemSkin_Cat::ClickEvent() {
+    SkinStateFile::Batch batch;  // the whole choice is one write per changed file
     if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
     UpdateData(_Data);
     FillData();
@@ -58,8 +59,7 @@ void ItemSkin_Cat::UpdateData(std::shared_ptr<SkinCatConfig::Data> data) {
     if (!data) return;
     _Data = std::move(data);
     SkinStateFile::Update<SkinCat>(Config::key_skin_cat, Facade::Instance()->_DataCats, *_Data);
-    pfb_Shop* shop = Shop();
-    if (shop && shop->ChosenSkin == this && _Data->isUnlocked) SetShown(shop->btnClaim, false);
+    if (pfb_Shop* shop = Shop()) shop->RefreshClaimButton();
 }
 
 void ItemSkin_Cat::UnusedSkinCat() {

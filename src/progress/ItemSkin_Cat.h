@@ -14,6 +14,7 @@ public:
 
     void FillData() override;
     void ClickEvent() override;
+    bool IsOwned() const override { return _Data && _Data->isUnlocked; }
     // Stores the entry and saves its state to the cat skin file.
     void UpdateData(std::shared_ptr<SkinCatConfig::Data> data);
     void onClickItem() { ClickEvent(); }

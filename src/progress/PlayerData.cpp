@@ -1,5 +1,8 @@
 #include "progress/PlayerData.h"
 
+#include <algorithm>
+#include <climits>
+
 using engine::Prefs;
 
 void PlayerData::Coin(int value) {
@@ -7,6 +10,7 @@ void PlayerData::Coin(int value) {
     Prefs::SetInt(key_Coin, value);
 }
 void PlayerData::CurrentLevel(int value) {
+    value = std::clamp(value, 1, kMaxLevel);
     m_CurrentLevel = value;
     Prefs::SetInt(key_CurrentLevel, value);
 }
@@ -39,17 +43,30 @@ void PlayerData::NumberUndo(int value) {
     Prefs::SetInt(key_NumberUndo, value);
 }
 
+int PlayerData::Load(const std::string& key, int defaultValue, int lo, int hi) {
+    if (!Prefs::HasKey(key)) return defaultValue;
+    int value = Prefs::GetInt(key, defaultValue);  // warns itself about a value that is no whole number
+    if (value < lo || value > hi) {
+        engine::Log::Warning("Preference \"" + key + "\" holds " + std::to_string(value) + ", outside " +
+                             std::to_string(lo) + " to " + std::to_string(hi) + "; using " +
+                             std::to_string(defaultValue));
+        value = defaultValue;
+    }
+    if (!Prefs::HoldsInt(key) || Prefs::GetInt(key, defaultValue) != value) Prefs::SetInt(key, value);
+    return value;
+}
+
 void PlayerData::Awake() {
     // The version of the first installation is kept through updates.
     if (!Prefs::HasKey(key_BundleVersion)) Prefs::SetString(key_BundleVersion, engine::Application::version());
-    m_IdSkinCat = Prefs::GetInt(key_IdSkinCat, 0);
-    m_coin = Prefs::GetInt(key_Coin, 0);
-    m_CurrentLevel = Prefs::GetInt(key_CurrentLevel, 1);
-    m_SoundState = Prefs::GetInt(key_SoundState, 1);
-    m_MusicState = Prefs::GetInt(key_MusicState, 1);
-    m_VibrateState = Prefs::GetInt(key_VibrateState, 1);
+    m_IdSkinCat = Load(key_IdSkinCat, 0, INT_MIN, INT_MAX);
+    m_coin = Load(key_Coin, 0, INT_MIN, INT_MAX);
+    m_CurrentLevel = Load(key_CurrentLevel, 1, 1, kMaxLevel);
+    m_SoundState = Load(key_SoundState, 1, INT_MIN, INT_MAX);
+    m_MusicState = Load(key_MusicState, 1, INT_MIN, INT_MAX);
+    m_VibrateState = Load(key_VibrateState, 1, INT_MIN, INT_MAX);
     // Through the setter, so the key exists after every start.
-    RemoveAds(Prefs::GetInt(key_RemoveAds, 0));
-    m_LosingVirginity = Prefs::GetInt(key_LosingVirginity, 1);
-    m_NumUndo = Prefs::GetInt(key_NumberUndo, 2);
+    RemoveAds(Load(key_RemoveAds, 0, INT_MIN, INT_MAX));
+    m_LosingVirginity = Load(key_LosingVirginity, 1, INT_MIN, INT_MAX);
+    m_NumUndo = Load(key_NumberUndo, 2, 0, kMaxUndos);
 }

@@ -7,6 +7,11 @@
 //   Facade::Instance()->PlayerData->CurrentLevel(level + 1);
 //
 // The switches (SoundState, MusicState, VibrateState) are on exactly when they hold 1.
+//
+// Level numbers stay within 1 to kMaxLevel (far beyond any real player), so next-level and
+// skip stop there instead of wrapping. A stored value of the wrong type or range reads as
+// its default (one warning from the store, or one here for the range) and is written back
+// sound at the load.
 
 #include <string>
 
@@ -25,6 +30,8 @@ public:
     static inline const std::string key_NumberUndo = "NumberUndo";
     // Written once, at the first start after an installation, with the app's version.
     static inline const std::string key_BundleVersion = "BundleVersion";
+    static constexpr int kMaxLevel = 1000000;
+    static constexpr int kMaxUndos = 1000000;
 
     int Coin() const { return m_coin; }
     void Coin(int value);
@@ -49,6 +56,9 @@ public:
     void Awake() override;
 
 private:
+    // The stored value of `key` when it is a whole number within [lo, hi], else the default;
+    // a key that held anything else is written back with the value used.
+    static int Load(const std::string& key, int defaultValue, int lo, int hi);
     int m_coin = 0;
     int m_CurrentLevel = 1;
     int m_SoundState = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "platform/Platform.h"
@@ -11,6 +12,9 @@ using engine::Files;
 using engine::Log;
 
 namespace {
+
+// Damaged files that could not be moved aside: never written over for the rest of the run.
+std::set<std::string> g_stuck;
 
 // Empty when the text is a valid state list; otherwise what is wrong with it.
 template <class State>
@@ -60,25 +64,90 @@ std::string SkinStateFile::FormatStates(const std::vector<State>& states) {
 SkinStateFile::Status SkinStateFile::ReadStates(const std::string& fileName, std::vector<State>& out) {
     out.clear();
     std::string path = DataController::GetFilePath(fileName);
-    if (!Files::Exists(path)) return Status::Missing;
-    auto text = Files::ReadAllText(path);
-    std::string fault = text ? ParseStates(*text, out) : std::string("unreadable");
+    // A link is not followed: what it points at is not ours.
+    Files::ReadResult file = Files::Read(path, kMaxBytes, /*followLinks=*/false);
+    if (file.status == Files::ReadResult::Status::Missing) return Status::Missing;
+    std::string fault = file.ok() ? ParseStates(file.text, out) : file.problem;
     if (fault.empty()) return Status::Read;
     out.clear();
-    std::string bad = path + ".bad";
-    bool kept = Files::Rename(path, bad);
-    Log::Error("Skin state file " + path + " is damaged (" + fault + "); " +
-               (kept ? "kept as " + bad + ", " : std::string()) + "the skins start from the catalogue");
+    auto kept = Files::KeepAside(path);
+    if (!kept) g_stuck.insert(path);
+    std::string what = "Skin state file " + path + " is damaged (" + fault + "); " +
+                       (kept ? "kept as " + *kept : std::string("it could not be moved aside"));
+    // The version it replaced, kept by the last write: progress is one change older at worst.
+    const std::string lastPath = path + kLastGoodSuffix;
+    Files::ReadResult last = Files::Read(lastPath, kMaxBytes, /*followLinks=*/false);
+    if (last.ok() && ParseStates(last.text, out).empty()) {
+        Log::Warning(what + "; read its last good copy " + lastPath);
+        if (kept) DataController::WriteToFile(fileName, last.text);  // the folder whole again
+        return Status::Read;
+    }
+    out.clear();
+    Log::Error(what + "; the skins start from the catalogue" + (kept ? "" : " and the file is not written over"));
     return Status::Damaged;
 }
 
 bool SkinStateFile::WriteStates(const std::string& fileName, const std::vector<State>& states) {
-    return DataController::WriteToFile(fileName, FormatStates(states));
+    const std::string text = FormatStates(states);
+    // The good version being replaced becomes the last good copy first: a kill between the
+    // two writes leaves both files good.
+    const std::string path = DataController::GetFilePath(fileName);
+    if (g_stuck.count(path)) return false;  // said when it was found
+    Files::ReadResult now = Files::Read(path, kMaxBytes, /*followLinks=*/false);
+    std::vector<State> parsed;
+    if (now.ok() && now.text != text && ParseStates(now.text, parsed).empty()) {
+        Files::WriteAllText(path + kLastGoodSuffix, now.text);
+    }
+    return DataController::WriteToFile(fileName, text);
+}
+
+namespace {
+
+// The changes noted by the open batches, by file, in the order first changed.
+struct PendingFile {
+    std::string fileName;
+    std::vector<SkinStateFile::State> catalogue;
+    std::vector<SkinStateFile::State> changes;  // the latest state of each changed Index
+};
+int g_batchDepth = 0;
+std::vector<PendingFile> g_pending;
+
+}  // namespace
+
+SkinStateFile::Batch::Batch() { ++g_batchDepth; }
+
+SkinStateFile::Batch::~Batch() {
+    if (--g_batchDepth > 0) return;
+    std::vector<PendingFile> pending = std::move(g_pending);
+    g_pending.clear();
+    for (const PendingFile& p : pending) ApplyChanges(p.fileName, p.catalogue, p.changes);
 }
 
 bool SkinStateFile::UpdateStates(const std::string& fileName, const std::vector<State>& catalogue, State changed) {
+    if (g_batchDepth == 0) return ApplyChanges(fileName, catalogue, {changed});
+    auto file = std::find_if(g_pending.begin(), g_pending.end(), [&](const auto& p) { return p.fileName == fileName; });
+    if (file == g_pending.end()) file = g_pending.insert(g_pending.end(), PendingFile{fileName, {}, {}});
+    file->catalogue = catalogue;
+    auto same = std::find_if(file->changes.begin(), file->changes.end(),
+                             [&](const State& s) { return s.Index == changed.Index; });
+    if (same != file->changes.end()) {
+        *same = changed;
+    } else {
+        file->changes.push_back(changed);
+    }
+    return true;
+}
+
+bool SkinStateFile::ApplyChanges(const std::string& fileName, const std::vector<State>& catalogue,
+                                 const std::vector<State>& changes) {
     std::vector<State> records;
     ReadStates(fileName, records);  // a damaged file was moved aside and reads as missing
+    for (const State& changed : changes) Apply(fileName, catalogue, changed, records);
+    return WriteStates(fileName, records);
+}
+
+void SkinStateFile::Apply(const std::string& fileName, const std::vector<State>& catalogue, State changed,
+                          std::vector<State>& records) {
     auto find = [&] {
         return std::find_if(records.begin(), records.end(), [&](const State& s) { return s.Index == changed.Index; });
     };
@@ -96,5 +165,4 @@ bool SkinStateFile::UpdateStates(const std::string& fileName, const std::vector<
     }
     match->isUnlocked = changed.isUnlocked;
     match->isUsed = changed.isUsed;
-    return WriteStates(fileName, records);
 }

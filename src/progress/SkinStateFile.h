@@ -6,9 +6,15 @@
 // Record is SkinCat, SkinCage or SkinBackground; Entry is a catalogue entry record with
 // Index, isUnlocked and isUsed.
 //
-// A file that is empty, truncated, not JSON or of the wrong shape is reported once at error
-// level, moved aside as "<name>.bad", and read as missing, so the game carries on from the
-// catalogue.
+// A file that is empty, truncated, not JSON or of the wrong shape, and one that is not a
+// regular file (a directory, a FIFO, a link), is larger than kMaxBytes or cannot be read, is
+// moved aside as "<name>.bad" (older copies numbered) and read from its last good copy
+// "<name>.last" with one warning, or, with no good copy, reported once at error level and read
+// as missing, so the game carries on from the catalogue.
+//
+// A choice or claim in the shop changes several records, of one file or two: it runs inside
+// a Batch, so that each changed file is written once, whole, at the batch's end, and a kill
+// at any moment leaves every file either before or after the whole choice.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +24,20 @@
 class SkinStateFile {
 public:
     enum class Status { Missing, Read, Damaged };
+    static constexpr std::size_t kMaxBytes = 1u << 20;  // a real file is a few kilobytes
+    // Each write keeps the good version it replaces as "<name>.last"; a damaged file is read
+    // from that copy instead, with one warning.
+    static constexpr const char* kLastGoodSuffix = ".last";
+
+    // While one lives, Update only notes the change; the end of the outermost batch writes
+    // each changed file once, in the order first changed.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 
     template <class Record>
     static std::string Format(const std::vector<Record>& records) {
@@ -50,7 +70,8 @@ public:
     }
 
     // Saves one entry's change: reads the file, copies isUnlocked and isUsed into the record
-    // whose "Index" matches, and writes the whole list back. When no record matches (the
+    // whose "Index" matches, and writes the whole list back (inside a Batch: at its end, with
+    // the batch's other changes of the file). When no record matches (the
     // catalogue grew since the file was written, or the file is gone), the file is first
     // extended with the catalogue's entries past its end, in catalogue order, so that the
     // merge by position at the next start still lines up; an Index that is in neither gets
@@ -62,12 +83,14 @@ public:
                             State{data.Index, data.isUnlocked, data.isUsed});
     }
 
-private:
+    // One record as stored, whatever the kind.
     struct State {
         std::int32_t Index = 0;
         bool isUnlocked = false;
         bool isUsed = false;
     };
+
+private:
     template <class Record>
     static std::vector<State> ToStates(const std::vector<Record>& records) {
         std::vector<State> out;
@@ -79,4 +102,8 @@ private:
     static Status ReadStates(const std::string& fileName, std::vector<State>& out);
     static bool WriteStates(const std::string& fileName, const std::vector<State>& states);
     static bool UpdateStates(const std::string& fileName, const std::vector<State>& catalogue, State changed);
+    static void Apply(const std::string& fileName, const std::vector<State>& catalogue, State changed,
+                      std::vector<State>& records);
+    static bool ApplyChanges(const std::string& fileName, const std::vector<State>& catalogue,
+                             const std::vector<State>& changes);
 };

@@ -10,6 +10,7 @@
 #include "progress/ItemSkin_Background.h"
 #include "progress/ItemSkin_Cage.h"
 #include "progress/ItemSkin_Cat.h"
+#include "progress/SkinStateFile.h"
 #include "progress/pfb_GetGift.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
@@ -32,7 +33,7 @@ void SetShown(engine::Component* c, bool shown) {
 
 void pfb_Shop::Start() {
     if (btnClose) btnClose->onClick.AddListener([this] { ActiveNormalPopup(false); });
-    if (btnClaim) btnClaim->onClick.AddListener([this] { onClickBtnClaim(); });
+    if (btnClaim) btnClaim->onClick.AddListener([this] { onClickShopClaim(); });
     auto tab = [this](engine::Toggle* t, const char* type) {
         if (!t) return;
         t->onValueChanged.AddListener([this, type](bool on) {
@@ -58,6 +59,7 @@ void pfb_Shop::ActiveNormalPopup(bool active) {
 }
 
 void pfb_Shop::UpdateUI() {
+    RefreshClaimButton();
     if (CatZone) {
         for (ItemSkin_Cat* t : CatZone->ListItemSkinCats) t->FillData();
     }
@@ -94,15 +96,34 @@ void pfb_Shop::onClickBtnClaim() {
     }
 }
 
-void pfb_Shop::ClaimSkin() {
-    if (!ChosenSkin) {
-        engine::Log::Warning("Shop: a skin was granted, but no skin is chosen");
+void pfb_Shop::Choose(ItemSkin* tile) {
+    ChosenSkin = tile;
+    RefreshClaimButton();
+}
+
+void pfb_Shop::OfferClaim(ItemSkin* tile) {
+    OfferedSkin = tile;
+    if (tile) ChosenSkin = tile;
+    RefreshClaimButton();
+}
+
+void pfb_Shop::RefreshClaimButton() {
+    SetShown(btnClaim, OfferedSkin && OfferedSkin == ChosenSkin && !OfferedSkin->IsOwned());
+}
+
+void pfb_Shop::onClickShopClaim() {
+    // The button may still be under the pointer after its offer ended (claimed meanwhile).
+    if (!OfferedSkin || OfferedSkin->IsOwned()) {
+        RefreshClaimButton();
         return;
     }
+    ChosenSkin = OfferedSkin;
+    onClickBtnClaim();
+}
+
+std::string pfb_Shop::Grant(ItemSkin_Cat*& giftCat) {
     Facade* f = Facade::Instance();
-    // The level the claim was made on: a cat claimed from the result screen moves the game
-    // on to the next level before the event is logged.
-    const int level = Level();
+    SkinStateFile::Batch batch;  // the claim is one write per changed file: whole or absent
     std::string eventName;
     switch (ChosenSkin->_SkinType) {
         case ItemSkin::SKIN_TYPE::CAGE: {
@@ -136,14 +157,37 @@ void pfb_Shop::ClaimSkin() {
             tile->UpdateData(entry);
             tile->FillData();
             tile->onClickItem();
-            if (pfb_GetGift* gift = UIManager::Instance()->pfb_GetGift) {
-                gift->ActiveNormalPopup(true);
-                gift->UpdateBySkinItem(tile);
-            }
+            giftCat = tile;
             eventName = FirebaseManager::m_reward_skin + "_" + std::to_string(entry->Index);
             break;
         }
     }
+    return eventName;
+}
+
+void pfb_Shop::ClaimSkin() {
+    if (!ChosenSkin) {
+        engine::Log::Warning("Shop: a skin was granted, but no skin is chosen");
+        return;
+    }
+    if (ChosenSkin->IsOwned()) {
+        engine::Log::Info("Shop: the chosen skin is owned already; nothing to grant");
+        RefreshClaimButton();
+        return;
+    }
+    // The level the claim was made on: a cat claimed from the result screen moves the game
+    // on to the next level before the event is logged.
+    const int level = Level();
+    ItemSkin_Cat* giftCat = nullptr;
+    std::string eventName = Grant(giftCat);
+    // After the skin files are written: the popup may move the game on to the next level.
+    if (giftCat) {
+        if (pfb_GetGift* gift = UIManager::Instance()->pfb_GetGift) {
+            gift->ActiveNormalPopup(true);
+            gift->UpdateBySkinItem(giftCat);
+        }
+    }
+    RefreshClaimButton();
     if (eventName.empty()) {
         engine::Log::Warning("Shop: the chosen tile shows no skin of the catalogue");
         return;

@@ -22,8 +22,11 @@ class pfb_Shop : public UIBehavior {
 public:
     static constexpr float kOpenTime = 0.5f;
 
-    engine::Button* btnClaim = nullptr;  // claims ChosenSkin
+    engine::Button* btnClaim = nullptr;  // claims OfferedSkin
     ItemSkin* ChosenSkin = nullptr;      // the tile whose claim is pending; kept between claims
+    // The tile the shop's own claim button offers; the button shows only while that tile is
+    // the chosen one and not owned.
+    ItemSkin* OfferedSkin = nullptr;
     engine::Toggle* tgToCat = nullptr;
     engine::Toggle* tgToCage = nullptr;
     engine::Toggle* tgToBG = nullptr;
@@ -42,11 +45,24 @@ public:
     // "Cat", "Cage" or "BG": shows that tab's highlight and zone; always clicks.
     void ActiveObj(const std::string& type);
     void onClickBtnClaim();
-    // Grants ChosenSkin: owned and in use (a cat also shows the gift popup), then logged.
+    // A press on the shop's own claim button: claims the tile it offers (never another one).
+    void onClickShopClaim();
+    // Grants ChosenSkin: owned and in use (a cat also shows the gift popup), then logged. A
+    // skin already owned is not granted again: nothing happens.
     void ClaimSkin();
+    // The tile whose claim is pending (the result screen's offer, a tile's own claim button).
+    void Choose(ItemSkin* tile);
+    // The shop's claim button offers `tile` (null: nothing, hidden).
+    void OfferClaim(ItemSkin* tile);
+    void RefreshClaimButton();
 
     // The cat tile of a kind, or null.
     ItemSkin_Cat* CatTileOf(TYPE_CAT kind) const;
     // The cage tile of an Index, or null.
     ItemSkin_Cage* CageTileOf(int index) const;
+
+private:
+    // Makes ChosenSkin owned and used, its files written once; the analytics event's name,
+    // and the cat tile whose gift popup is due.
+    std::string Grant(ItemSkin_Cat*& giftCat);
 };

@@ -180,7 +180,7 @@ bool pfb_Result::ChooseLockCat() {
         engine::Log::Warning("Result: the shop has no tile for the skin on offer");
         return false;
     }
-    shop->ChosenSkin = tile;
+    shop->Choose(tile);
     return true;
 }
 

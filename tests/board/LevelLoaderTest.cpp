@@ -74,7 +74,7 @@ TEST(LevelFile, WritesFieldNamesInOrderWithEnumsAsNumbers) {
 TEST(LevelFile, ReadsDefaultsUnknownPropertiesShortCagesAndUnknownKinds) {
     auto d = LevelLoader::Parse(R"({
         "extra": [1, 2, 3],
-        "RIGHT_WALL": {"listCages": [{"listCats": [{"_type": 7}, {"isConverted": true}]}]},
+        "RIGHT_WALL": {"listCages": [{"listCats": [{"_type": 8}, {"isConverted": true}]}]},
         "LEFT_WALL": {"_type": 0, "note": "x", "listCages": [{"index": 2, "listCats": [{"_type": 15, "isConverted": false, "x": {}}]}]}
     })");
     ASSERT_TRUE(d);
@@ -84,7 +84,7 @@ TEST(LevelFile, ReadsDefaultsUnknownPropertiesShortCagesAndUnknownKinds) {
     EXPECT_EQ(left.listCats[0]._type, TYPE_CAT::PINK);
     const Cage& right = d->RIGHT_WALL.listCages.at(0);
     EXPECT_EQ(right.index, 0);
-    EXPECT_EQ(ToInt(right.listCats[0]._type), 7);  // a number that names no kind is kept
+    EXPECT_EQ(right.listCats[0]._type, TYPE_CAT::GREY);
     EXPECT_EQ(right.listCats[1]._type, TYPE_CAT::NULL_);
     EXPECT_TRUE(right.listCats[1].isConverted);
     EXPECT_EQ(d->RIGHT_WALL._type, TYPE_WALL::LEFT);  // missing: the default; the game never reads it

@@ -284,8 +284,10 @@ TEST(LevelCheck, ReportsEachLevelOfAFolderAndEveryKindOfFailure) {
         {2, false, "does not read as a level"},
         {3, false, "is missing"},
         {4, false, "cannot be won without the extra cage"},
-        {5, false, "15 cages (at most 11)"},
-        {6, false, "16 kinds (at most 12)"},
+        {5, false, "13 cages (the board shows at most 8)"},
+        // Twelve kinds of four cats fill twelve cages, past the eleven: a level with too many
+        // kinds already has counts that cannot be won.
+        {6, false, "not a multiple of four, so it cannot be won"},
     };
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE("level " + std::to_string(expected[i].level));

@@ -242,7 +242,7 @@ TEST(MapMaker, BackMovesOnlyAsManyCatsAsTheBackCageHasRoomFor) {
 }
 
 TEST(MapMaker, StartValuesComeFromTheCommandLine) {
-    std::vector<std::string> args = {"--editor", "--cages", "5", "--kinds", "4", "--steps", "-3", "--level", "12", "--seed", "9"};
+    std::vector<std::string> args = {"--editor", "--cages", "5", "--kinds", "4", "--steps", "30", "--level", "12", "--seed", "9"};
     EditorOptions o;
     std::string error;
     ASSERT_TRUE(EditorOptions::Take(args, o, &error)) << error;
@@ -251,10 +251,12 @@ TEST(MapMaker, StartValuesComeFromTheCommandLine) {
     Editor e(w, o);
     EXPECT_EQ(e.m->CageList.size(), 5u);
     EXPECT_EQ(e.m->ListUsedTypeCat.size(), 4u);
-    EXPECT_EQ(e.m->NumberStep, -3);
+    EXPECT_EQ(e.m->NumberStep, 30);
     EXPECT_EQ(e.m->SaveFileName(), "Level_12");
 
-    const std::vector<std::vector<std::string>> bad = {{"--cages"}, {"--kinds", "two"}, {"--level", "3x"}, {"--steps", ""}};
+    const std::vector<std::vector<std::string>> bad = {{"--cages"}, {"--kinds", "two"}, {"--level", "3x"}, {"--steps", ""},
+                                                       {"--kinds", "-3"}, {"--steps", "-1"}, {"--cages", "-5"},
+                                                       {"--cages", "100000"}};
     for (auto b : bad) {
         EditorOptions d;
         EXPECT_FALSE(EditorOptions::Take(b, d, &error)) << b[0];

@@ -93,14 +93,39 @@ TEST(Facade, FirstStartAfterInstallDeletesLeftoversAndALaterStartKeepsTheFiles) 
     EXPECT_TRUE(f->_DataCats[1]->isUsed);
 }
 
-// The merge goes by position: "Index" values are not consulted, entries past the end of a
-// shorter file keep their configured values, and the file keeps its length.
-TEST(Facade, SavedStateMergesByPosition) {
+// Saved records go to the entry of their Index, whatever the catalogue became: reordered,
+// shrunk or grown; entries the file does not name keep their configured values, records of
+// entries no longer there stay in the file. A file without distinct Indexes merges by
+// position, as files always did.
+TEST(Facade, SavedStateMergesByIndexWhenTheIndexesAreDistinct) {
+    const std::string saved = SkinStateFile::Format(std::vector<SkinCat>{{3, true, false}, {0, true, true}, {7, true, true}});
+    struct Case {
+        const char* what;
+        std::vector<int> catalogue;  // the Indexes, in catalogue order
+    };
+    for (const Case& c : {Case{"unchanged", {0, 1, 2, 3}}, Case{"reordered", {3, 2, 1, 0}}, Case{"one removed", {0, 2, 3}},
+                          Case{"one added in front", {9, 0, 1, 2, 3}}}) {
+        TestWorld w;
+        skins::MarkStartedBefore();
+        skins::CatList list;
+        for (int index : c.catalogue) list.push_back(Cat(index, TYPE_CAT::PINK, false, false, 0, index));
+        skins::UseCats(list);
+        ASSERT_TRUE(Files::WriteAllText(SkinFile("Skin_Cat"), saved));
+        Facade* f = StartGame();
+        for (const auto& e : f->_DataCats) {
+            EXPECT_EQ(e->isUnlocked, e->Index == 0 || e->Index == 3) << c.what << ": Index " << e->Index;
+            EXPECT_EQ(e->isUsed, e->Index == 0) << c.what << ": Index " << e->Index;
+        }
+        EXPECT_EQ(Read(SkinFile("Skin_Cat")), saved) << c.what << ": the file is kept whole, Index 7 included";
+    }
+}
+
+TEST(Facade, SavedStateWithoutDistinctIndexesMergesByPosition) {
     TestWorld w;
     skins::MarkStartedBefore();
     skins::UseCats({Cat(0, TYPE_CAT::PINK, true, true, 0, 0), Cat(1, TYPE_CAT::PINK_BURGER, false, false, 5, 0),
                     Cat(2, TYPE_CAT::GREY, true, true, 0, 1), Cat(3, TYPE_CAT::GREY_SKIN, false, false, 8, 1)});
-    std::string saved = SkinStateFile::Format(std::vector<SkinCat>{{3, true, false}, {0, true, true}});
+    std::string saved = SkinStateFile::Format(std::vector<SkinCat>{{0, true, false}, {0, true, true}});
     ASSERT_TRUE(Files::WriteAllText(SkinFile("Skin_Cat"), saved));
     Facade* f = StartGame();
     ASSERT_EQ(f->_DataCats.size(), 4u);

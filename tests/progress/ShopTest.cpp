@@ -24,6 +24,8 @@
 #include "progress/pfb_Shop.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_PopupText.h"
+#include "screens/pfb_Result.h"
+#include "ads/AdManager.h"
 #include "support/GameWorld.h"
 
 using namespace engine;
@@ -407,4 +409,57 @@ TEST(PageSwiper, ADragPastAFifthOfAPageTurnsItAndAShorterOneOrOnePastTheEndSprin
         EXPECT_FLOAT_EQ(panel->localPosition().x, target);
         for (int d = 0; d < 3; ++d) EXPECT_EQ(swiper->InnerDots[d]->activeSelf(), d == c.page - 1);
     }
+}
+
+// The shop's claim button claims the tile it offers, and shows only while that tile is the
+// one chosen and not owned: a result screen's offer chosen meanwhile does not ride on it. A
+// skin owned already is never granted twice (no second event, gift or skipped level).
+TEST(ShopClaim, TheShopsClaimButtonGrantsTheSkinItOffersAndNothingOwnedTwice) {
+    GameWorld g(AtLevel(14));
+    Facade* f = Facade::Instance();
+    pfb_Shop* shop = OpenShop(g);
+    g.Press(shop->tgToBG);
+    g.Step(0.1f);
+    g.Press(BackgroundTile(shop, 2)->btnClaim);
+    g.WatchRewardedAd();
+    ASSERT_TRUE(Shown(shop->btnClaim)) << "background 2 claimed: its cage is offered";
+    g.Press(shop->btnClose);
+    g.Step(0.6f);
+
+    // The result screen offers cat 14; its ad is closed before the reward.
+    pfb_Result* r = g.ui()->pfb_Result;
+    r->ActiveNormalPopup(true);
+    g.Step(0.4f);
+    g.Press(r->btnClaim);
+    const std::string unit = AdManager::Instance()->RewardAdUnitId;
+    g.sdk().FireDisplayed(true, unit);
+    g.sdk().FireHidden(true, unit);
+    g.sdk().FireLoaded(true, unit);
+    g.Step(0.25f);
+    ASSERT_EQ(g.player()->CurrentLevel(), 15);
+
+    OpenShop(g);
+    EXPECT_FALSE(Shown(shop->btnClaim)) << "the tile it offered is no longer the chosen one";
+    g.Press(shop->tgToBG);
+    g.Step(0.1f);
+    g.Press(BackgroundTile(shop, 1));
+    g.Press(BackgroundTile(shop, 2));  // chosen again: its cage is offered again
+    ASSERT_TRUE(Shown(shop->btnClaim));
+    g.Press(shop->btnClaim);
+    g.WatchRewardedAd();
+    EXPECT_EQ(f->UsedSkinCage()->Index, 2);
+    EXPECT_TRUE(shop->CageTileOf(2)->_Data->isUnlocked);
+    EXPECT_FALSE(shop->CatTileOf(TYPE_CAT::BLACK_SKIN)->_Data->isUnlocked) << "cat 14 was not on the button";
+    EXPECT_EQ(g.world().analytics().Count("reward_cage_2"), 1);
+    EXPECT_EQ(g.world().analytics().Count("reward_skin_14"), 0);
+    EXPECT_FALSE(Shown(shop->btnClaim)) << "owned now: nothing left to offer";
+
+    // A reward that arrives for the owned skin, with the shop closed, grants nothing.
+    g.Press(shop->btnClose);
+    g.Step(0.6f);
+    AdManager::Instance()->ShowRewardedAd(ADRewardConfig::R_SKIN, [](bool) {});
+    g.WatchRewardedAd();
+    EXPECT_EQ(g.world().analytics().Count("reward_cage_2"), 1);
+    EXPECT_FALSE(g.ui()->pfb_GetGift->IsShown());
+    EXPECT_EQ(g.player()->CurrentLevel(), 15) << "no level skipped";
 }

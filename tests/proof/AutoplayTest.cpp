@@ -173,3 +173,21 @@ TEST(Autoplay, TakesTheLateSkipWhenNoAdIsReady) {
     ExpectSkinFilesSound(cats);
     EXPECT_FALSE(cats.at(13).isUnlocked);
 }
+
+// The time cap of a headless run is per level: a run of many levels, each well within the
+// cap, never meets it however long the whole run takes.
+TEST(Autoplay, TheTimeCapIsCountedPerLevelNotForTheWholeRun) {
+    Log::SetEcho(false);
+    double whole = 0;
+    {
+        Game g(AdSimSettings{});
+        g.Play(4);
+        whole = g.world.engine().clock().time;
+    }
+    Game g(AdSimSettings{});
+    AutoPlayer player(g.world.engine(), {.levels = 4});
+    const double cap = whole / 2;  // longer than any one of the four levels, shorter than the run
+    EXPECT_TRUE(AutoPlayer::PlayHeadless(g.world.engine(), player, 1.f / 60.f, cap)) << player.error();
+    EXPECT_GT(g.world.engine().clock().time, cap) << "the run as a whole went past the cap";
+    Log::SetEcho(true);
+}

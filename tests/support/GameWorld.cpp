@@ -102,14 +102,17 @@ GameWorld::GameWorld(Options o) : assets_(MakeAssets(o)) {
     TestWorld::Options wo;
     wo.seed = o.seed;
     wo.assetsDir = assets_;
+    wo.dataDir = o.dataDir;
     world_ = std::make_unique<TestWorld>(wo);
     Engine& e = world_->engine();
     if (o.drawing) e.SetBackend(std::make_unique<HeadlessBackend>(540, 960));
     e.SetAudioDevice(std::make_unique<RecordingAudioDevice>());
-    if (o.startedBefore) e.prefs().SetString("BundleVersion", "0.9.0");
-    e.prefs().SetInt("CurrentLevel", o.level);
-    if (o.undos >= 0) e.prefs().SetInt("NumberUndo", o.undos);
-    for (const auto& [key, value] : o.prefs) e.prefs().SetInt(key, value);
+    if (o.dataDir.empty()) {
+        if (o.startedBefore) e.prefs().SetString("BundleVersion", "0.9.0");
+        e.prefs().SetInt("CurrentLevel", o.level);
+        if (o.undos >= 0) e.prefs().SetInt("NumberUndo", o.undos);
+        for (const auto& [key, value] : o.prefs) e.prefs().SetInt(key, value);
+    }
     ads_ = TestAdServices::Install(e);
     GameBoot::Boot(e);
     world_->StepFrames(1);  // the first frame: screens, move engine, pool, the first board

@@ -51,6 +51,12 @@ SDL_Keycode SdlKey(Key k) {
 
 }  // namespace
 
+void WindowBackend::ShowError(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+        Log::Warning(std::string("No message box could be shown: ") + SDL_GetError());
+    }
+}
+
 std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

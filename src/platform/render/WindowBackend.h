@@ -36,6 +36,8 @@ class WindowBackend : public Backend {
 public:
     // The window, or null (with one log line) when no window can be opened.
     static std::unique_ptr<WindowBackend> Open(const WindowOptions& options);
+    // A message box of its own (no window needed), for a start that cannot go on.
+    static void ShowError(const std::string& title, const std::string& text);
     ~WindowBackend() override;
 
     const char* Name() const override { return "window"; }

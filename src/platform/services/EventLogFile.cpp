@@ -1,6 +1,7 @@
 #include "platform/services/EventLogFile.h"
 
 #include "platform/Files.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -9,9 +10,20 @@ EventLogFile::EventLogFile(std::string path, std::size_t limitBytes) : path_(std
 void EventLogFile::Append(const std::string& line) {
     if (!read_) {
         read_ = true;
-        content_ = Files::ReadAllText(path_).value_or("");
+        // Not followed through a link, and not read when it is no regular file or far larger
+        // than the log ever grows: such a file is kept aside and the log starts anew.
+        Files::ReadResult file = Files::Read(path_, limit_ * 4 + 4096, /*followLinks=*/false);
+        if (file.ok()) {
+            content_ = std::move(file.text);
+        } else if (file.status != Files::ReadResult::Status::Missing) {
+            auto kept = Files::KeepAside(path_);
+            Log::Error("Event log " + path_ + " is " + file.problem + "; " +
+                       (kept ? "kept as " + *kept + ", a new log starts" : std::string("it could not be moved aside, so nothing is logged to it")));
+            if (!kept) broken_ = true;
+        }
         if (!content_.empty() && content_.back() != '\n') content_ += '\n';  // edited by hand: keep lines whole
     }
+    if (broken_) return;
     content_ += line;
     content_ += '\n';
     if (content_.size() > limit_) {

@@ -22,6 +22,7 @@ private:
     std::size_t limit_;
     std::string content_;
     bool read_ = false;
+    bool broken_ = false;  // what stands at the path could not be moved aside: never written over
 };
 
 }  // namespace engine

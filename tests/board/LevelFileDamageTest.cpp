@@ -1,0 +1,74 @@
+// Level files the game refuses (a kind that names no cat, a wall longer than the board),
+// reported once per board with one fallback board drawn; a missing shipped level and a
+// missing tutorial configuration each give one warning; a level that cannot be won is played
+// with one.
+#include <gtest/gtest.h>
+
+#include "support/GameWorld.h"
+
+using namespace engine;
+
+namespace {
+
+GameWorld::Options WithFallbacks(int level, const std::string& text) {
+    GameWorld::Options o;
+    o.level = level;
+    for (int n = 10; n < 50; ++n) o.levels[n] = GameWorld::Level({"AAAA", "...."}, {"BBBB", "...."});
+    if (!text.empty()) o.levels[level] = text;
+    return o;
+}
+
+std::string Wall(int cages, int kind) {
+    std::string list;
+    for (int i = 0; i < cages; ++i) {
+        list += std::string(i ? ", " : "") + "{\"listCats\": [{\"_type\": " + std::to_string(kind) + "}, {\"_type\": " +
+                std::to_string(kind) + "}, {\"_type\": " + std::to_string(kind) + "}, {\"_type\": " + std::to_string(kind) +
+                "}]}";
+    }
+    return "{\"listCages\": [" + list + "]}";
+}
+
+}  // namespace
+
+TEST(LevelFileDamage, ARefusedLevelIsReportedOnceAndOneFallbackBoardIsDrawn) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not JSON", "{ not json", "not valid JSON"},
+        {"a kind that names no cat", "{\"LEFT_WALL\": " + Wall(1, 7) + ", \"RIGHT_WALL\": " + Wall(1, 1) + "}",
+         "kind 7, which is no cat kind"},
+        {"a wall longer than the board", "{\"LEFT_WALL\": " + Wall(9, 1) + ", \"RIGHT_WALL\": " + Wall(1, 3) + "}",
+         "9 cages (the board shows at most 8)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::Clear();
+        GameWorld g(WithFallbacks(1, c.text));
+        EXPECT_EQ(Log::Count(LogLevel::Error, "Level file NewLevels/Level_1 is damaged"), 1u);
+        EXPECT_EQ(Log::Count(LogLevel::Error, c.reason), 1u);
+        EXPECT_FALSE(g.Board().empty());
+    }
+}
+
+TEST(LevelFileDamage, MissingShippedLevelsTutorialsAndUnwinnableLevelsGiveOneWarning) {
+    {
+        Log::Clear();
+        GameWorld g(WithFallbacks(3, ""));
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "Level file NewLevels/Level_3 is missing"), 1u);
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "TutorialConfig"), 1u);
+    }
+    {
+        Log::Clear();
+        GameWorld g(WithFallbacks(300, ""));  // past the shipped levels: a random one, by design
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "Level_300"), 0u);
+    }
+    {
+        Log::Clear();
+        GameWorld g(WithFallbacks(1, GameWorld::Level({"AAA.", "...."}, {"BBBB", "...."})));
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "Level file NewLevels/Level_1 cannot be won"), 1u);
+        EXPECT_EQ(g.Board(), (std::vector<std::string>{"AAA.", "....", "BBBB", "...."})) << "played as written";
+    }
+}
