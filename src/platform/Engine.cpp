@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -196,6 +197,7 @@ void Engine::Frame(float realDt) {
     clock_.realtime += realDt;
     clock_.time += dt;
     ++clock_.frameCount;
+    UpdateRest();
 
     RunStarts();
 
@@ -219,7 +221,7 @@ void Engine::Frame(float realDt) {
         if (c && c->enabledState_ && c->started_) c->Update();
     }
     scheduler_->Tick(clock_.time, clock_.realtime);
-    tweens_->Tick(clock_.time, clock_.realtime);
+    tweens_->Tick(clock_.time, clock_.realtime, ambientPace());
     for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
         Component* c = lateUpdates_[i];
         if (c && c->enabledState_) c->LateUpdate();
@@ -234,6 +236,21 @@ void Engine::Frame(float realDt) {
         holes_ = false;
     }
     g_current = saved;
+}
+
+void Engine::UpdateRest() {
+    if (wakeAsked_ || input_->HasQueuedEvents() || input_->pointerHeld() || !rest.enabled) lastActivity_ = clock_.realtime;
+    wakeAsked_ = false;
+    const double quiet = clock_.realtime - lastActivity_;
+    restPhase_ = quiet >= rest.sleepAfter ? RestPhase::Asleep : quiet >= rest.calmAfter ? RestPhase::Calm : RestPhase::Awake;
+    if (restPhase_ == RestPhase::Calm) {
+        const auto slot = static_cast<long long>(std::floor(clock_.realtime * std::max(rest.calmRate, 1)));
+        ambientStep_ = slot != lastAmbientSlot_;
+        lastAmbientSlot_ = slot;
+    } else {
+        ambientStep_ = restPhase_ == RestPhase::Awake;
+        lastAmbientSlot_ = -1;
+    }
 }
 
 void Engine::Compact(std::vector<Component*>& list) { std::erase(list, nullptr); }

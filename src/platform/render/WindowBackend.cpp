@@ -177,6 +177,7 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
                 default: break;
             }
             UpdatePause(engine);
+            engine.Wake();  // the player is back at the window: the board comes alive
             dirty_ = true;  // resized, exposed or shown again: draw afresh
             break;
         case SDL_MOUSEBUTTONDOWN:
