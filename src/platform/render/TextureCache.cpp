@@ -28,9 +28,24 @@ int TextureCache::Bucket(int pixels) {
 }
 
 TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius) {
-    width = Bucket(width);
-    height = Bucket(height);
     if (look != Look::OutlineMask) radius = 0;
+    auto [it, firstSight] = seen_.try_emplace(SizeKey{sprite.get(), static_cast<int>(look), radius});
+    auto& sizes = it->second;
+    SeenSize* match = nullptr;
+    for (SeenSize& s : sizes) {
+        if (s.last > 0 && s.width == width && s.height == height) match = &s;
+    }
+    if (!match) {
+        match = &*std::min_element(sizes.begin(), sizes.end(), [](const SeenSize& a, const SeenSize& b) { return a.last < b.last; });
+        // At first sight a picture is taken as settled, so a first frame is drawn 1:1.
+        const auto now = static_cast<std::int64_t>(frame_);
+        *match = {width, height, firstSight ? now - kSettleFrames : now, 0};
+    }
+    match->last = static_cast<std::int64_t>(frame_);
+    if (match->first + kSettleFrames > match->last) {
+        width = Bucket(width);
+        height = Bucket(height);
+    }
     return Key{sprite.get(), width, height, static_cast<int>(look), radius};
 }
 

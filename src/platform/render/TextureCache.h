@@ -1,9 +1,12 @@
 #pragma once
 // Pictures as textures, drawn once per needed pixel size and kept in a memory-bounded LRU.
-// Sizes are rounded up to buckets (eighth-octave steps), so a picture whose scale is being
-// tweened is drawn again only every few frames, and the renderer's linear filtering covers
-// the difference.
+// A picture is made at the size it is drawn at once that size has held for a few frames (and
+// at first sight), so it is drawn 1:1: no scaling, and the software renderer's plain blit.
+// While its size keeps changing (a tweened scale) the size is rounded up to a bucket
+// (eighth-octave steps), so it is drawn again only every few frames, and the renderer's
+// linear filtering covers the difference.
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -27,8 +30,9 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The picture at (bucketed) width x height pixels; an outline mask is 2 * radius larger
-    // on each axis. Null when the picture cannot be drawn.
+    // The picture at width x height pixels, or at the bucket of that size while it changes
+    // (the texture's own size tells); an outline mask is 2 * radius larger on each axis. Null
+    // when the picture cannot be drawn.
     SDL_Texture* Get(const Sprite& sprite, int width, int height, Look look, int radius = 0);
 
     // One texture a frame will ask Get for.
@@ -63,7 +67,19 @@ private:
         std::size_t bytes = 0;
         std::uint64_t lastFrame = 0;
     };
-    static Key KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius);
+    // The key of the texture drawn for this size: the size itself once settled, its bucket
+    // while it changes. Called for the same picture and size more than once a frame, it
+    // answers the same.
+    Key KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius);
+    static constexpr std::int64_t kSettleFrames = 6;
+    struct SeenSize {
+        int width = 0, height = 0;
+        std::int64_t first = 0, last = 0;  // frames (drawn ones) it was first and last asked for
+    };
+    // The last few sizes a picture in a look was asked for: a picture shown at two sizes at
+    // once settles at both.
+    using SizeKey = std::tuple<const SpriteAsset*, int, int>;  // sprite, look, radius
+    std::map<SizeKey, std::array<SeenSize, 4>> seen_;
     SDL_Texture* Store(const Key& key, const Sprite& sprite, PixelImage& img);
     void Evict();
 

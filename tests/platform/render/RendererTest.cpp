@@ -226,15 +226,24 @@ TEST(HeadlessRenderer, TextIsDrawnAlignedAndPicturesAreNotRedrawnForSmallScaleSt
     EXPECT_GT(left, 200) << "text drawn, on the left";
     EXPECT_EQ(right, 0);
 
-    // A picture whose scale is tweened a little each frame is drawn from a few sizes only.
+    // A picture whose scale is tweened a little each frame is drawn from a few sizes only
+    // (its own size at first sight, then buckets), and once more at its own size once it
+    // has come to rest; then never again.
     Image* img = Put(w.engine().root(), Svg("disc", kDisc), {0, -400, 0}, {200, 200});
     Tweens::Scale(img->node(), 1.1f, 1.f);
     auto before = backend.sceneRenderer()->textures().rasterizations();
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 70; ++i) {
         w.StepFrames(1);
         backend.Render(w.engine());
     }
-    EXPECT_LE(backend.sceneRenderer()->textures().rasterizations() - before, 4u);
+    const auto made = backend.sceneRenderer()->textures().rasterizations() - before;
+    EXPECT_LE(made, 5u);
+    for (int i = 0; i < 30; ++i) {
+        img->node()->SetLocalPosition({float(i % 2), -400, 0});
+        w.StepFrames(1);
+        backend.Render(w.engine());
+    }
+    EXPECT_EQ(backend.sceneRenderer()->textures().rasterizations() - before, made) << "at rest, nothing is made again";
 }
 
 TEST(HeadlessRenderer, ABrokenPictureLogsOnceAndDrawsNothing) {
