@@ -45,6 +45,7 @@
 #include "platform/Platform.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/render/PictureDiskCache.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/services/DesktopServices.h"
@@ -307,6 +308,7 @@ int main(int argc, char** argv) {
     engine::EngineConfig cfg;
     cfg.persistentDir = o.dataDir;
     cfg.seed = o.seed;
+    cfg.pictureCacheDir = engine::PictureDiskCache::DefaultFolder();
     const int status = o.headless ? RunHeadless(o, cfg, timings) : RunWindow(o, cfg, timings);
     if (o.timings) StartupTimings::PrintPeakMemory();
     return status;

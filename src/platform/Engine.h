@@ -51,6 +51,7 @@ struct EngineConfig {
     std::uint64_t seed = 0;     // 0: seeded from the system clock
     std::string version;        // empty: the build's version
     bool durableWrites = true;  // fsync before each atomic rename
+    std::string pictureCacheDir;  // rasterised pictures kept between runs; empty: none kept
 };
 
 class Engine {

@@ -117,8 +117,9 @@ void CanvasViewport::PixelToScreen(float px, float py, float& sx, float& sy) con
     sy = kCanvasHeight - (py - offsetY) / scale;
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, const std::string& pictureCacheDir)
     : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
+    if (!pictureCacheDir.empty()) textures_.SetDiskCache(std::make_unique<PictureDiskCache>(pictureCacheDir));
 }
 
 SceneRenderer::~SceneRenderer() = default;

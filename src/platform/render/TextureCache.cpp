@@ -58,13 +58,31 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look
         return it->second->texture;
     }
 
+    if (FromDisk(key, sprite)) return entries_[key]->texture;
     ++rasterizations_;
     PixelImage img = rasterizer_.Rasterize(*sprite, width, height);
     if (!img.empty()) {
         if (look == Look::Greyed) SvgRasterizer::Grey(img);
         if (look == Look::OutlineMask) img = SvgRasterizer::OutlineMask(img, radius);
     }
+    ToDisk(key, sprite, img);
     return Store(key, sprite, img);
+}
+
+bool TextureCache::FromDisk(const Key& key, const Sprite& sprite) {
+    if (!disk_) return false;
+    const auto [asset, width, height, look, radius] = key;
+    const int w = width + 2 * radius, h = height + 2 * radius;
+    auto img = disk_->Load(disk_->IdOf(*sprite, width, height, look, radius), w, h);
+    if (!img) return false;
+    Store(key, sprite, *img);
+    return true;
+}
+
+void TextureCache::ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img) {
+    if (!disk_ || img.empty()) return;
+    const auto [asset, width, height, look, radius] = key;
+    disk_->Store(disk_->IdOf(*sprite, width, height, look, radius), img);
 }
 
 void TextureCache::Prepare(const std::vector<Want>& wants) {
@@ -79,7 +97,7 @@ void TextureCache::Prepare(const std::vector<Want>& wants) {
         }
         bool listed = false;
         for (const auto& m : missing_) listed = listed || m.first == key;
-        if (!listed) missing_.emplace_back(key, w.sprite);
+        if (!listed && !FromDisk(key, *w.sprite)) missing_.emplace_back(key, w.sprite);
     }
     if (missing_.size() < 2) return;  // one picture: Get draws it, there is nothing to share
 
@@ -99,6 +117,7 @@ void TextureCache::Prepare(const std::vector<Want>& wants) {
     rasterizer_.RasterizeAll(jobs);
     for (std::size_t i = 0; i < missing_.size(); ++i) {
         ++rasterizations_;
+        ToDisk(missing_[i].first, *missing_[i].second, jobs[i].image);
         Store(missing_[i].first, *missing_[i].second, jobs[i].image);
     }
     missing_.clear();

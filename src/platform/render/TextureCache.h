@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "platform/Assets.h"
+#include "platform/render/PictureDiskCache.h"
 #include "platform/render/SvgRasterizer.h"
 
 struct SDL_Renderer;
@@ -53,6 +55,10 @@ public:
 
     static int Bucket(int pixels);
 
+    // Pictures are looked for there before they are rasterised, and kept there after.
+    void SetDiskCache(std::unique_ptr<PictureDiskCache> cache) { disk_ = std::move(cache); }
+    PictureDiskCache* diskCache() { return disk_.get(); }
+
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
     std::uint64_t rasterizations() const { return rasterizations_; }
@@ -81,6 +87,9 @@ private:
     using SizeKey = std::tuple<const SpriteAsset*, int, int>;  // sprite, look, radius
     std::map<SizeKey, std::array<SeenSize, 4>> seen_;
     SDL_Texture* Store(const Key& key, const Sprite& sprite, PixelImage& img);
+    // The picture from the disk cache, made into its texture; false when it is not there.
+    bool FromDisk(const Key& key, const Sprite& sprite);
+    void ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img);
     void Evict();
 
     SDL_Renderer* renderer_;
@@ -89,6 +98,7 @@ private:
     std::uint64_t frame_ = 1;
     std::uint64_t rasterizations_ = 0;
     SvgRasterizer rasterizer_;
+    std::unique_ptr<PictureDiskCache> disk_;
     std::list<Entry> lru_;  // most recent first
     std::map<Key, std::list<Entry>::iterator> entries_;
     std::vector<std::pair<Key, const Sprite*>> missing_;  // kept for its capacity

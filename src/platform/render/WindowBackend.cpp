@@ -81,7 +81,8 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
         b->rendererName_ = info.name ? info.name : "";
     }
     std::string assets = Engine::HasCurrent() ? Engine::Current().config().assetsDir : std::string();
-    b->scene_ = std::make_unique<SceneRenderer>(b->renderer_, assets);
+    std::string cache = Engine::HasCurrent() ? Engine::Current().config().pictureCacheDir : std::string();
+    b->scene_ = std::make_unique<SceneRenderer>(b->renderer_, assets, cache);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
