@@ -82,6 +82,7 @@ struct ImageLooks {
     int wpx = 0, hpx = 0;
     int outlineRadius = 0;  // > 0: an outline mask is drawn under the picture
     TextureCache::Look look = TextureCache::Look::Plain;
+    int flip = 0;  // mirrored in the texture: an unturned mirrored picture is a plain blit
 };
 
 ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp) {
@@ -93,6 +94,7 @@ ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp) {
         l.outlineRadius = std::max(1, static_cast<int>(std::lround(c.material->outlineWidth * vp.scale)));
     }
     l.look = kind == MaterialKind::Greyed ? TextureCache::Look::Greyed : TextureCache::Look::Plain;
+    if (c.rotation == 0) l.flip = (c.flipX ? TextureCache::kFlipX : 0) | (c.flipY ? TextureCache::kFlipY : 0);
     return l;
 }
 
@@ -171,8 +173,8 @@ void SceneRenderer::PrepareTextures(const CanvasViewport& vp) {
     for (const DrawCommand& c : list_.commands) {
         if (c.kind != DrawCommand::Kind::Image || !c.sprite || c.size.x <= 0 || c.size.y <= 0) continue;
         ImageLooks l = LooksOf(c, vp);
-        if (l.outlineRadius > 0) wants_.push_back({&c.sprite, l.wpx, l.hpx, TextureCache::Look::OutlineMask, l.outlineRadius});
-        wants_.push_back({&c.sprite, l.wpx, l.hpx, l.look, 0});
+        if (l.outlineRadius > 0) wants_.push_back({&c.sprite, l.wpx, l.hpx, TextureCache::Look::OutlineMask, l.outlineRadius, l.flip});
+        wants_.push_back({&c.sprite, l.wpx, l.hpx, l.look, 0, l.flip});
     }
     textures_.Prepare(wants_);
 }
@@ -208,13 +210,13 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     // The picture (or the plain white texel) over the rectangle grown by (gx, gy) world units
     // a side, the texture spanning the grown rectangle. Straight fills are blits (the fast
     // path of every renderer), 1:1 on whole pixels when the texture was made at the drawn
-    // size; turned or mirrored pictures and the radial fill are triangles, which every
-    // renderer draws directly (the software renderer's rotated or flipped blit makes
-    // temporary surfaces for each).
+    // size, mirrored pictures from mirrored textures; turned pictures and the radial fill are
+    // triangles, which every renderer draws directly (the software renderer's rotated or
+    // flipped blit makes temporary surfaces for each).
     auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill) {
         FillMethod method = fill ? c.fillMethod : FillMethod::None;
         SDL_Color sc = ToSdl(col);
-        const bool turned = c.rotation != 0 || (tex && (c.flipX || c.flipY));
+        const bool turned = c.rotation != 0;
         if (method != FillMethod::Radial360 && !turned) {
             int tw = 1, th = 1;
             SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -231,13 +233,13 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             if (method == FillMethod::Horizontal) {
                 dst.w = W * a;
                 if (c.fillFromEnd) dst.x += W * (1 - a);
-                bool right = c.fillFromEnd != c.flipX;  // which end of the texture shows
+                bool right = c.fillFromEnd;  // which end of the (already mirrored) texture shows
                 u0 = right ? 1 - a : 0;
                 u1 = right ? 1 : a;
             } else if (method == FillMethod::Vertical) {
                 dst.h = H * a;
                 if (!c.fillFromEnd) dst.y += H * (1 - a);
-                bool bottom = c.fillFromEnd == c.flipY;
+                bool bottom = !c.fillFromEnd;
                 r0 = bottom ? 1 - a : 0;
                 r1 = bottom ? 1 : a;
             }
@@ -253,6 +255,9 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             src.h = std::max(1, static_cast<int>(std::lround(r1 * th)) - src.y);
             SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
             SDL_SetTextureAlphaMod(tex, sc.a);
+            // An opaque picture drawn unfaded (the background, most of all) is a plain copy.
+            const bool copy = sc.a == 255 && TextureCache::IsOpaque(tex);
+            SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
             return;
         }
@@ -261,7 +266,9 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         verts.clear();
         for (Vec2 uv : tri) {
             float lx = (uv.x - 0.5f) * (w + 2 * gx), ly = (uv.y - 0.5f) * (h + 2 * gy);
-            float tu = c.flipX ? 1 - uv.x : uv.x, tv = c.flipY ? 1 - uv.y : uv.y;
+            // Mirrored here unless the texture already is.
+            const bool fx = c.flipX && !(looks.flip & TextureCache::kFlipX), fy = c.flipY && !(looks.flip & TextureCache::kFlipY);
+            float tu = fx ? 1 - uv.x : uv.x, tv = fy ? 1 - uv.y : uv.y;
             SDL_Vertex v;
             v.position = pl.Pixel(lx, ly);
             v.color = sc;
@@ -271,6 +278,7 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         if (tex) {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
@@ -285,7 +293,7 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         // The mask is the bucketed picture plus `radius` texels a side; grow the quad so
         // that its inner part lies exactly under the picture.
         int radius = looks.outlineRadius;
-        if (SDL_Texture* mask = textures_.Get(c.sprite, wpx, hpx, TextureCache::Look::OutlineMask, radius)) {
+        if (SDL_Texture* mask = textures_.Get(c.sprite, wpx, hpx, TextureCache::Look::OutlineMask, radius, looks.flip)) {
             int mw = 1, mh = 1;  // the picture's made size, plus `radius` a side
             SDL_QueryTexture(mask, nullptr, nullptr, &mw, &mh);
             float gx = w / std::max(mw - 2 * radius, 1) * radius, gy = h / std::max(mh - 2 * radius, 1) * radius;
@@ -294,7 +302,7 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             emit(mask, oc, gx, gy, false);
         }
     }
-    if (SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, looks.look)) emit(tex, c.color, 0, 0, true);
+    if (SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, looks.look, 0, looks.flip)) emit(tex, c.color, 0, 0, true);
 }
 
 void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
