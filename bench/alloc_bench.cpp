@@ -162,6 +162,10 @@ void WarmFrames(benchmark::State& state, bool window) {
         return;
     }
     w.Frames(120);
+    SceneRenderer* scene = window ? static_cast<WindowBackend&>(w.engine().backend()).sceneRenderer()
+                                  : w.headless().sceneRenderer();
+    const auto madeBefore = scene->textures().rasterizations();
+    const auto drawnBefore = scene->framesDrawn();
     long long frames = 0, total = 0;
     for (auto _ : state) {
         const long long before = g_allocations.load();
@@ -169,6 +173,8 @@ void WarmFrames(benchmark::State& state, bool window) {
         total += g_allocations.load() - before;
         ++frames;
     }
+    state.counters["pictures_made"] = static_cast<double>(scene->textures().rasterizations() - madeBefore);
+    state.counters["frames_drawn"] = static_cast<double>(scene->framesDrawn() - drawnBefore) / static_cast<double>(frames ? frames : 1);
     state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(frames ? frames : 1);
     state.counters["level"] = big.level;
     state.counters["cats"] = big.cats;
