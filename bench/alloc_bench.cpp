@@ -152,8 +152,9 @@ BENCHMARK(BM_IdleFrameAllocations_Biggest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleFrameAllocations_Level1)->Unit(benchmark::kMicrosecond);
 
 // Whole-process allocations of a warm frame of the biggest board, untouched: events, update,
-// draw and present, as the executable's loop does them, two seconds after the boot (the
-// banner is up, the first pictures made).
+// draw and present, as the executable's loop does them, from twenty seconds after the boot
+// (the banner is up, the hint shown, the pictures of the fidgets made; the board is calm, so
+// about a third of the frames are drawn).
 void WarmFrames(benchmark::State& state, bool window) {
     const BiggestLevel big = BiggestShippedLevel();
     BenchWorld w(big.level, window);
@@ -161,7 +162,7 @@ void WarmFrames(benchmark::State& state, bool window) {
         state.SkipWithError("no window can be opened here (process-figures runs this under Xvfb)");
         return;
     }
-    w.Frames(120);
+    w.Frames(1200);
     SceneRenderer* scene = window ? static_cast<WindowBackend&>(w.engine().backend()).sceneRenderer()
                                   : w.headless().sceneRenderer();
     const auto madeBefore = scene->textures().rasterizations();
@@ -174,7 +175,9 @@ void WarmFrames(benchmark::State& state, bool window) {
         ++frames;
     }
     state.counters["pictures_made"] = static_cast<double>(scene->textures().rasterizations() - madeBefore);
-    state.counters["frames_drawn"] = static_cast<double>(scene->framesDrawn() - drawnBefore) / static_cast<double>(frames ? frames : 1);
+    const auto drawn = scene->framesDrawn() - drawnBefore;
+    state.counters["frames_drawn"] = static_cast<double>(drawn) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_drawn_frame"] = static_cast<double>(total) / static_cast<double>(drawn ? drawn : 1);
     state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(frames ? frames : 1);
     state.counters["level"] = big.level;
     state.counters["cats"] = big.cats;

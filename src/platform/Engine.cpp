@@ -243,12 +243,12 @@ void Engine::UpdateRest() {
     wakeAsked_ = false;
     const double quiet = clock_.realtime - lastActivity_;
     restPhase_ = quiet >= rest.sleepAfter ? RestPhase::Asleep : quiet >= rest.calmAfter ? RestPhase::Calm : RestPhase::Awake;
-    if (restPhase_ == RestPhase::Calm) {
+    if (restPhase_ != RestPhase::Awake) {
         const auto slot = static_cast<long long>(std::floor(clock_.realtime * std::max(rest.calmRate, 1)));
         ambientStep_ = slot != lastAmbientSlot_;
         lastAmbientSlot_ = slot;
     } else {
-        ambientStep_ = restPhase_ == RestPhase::Awake;
+        ambientStep_ = true;
         lastAmbientSlot_ = -1;
     }
 }

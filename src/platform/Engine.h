@@ -35,7 +35,7 @@ class Camera;
 // frames that changed, and the loops of the cats' idle life change every frame). Awake: for
 // `calmAfter` seconds after the last input everything runs on every frame. Calm: loops step
 // `calmRate` times a second, all on the same frames (Engine::ambientStep). Asleep: after
-// `sleepAfter` seconds loops play to the end of their cycle and rest. The next input wakes
+// `sleepAfter` seconds loops play to the end of their cycle (at the same rate) and rest. The next input wakes
 // everything at once. Real time, so a paused game clock does not hold it.
 enum class RestPhase { Awake, Calm, Asleep };
 struct RestSettings {
@@ -95,11 +95,9 @@ public:
     int targetFrameRate = -1;
     RestSettings rest;
     RestPhase restPhase() const { return restPhase_; }
-    // Calm: true on the frames where loops advance; awake: every frame; asleep: never.
+    // Calm or asleep: true on the frames where loops advance; awake: every frame.
     bool ambientStep() const { return ambientStep_; }
-    AmbientPace ambientPace() const {
-        return {.defer = restPhase_ == RestPhase::Calm && !ambientStep_, .hold = restPhase_ == RestPhase::Asleep};
-    }
+    AmbientPace ambientPace() const { return {.defer = !ambientStep_, .hold = restPhase_ == RestPhase::Asleep}; }
     // Counts as input: the next frame is awake (a backend calls it when the window comes back).
     void Wake() { wakeAsked_ = true; }
     bool networkReachable = true;

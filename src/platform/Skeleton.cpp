@@ -87,7 +87,7 @@ void AnimationState::Update(float dt, AmbientPace pace) {
                 e->deferredTime = 0;  // at rest at a cycle's end: the pose of the cycle's start
                 continue;
             }
-            if (pace.defer && !pace.hold) {
+            if (pace.defer) {
                 e->deferredTime += step;
                 continue;
             }

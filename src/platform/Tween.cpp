@@ -213,6 +213,7 @@ void TweenManager::Tick(double gameNow, double realNow, AmbientPace pace) {
             if (pace.hold) {
                 if (t->restAt < 0) t->restAt = (std::floor(pos / t->duration) + 1) * t->duration;
                 pos = std::min(pos, t->restAt);
+                if (pace.defer) continue;
             } else if (t->restAt >= 0) {
                 (t->realtime ? t->createdReal : t->createdGame) += pos - t->restAt;
                 pos = t->restAt;

@@ -115,6 +115,9 @@ TEST(Rest, AsleepLoopsEndTheirCycleAndRestThenGoOnWhenWoken) {
     Tweens::Scale(pulse, 2.f, 1.f).SetLoops(-1, LoopType::Yoyo);
     w.Step(rest.sleepAfter);
     ASSERT_EQ(w.engine().restPhase(), RestPhase::Asleep);
+    const int ending = ChangedFrames(w, 30);
+    EXPECT_GE(ending, 1) << "the cycles are not cut short";
+    EXPECT_LE(ending, rest.calmRate / 2 + 1) << "ending their cycle, loops still move on the ambient steps only";
     w.Step(3);  // longer than a cycle of either
     auto idle = cat->state.GetCurrent(0);
     const float cyclePos = idle->AnimationTime();
