@@ -1,16 +1,26 @@
-// Heap allocations in one idle frame of the game (update and draw list), counted by a
-// replacement of the global allocation functions in this program. Besides the mean, the
-// frames are split by whether something started or ended in them: a cat's animation (a
-// fidget starting or ending: a new track entry, its completion listener and the next
-// fidget's timer) or a tween (the idle hint's hand). The others should allocate nothing.
+// Heap allocations a frame. Every allocation of the process is counted, SDL's, Mesa's and
+// the C library's callers' as well as ours: this program's malloc family stands in front of
+// glibc's (the executable's definitions come first for every library), and operator new
+// reaches it through libstdc++. BM_WarmFrameAllocations is what a player's frame costs: the
+// game booted as the executable boots it (banner, allocator settings) on the biggest board,
+// each frame pumped, updated and drawn; the window form needs a display (process-figures
+// runs it under Xvfb) and is skipped without one.
+//
+// BM_IdleFrameAllocations splits the update and draw list frames by whether something
+// started or ended in them: a cat's animation (a fidget starting or ending) or a tween. The
+// others should allocate nothing.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <vector>
 
+#include "BenchWorld.h"
 #include "board/CageController.h"
 #include "board/CatController.h"
 #include "board/StandPos.h"
@@ -18,27 +28,46 @@
 #include "platform/DrawList.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/WindowBackend.h"
 #include "support/GameWorld.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
-}
+void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
 
-// The replacements pair malloc with free; gcc sees the inlined new and the free of a sized
-// delete as a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t n) {
+    Count();
+    return __libc_malloc(n);
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(std::size_t n, std::size_t size) {
+    Count();
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+    Count();
+    return __libc_realloc(p, n);
+}
+void* memalign(std::size_t align, std::size_t n) {
+    Count();
+    return __libc_memalign(align, n);
+}
+void* aligned_alloc(std::size_t align, std::size_t n) { return memalign(align, n); }
+int posix_memalign(void** out, std::size_t align, std::size_t n) {
+    void* p = memalign(align, n);
+    if (!p && n) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
 
 using namespace engine;
 
@@ -117,9 +146,46 @@ void IdleDraws(benchmark::State& state, int level) {
 void BM_IdleDrawAllocations_Level1(benchmark::State& state) { IdleDraws(state, 1); }
 BENCHMARK(BM_IdleDrawAllocations_Level1)->Unit(benchmark::kMillisecond);
 
-void BM_IdleFrameAllocations_Level139(benchmark::State& state) { IdleFrames(state, 139); }
+void BM_IdleFrameAllocations_Biggest(benchmark::State& state) { IdleFrames(state, BiggestShippedLevel().level); }
 void BM_IdleFrameAllocations_Level1(benchmark::State& state) { IdleFrames(state, 1); }
-BENCHMARK(BM_IdleFrameAllocations_Level139)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameAllocations_Biggest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleFrameAllocations_Level1)->Unit(benchmark::kMicrosecond);
+
+// Whole-process allocations of a warm frame of the biggest board, untouched: events, update,
+// draw and present, as the executable's loop does them, from twenty seconds after the boot
+// (the banner is up, the hint shown, the pictures of the fidgets made; the board is calm, so
+// about a third of the frames are drawn).
+void WarmFrames(benchmark::State& state, bool window) {
+    const BiggestLevel big = BiggestShippedLevel();
+    BenchWorld w(big.level, window);
+    if (!w.ok()) {
+        state.SkipWithError("no window can be opened here (process-figures runs this under Xvfb)");
+        return;
+    }
+    w.Frames(1200);
+    SceneRenderer* scene = window ? static_cast<WindowBackend&>(w.engine().backend()).sceneRenderer()
+                                  : w.headless().sceneRenderer();
+    const auto madeBefore = scene->textures().rasterizations();
+    const auto drawnBefore = scene->framesDrawn();
+    long long frames = 0, total = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load();
+        w.Frame();
+        total += g_allocations.load() - before;
+        ++frames;
+    }
+    state.counters["pictures_made"] = static_cast<double>(scene->textures().rasterizations() - madeBefore);
+    const auto drawn = scene->framesDrawn() - drawnBefore;
+    state.counters["frames_drawn"] = static_cast<double>(drawn) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_drawn_frame"] = static_cast<double>(total) / static_cast<double>(drawn ? drawn : 1);
+    state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(frames ? frames : 1);
+    state.counters["level"] = big.level;
+    state.counters["cats"] = big.cats;
+}
+
+void BM_WarmFrameAllocations_Headless(benchmark::State& state) { WarmFrames(state, false); }
+void BM_WarmFrameAllocations_Window(benchmark::State& state) { WarmFrames(state, true); }
+BENCHMARK(BM_WarmFrameAllocations_Headless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmFrameAllocations_Window)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "BenchWorld.h"
 #include "board/CageController.h"
 #include "board/pfb_GamePlay.h"
 #include "platform/render/HeadlessBackend.h"
@@ -17,12 +18,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kBigLevel = 139;  // eleven cages: the largest shipped board
-
-// The biggest shipped board, quiet in the log.
+// The biggest shipped board (the most cats), quiet in the log.
 GameWorld::Options BigBoard(bool drawing = false) {
     Log::SetEcho(false);
-    return {.level = kBigLevel, .drawing = drawing, .shippedLevels = true};
+    return {.level = BiggestShippedLevel().level, .drawing = drawing, .shippedLevels = true};
 }
 
 void BM_GameStartToFirstFrame(benchmark::State& state) {
@@ -87,19 +86,21 @@ void BM_FrameOfAFullBoardInPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfAFullBoardInPlay)->Unit(benchmark::kMicrosecond);
 
-// One draw of the biggest board in the headless backend at the window's default 540 x 960
-// (the cats' idle loops change every frame, so a shown board is drawn every frame). The
-// pictures are in the texture cache after the first; `Render` adds the digest check.
+// One draw of the biggest board in the headless backend at the window's default 540 x 960,
+// in the game booted as the executable boots it (the banner shown, the allocator held as
+// there). The pictures are in the texture cache after the first; `Render` adds the digest
+// check.
 void BM_DrawOfAFullBoard(benchmark::State& state) {
-    GameWorld g(BigBoard(/*drawing=*/true));
-    g.Step(1);
-    auto& headless = static_cast<HeadlessBackend&>(g.engine().backend());
-    headless.DrawFrame(g.engine());
+    BenchWorld w(BiggestShippedLevel().level);
+    w.Frames(120);
+    auto& headless = w.headless();
+    headless.DrawFrame(w.engine());
     for (auto _ : state) {
-        headless.DrawFrame(g.engine());
+        headless.DrawFrame(w.engine());
         benchmark::ClobberMemory();
     }
     state.counters["pixels"] = static_cast<double>(headless.width()) * headless.height();
+    state.counters["level"] = BiggestShippedLevel().level;
 }
 BENCHMARK(BM_DrawOfAFullBoard)->Unit(benchmark::kMillisecond);
 

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -46,6 +47,8 @@
 #include "platform/Platform.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/render/PictureDiskCache.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/services/DesktopServices.h"
 
@@ -244,7 +247,10 @@ int RunHeadless(const Options& o, engine::EngineConfig cfg, StartupTimings& timi
     Boot(e, o);
     timings.Mark("boot");
     int frames = o.frames < 0 ? 60 : o.frames;
+    std::vector<double> drawnFrameMs;  // the frames after the first that were drawn, update included
     for (int i = 0; i < frames && !e.quitRequested(); ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::uint64_t drawnBefore = headless.sceneRenderer() ? headless.sceneRenderer()->framesDrawn() : 0;
         e.backend().PumpEvents(e);
         e.Frame(1.f / 60.f);  // a virtual clock: as fast as the machine goes
         if (i == 0) timings.Mark("update");
@@ -255,6 +261,14 @@ int RunHeadless(const Options& o, engine::EngineConfig cfg, StartupTimings& timi
             timings.Mark("drawn");
             timings.PrintFirstFrame();
         }
+        if (i > 0 && headless.sceneRenderer() && headless.sceneRenderer()->framesDrawn() != drawnBefore) {
+            drawnFrameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    if (o.timings && !drawnFrameMs.empty()) {
+        std::sort(drawnFrameMs.begin(), drawnFrameMs.end());
+        std::printf("cattery: %zu frames drawn after the first, median %.3f ms a frame (update and draw)\n",
+                    drawnFrameMs.size(), drawnFrameMs[drawnFrameMs.size() / 2]);
     }
     if (!o.screenshot.empty()) {
         if (!e.backend().SaveScreenshot(e, o.screenshot)) {
@@ -338,6 +352,7 @@ int main(int argc, char** argv) {
     engine::EngineConfig cfg;
     cfg.persistentDir = o.dataDir;
     cfg.seed = o.seed;
+    cfg.pictureCacheDir = engine::PictureDiskCache::DefaultFolder();
     const int status = o.headless ? RunHeadless(o, cfg, timings) : RunWindow(o, cfg, timings);
     if (o.timings) StartupTimings::PrintPeakMemory();
     return status;

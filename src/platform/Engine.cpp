@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -205,6 +206,7 @@ void Engine::Frame(float realDt) {
     clock_.realtime += realDt;
     clock_.time += dt;
     ++clock_.frameCount;
+    UpdateRest();
 
     RunStarts();
 
@@ -228,7 +230,7 @@ void Engine::Frame(float realDt) {
         if (c && c->enabledState_ && c->started_) c->Update();
     }
     scheduler_->Tick(clock_.time, clock_.realtime);
-    tweens_->Tick(clock_.time, clock_.realtime);
+    tweens_->Tick(clock_.time, clock_.realtime, ambientPace());
     for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
         Component* c = lateUpdates_[i];
         if (c && c->enabledState_) c->LateUpdate();
@@ -243,6 +245,21 @@ void Engine::Frame(float realDt) {
         holes_ = false;
     }
     g_current = saved;
+}
+
+void Engine::UpdateRest() {
+    if (wakeAsked_ || input_->HasQueuedEvents() || input_->pointerHeld() || !rest.enabled) lastActivity_ = clock_.realtime;
+    wakeAsked_ = false;
+    const double quiet = clock_.realtime - lastActivity_;
+    restPhase_ = quiet >= rest.sleepAfter ? RestPhase::Asleep : quiet >= rest.calmAfter ? RestPhase::Calm : RestPhase::Awake;
+    if (restPhase_ != RestPhase::Awake) {
+        const auto slot = static_cast<long long>(std::floor(clock_.realtime * std::max(rest.calmRate, 1)));
+        ambientStep_ = slot != lastAmbientSlot_;
+        lastAmbientSlot_ = slot;
+    } else {
+        ambientStep_ = true;
+        lastAmbientSlot_ = -1;
+    }
 }
 
 void Engine::Compact(std::vector<Component*>& list) { std::erase(list, nullptr); }

@@ -31,12 +31,27 @@ class HapticsDevice;
 class Backend;
 class Camera;
 
+// A game nobody touches rests, so that a board left alone costs little (a window draws only
+// frames that changed, and the loops of the cats' idle life change every frame). Awake: for
+// `calmAfter` seconds after the last input everything runs on every frame. Calm: loops step
+// `calmRate` times a second, all on the same frames (Engine::ambientStep). Asleep: after
+// `sleepAfter` seconds loops play to the end of their cycle (at the same rate) and rest. The next input wakes
+// everything at once. Real time, so a paused game clock does not hold it.
+enum class RestPhase { Awake, Calm, Asleep };
+struct RestSettings {
+    bool enabled = true;
+    float calmAfter = 3;
+    float sleepAfter = 45;
+    int calmRate = 20;
+};
+
 struct EngineConfig {
     std::string persistentDir;  // empty: the user's per-app folder
     std::string assetsDir;      // empty: found next to the executable or in the source tree
     std::uint64_t seed = 0;     // 0: seeded from the system clock
     std::string version;        // empty: the build's version
     bool durableWrites = true;  // fsync before each atomic rename
+    std::string pictureCacheDir;  // rasterised pictures kept between runs; empty: none kept
 };
 
 class Engine {
@@ -78,6 +93,13 @@ public:
     void Quit();
     bool quitRequested() const { return quit_; }
     int targetFrameRate = -1;
+    RestSettings rest;
+    RestPhase restPhase() const { return restPhase_; }
+    // Calm or asleep: true on the frames where loops advance; awake: every frame.
+    bool ambientStep() const { return ambientStep_; }
+    AmbientPace ambientPace() const { return {.defer = !ambientStep_, .hold = restPhase_ == RestPhase::Asleep}; }
+    // Counts as input: the next frame is awake (a backend calls it when the window comes back).
+    void Wake() { wakeAsked_ = true; }
     bool networkReachable = true;
     bool focused = true;
     const std::string& version() const { return config_.version; }
@@ -127,7 +149,14 @@ private:
     std::vector<Ref<Component>> starts_;
     std::vector<Ref<Node>> destroyQueue_;
     std::vector<std::unique_ptr<Component>> graveyard_;
+    void UpdateRest();
+
     bool holes_ = false;
+    RestPhase restPhase_ = RestPhase::Awake;
+    bool ambientStep_ = true;
+    bool wakeAsked_ = false;
+    double lastActivity_ = 0;        // real time of the last input
+    long long lastAmbientSlot_ = -1;  // calm: which ambient step the clock is in
     bool paused_ = false;
     bool quit_ = false;
     Engine* previous_ = nullptr;

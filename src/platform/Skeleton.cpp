@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 
@@ -49,6 +50,8 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::s
         e->loop = false;
         e->timeScale = 1;
         e->trackTime = 0;
+        e->deferredTime = 0;
+        e->resting = false;
         e->Complete.ClearListeners();
     } else {
         e = std::make_shared<TrackEntry>();
@@ -72,14 +75,34 @@ void AnimationState::ClearTrack(int track) {
     if (track >= 0 && static_cast<std::size_t>(track) < tracks_.size()) spare_[track] = std::move(tracks_[track]);
 }
 
-void AnimationState::Update(float dt) {
+void AnimationState::Update(float dt, AmbientPace pace) {
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         std::shared_ptr<TrackEntry> e = tracks_[i];  // a Complete handler may replace it
         if (!e) continue;
         float step = dt * e->timeScale;
         if (step <= 0 || e->duration <= 0) continue;
+        if (e->loop) {
+            if (!pace.hold) e->resting = false;
+            if (pace.hold && (e->resting || e->trackTime <= 0)) {
+                e->deferredTime = 0;  // at rest at a cycle's end: the pose of the cycle's start
+                continue;
+            }
+            if (pace.defer) {
+                e->deferredTime += step;
+                continue;
+            }
+            step += e->deferredTime;
+            e->deferredTime = 0;
+        }
         float before = e->trackTime;
         e->trackTime += step;
+        if (e->loop && pace.hold) {
+            const float end = (std::floor(before / e->duration) + 1) * e->duration;
+            if (e->trackTime >= end) {
+                e->trackTime = end;
+                e->resting = true;
+            }
+        }
         if (e->loop) {
             auto cyclesBefore = static_cast<long long>(std::floor(before / e->duration));
             auto cyclesAfter = static_cast<long long>(std::floor(e->trackTime / e->duration));
@@ -100,7 +123,7 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::Update() {
     state.data = skeletonData;
-    state.Update(Time::deltaTime() * timeScale);
+    state.Update(Time::deltaTime() * timeScale, Engine::Current().ambientPace());
 }
 
 std::string SkeletonAnimation::CurrentAnimationName(int track) const {

@@ -70,6 +70,9 @@ public:
     const SkeletonClip* clip = nullptr;
     std::shared_ptr<const SkeletonData> data;  // keeps `clip` alive when the skeleton is swapped
     float AnimationTime() const;  // time within the current cycle
+    // A loop's time held back while the game rests (see AmbientPace in Time.h).
+    float deferredTime = 0;
+    bool resting = false;  // a loop come to rest at the end of a cycle
 };
 
 class AnimationState {
@@ -78,7 +81,7 @@ public:
     std::shared_ptr<TrackEntry> SetAnimation(int track, const std::string& name, bool loop);
     std::shared_ptr<TrackEntry> GetCurrent(int track) const;
     void ClearTrack(int track);
-    void Update(float dt);
+    void Update(float dt, AmbientPace pace = {});
 
     std::shared_ptr<const SkeletonData> data;
     // Reads the skeleton from its owner's field, so an animation can be set right after the

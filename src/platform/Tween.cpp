@@ -53,6 +53,7 @@ struct TweenData {
     double elapsed = 0;
     double createdGame = 0;  // clock readings when the tween was made
     double createdReal = 0;
+    double restAt = -1;  // an endless loop at rest (asleep): the position it rests at
     bool started = false;
     bool killed = false;
 
@@ -161,7 +162,7 @@ std::shared_ptr<TweenData> TweenManager::Add(std::shared_ptr<TweenData> t) {
     return t;
 }
 
-void TweenManager::Tick(double gameNow, double realNow) {
+void TweenManager::Tick(double gameNow, double realNow, AmbientPace pace) {
     // Tweens made since the last tick join now; ones made by callbacks below wait a tick.
     for (auto& p : pending_) {
         if (!p->killed) {
@@ -205,6 +206,21 @@ void TweenManager::Tick(double gameNow, double realNow) {
             t->ApplyProgress(backAtStart ? 0.f : 1.f);
             t->Finish();
             continue;
+        }
+        if (t->loops < 0) {
+            // An endless loop is ambient: calm, it moves on the ambient steps only; asleep, it
+            // ends its cycle and rests; awake again, it goes on from where it rested.
+            if (pace.hold) {
+                if (t->restAt < 0) t->restAt = (std::floor(pos / t->duration) + 1) * t->duration;
+                pos = std::min(pos, t->restAt);
+                if (pace.defer) continue;
+            } else if (t->restAt >= 0) {
+                (t->realtime ? t->createdReal : t->createdGame) += pos - t->restAt;
+                pos = t->restAt;
+                t->restAt = -1;
+            } else if (pace.defer) {
+                continue;
+            }
         }
         double cycle = std::floor(pos / t->duration);
         float frac = static_cast<float>((pos - cycle * t->duration) / t->duration);

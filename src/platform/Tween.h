@@ -21,6 +21,7 @@
 
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Time.h"
 
 namespace engine {
 
@@ -70,7 +71,7 @@ class TweenManager {
 public:
     TweenManager();
     ~TweenManager();
-    void Tick(double gameNow, double realNow);
+    void Tick(double gameNow, double realNow, AmbientPace pace = {});
     std::shared_ptr<detail::TweenData> Add(std::shared_ptr<detail::TweenData> t);
     int Kill(const void* key, bool complete);
     int KillAll();

@@ -21,7 +21,8 @@ HeadlessBackend::HeadlessBackend(int width, int height)
         return;
     }
     std::string assets = Engine::HasCurrent() ? Engine::Current().config().assetsDir : std::string();
-    scene_ = std::make_unique<SceneRenderer>(renderer_, assets);
+    std::string cache = Engine::HasCurrent() ? Engine::Current().config().pictureCacheDir : std::string();
+    scene_ = std::make_unique<SceneRenderer>(renderer_, assets, cache);
 }
 
 HeadlessBackend::~HeadlessBackend() {

@@ -82,6 +82,7 @@ struct ImageLooks {
     int wpx = 0, hpx = 0;
     int outlineRadius = 0;  // > 0: an outline mask is drawn under the picture
     TextureCache::Look look = TextureCache::Look::Plain;
+    int flip = 0;  // mirrored in the texture: an unturned mirrored picture is a plain blit
 };
 
 ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp) {
@@ -93,6 +94,7 @@ ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp) {
         l.outlineRadius = std::max(1, static_cast<int>(std::lround(c.material->outlineWidth * vp.scale)));
     }
     l.look = kind == MaterialKind::Greyed ? TextureCache::Look::Greyed : TextureCache::Look::Plain;
+    if (c.rotation == 0) l.flip = (c.flipX ? TextureCache::kFlipX : 0) | (c.flipY ? TextureCache::kFlipY : 0);
     return l;
 }
 
@@ -117,8 +119,9 @@ void CanvasViewport::PixelToScreen(float px, float py, float& sx, float& sy) con
     sy = kCanvasHeight - (py - offsetY) / scale;
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, const std::string& pictureCacheDir)
     : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
+    if (!pictureCacheDir.empty()) textures_.SetDiskCache(std::make_unique<PictureDiskCache>(pictureCacheDir));
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -138,13 +141,21 @@ void SceneRenderer::Draw(const CanvasViewport& vp) {
     texts_.BeginFrame();
     ++framesDrawn_;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color lb = ToSdl(letterbox);
+    // Opaque fills: a blend mode left on by the last frame's translucent fill would blend
+    // every pixel. The canvas is filled apart only when bars show beside it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    int tw = 0, th = 0;
+    SDL_GetRendererOutputSize(renderer_, &tw, &th);
+    SDL_FRect canvas{vp.offsetX, vp.offsetY, kCanvasWidth * vp.scale, kCanvasHeight * vp.scale};
+    const bool bars = canvas.x >= 0.5f || canvas.y >= 0.5f || canvas.w + 0.5f < tw || canvas.h + 0.5f < th;
+    SDL_Color lb = ToSdl(bars ? letterbox : background);
     SDL_SetRenderDrawColor(renderer_, lb.r, lb.g, lb.b, 255);
     SDL_RenderClear(renderer_);
-    SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_FRect canvas{vp.offsetX, vp.offsetY, kCanvasWidth * vp.scale, kCanvasHeight * vp.scale};
-    SDL_RenderFillRectF(renderer_, &canvas);
+    if (bars) {
+        SDL_Color bg = ToSdl(background);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRectF(renderer_, &canvas);
+    }
     PrepareTextures(vp);
     for (const DrawCommand& c : list_.commands) {
         SetClip(c, vp);
@@ -162,8 +173,8 @@ void SceneRenderer::PrepareTextures(const CanvasViewport& vp) {
     for (const DrawCommand& c : list_.commands) {
         if (c.kind != DrawCommand::Kind::Image || !c.sprite || c.size.x <= 0 || c.size.y <= 0) continue;
         ImageLooks l = LooksOf(c, vp);
-        if (l.outlineRadius > 0) wants_.push_back({&c.sprite, l.wpx, l.hpx, TextureCache::Look::OutlineMask, l.outlineRadius});
-        wants_.push_back({&c.sprite, l.wpx, l.hpx, l.look, 0});
+        if (l.outlineRadius > 0) wants_.push_back({&c.sprite, l.wpx, l.hpx, TextureCache::Look::OutlineMask, l.outlineRadius, l.flip});
+        wants_.push_back({&c.sprite, l.wpx, l.hpx, l.look, 0, l.flip});
     }
     textures_.Prepare(wants_);
 }
@@ -198,29 +209,37 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
 
     // The picture (or the plain white texel) over the rectangle grown by (gx, gy) world units
     // a side, the texture spanning the grown rectangle. Straight fills are blits (the fast
-    // path of every renderer); the radial fill is a triangle fan.
+    // path of every renderer), 1:1 on whole pixels when the texture was made at the drawn
+    // size, mirrored pictures from mirrored textures; turned pictures and the radial fill are
+    // triangles, which every renderer draws directly (the software renderer's rotated or
+    // flipped blit makes temporary surfaces for each).
     auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill) {
         FillMethod method = fill ? c.fillMethod : FillMethod::None;
         SDL_Color sc = ToSdl(col);
-        // A plain rectangle is filled directly unless it is turned.
-        if (method != FillMethod::Radial360 && (tex || c.rotation == 0)) {
+        const bool turned = c.rotation != 0;
+        if (method != FillMethod::Radial360 && !turned) {
             int tw = 1, th = 1;
             SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
             SDL_FPoint mid = pl.Pixel(0, 0);
             float W = (w + 2 * gx) * vp.scale, H = (h + 2 * gy) * vp.scale;
+            if (tex && std::abs(W - tw) < 1 && std::abs(H - th) < 1) {
+                W = static_cast<float>(tw);
+                H = static_cast<float>(th);
+                mid = {std::round(mid.x - W / 2) + W / 2, std::round(mid.y - H / 2) + H / 2};
+            }
             SDL_FRect dst{mid.x - W / 2, mid.y - H / 2, W, H};
             float u0 = 0, u1 = 1, r0 = 0, r1 = 1;  // texture span: columns, rows (top down)
             float a = method == FillMethod::None ? 1.f : Clamp01(c.fillAmount);
             if (method == FillMethod::Horizontal) {
                 dst.w = W * a;
                 if (c.fillFromEnd) dst.x += W * (1 - a);
-                bool right = c.fillFromEnd != c.flipX;  // which end of the texture shows
+                bool right = c.fillFromEnd;  // which end of the (already mirrored) texture shows
                 u0 = right ? 1 - a : 0;
                 u1 = right ? 1 : a;
             } else if (method == FillMethod::Vertical) {
                 dst.h = H * a;
                 if (!c.fillFromEnd) dst.y += H * (1 - a);
-                bool bottom = c.fillFromEnd == c.flipY;
+                bool bottom = !c.fillFromEnd;
                 r0 = bottom ? 1 - a : 0;
                 r1 = bottom ? 1 : a;
             }
@@ -234,11 +253,12 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(r0 * th)), 0, 0};
             src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
             src.h = std::max(1, static_cast<int>(std::lround(r1 * th)) - src.y);
-            SDL_FPoint pivot{mid.x - dst.x, mid.y - dst.y};
-            int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
             SDL_SetTextureAlphaMod(tex, sc.a);
-            SDL_RenderCopyExF(renderer_, tex, &src, &dst, -c.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
+            // An opaque picture drawn unfaded (the background, most of all) is a plain copy.
+            const bool copy = sc.a == 255 && TextureCache::IsOpaque(tex);
+            SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
             return;
         }
         FillTriangles(method, c.fillAmount, c.fillFromEnd, tri);
@@ -246,7 +266,9 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         verts.clear();
         for (Vec2 uv : tri) {
             float lx = (uv.x - 0.5f) * (w + 2 * gx), ly = (uv.y - 0.5f) * (h + 2 * gy);
-            float tu = c.flipX ? 1 - uv.x : uv.x, tv = c.flipY ? 1 - uv.y : uv.y;
+            // Mirrored here unless the texture already is.
+            const bool fx = c.flipX && !(looks.flip & TextureCache::kFlipX), fy = c.flipY && !(looks.flip & TextureCache::kFlipY);
+            float tu = fx ? 1 - uv.x : uv.x, tv = fy ? 1 - uv.y : uv.y;
             SDL_Vertex v;
             v.position = pl.Pixel(lx, ly);
             v.color = sc;
@@ -256,6 +278,7 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         if (tex) {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
@@ -270,14 +293,16 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         // The mask is the bucketed picture plus `radius` texels a side; grow the quad so
         // that its inner part lies exactly under the picture.
         int radius = looks.outlineRadius;
-        if (SDL_Texture* mask = textures_.Get(c.sprite, wpx, hpx, TextureCache::Look::OutlineMask, radius)) {
-            float gx = w / TextureCache::Bucket(wpx) * radius, gy = h / TextureCache::Bucket(hpx) * radius;
+        if (SDL_Texture* mask = textures_.Get(c.sprite, wpx, hpx, TextureCache::Look::OutlineMask, radius, looks.flip)) {
+            int mw = 1, mh = 1;  // the picture's made size, plus `radius` a side
+            SDL_QueryTexture(mask, nullptr, nullptr, &mw, &mh);
+            float gx = w / std::max(mw - 2 * radius, 1) * radius, gy = h / std::max(mh - 2 * radius, 1) * radius;
             Color oc = c.material->outlineColor;
             oc.a *= c.color.a;
             emit(mask, oc, gx, gy, false);
         }
     }
-    if (SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, looks.look)) emit(tex, c.color, 0, 0, true);
+    if (SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, looks.look, 0, looks.flip)) emit(tex, c.color, 0, 0, true);
 }
 
 void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
@@ -301,7 +326,13 @@ void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
     SDL_FPoint mid = pl.Pixel(x0 + tw / 2, 0);
     SDL_FRect dst{mid.x - t.width / 2.f, mid.y - t.height / 2.f, static_cast<float>(t.width), static_cast<float>(t.height)};
     SDL_SetTextureAlphaMod(t.texture, ToSdl(c.color).a);
-    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+    if (c.rotation == 0) {
+        dst.x = std::round(dst.x);  // whole pixels: the software renderer's plain blit
+        dst.y = std::round(dst.y);
+        SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+    }
 }
 
 }  // namespace engine

@@ -34,7 +34,8 @@ struct CanvasViewport {
 
 class SceneRenderer {
 public:
-    SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir);
+    // Pictures are kept between runs in `pictureCacheDir` unless it is empty.
+    SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, const std::string& pictureCacheDir = "");
     ~SceneRenderer();
 
     // Builds the engine's draw list (kept for Digest checks) without drawing.

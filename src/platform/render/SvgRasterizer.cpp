@@ -23,6 +23,11 @@ struct SvgRasterizer::Document {
 };
 
 SvgRasterizer::SvgRasterizer() = default;
+
+std::string SvgRasterizer::Version() {
+    return "librsvg " + std::to_string(LIBRSVG_MAJOR_VERSION) + "." + std::to_string(LIBRSVG_MINOR_VERSION) + "." +
+           std::to_string(LIBRSVG_MICRO_VERSION) + ", cairo " + CAIRO_VERSION_STRING;
+}
 SvgRasterizer::~SvgRasterizer() = default;
 
 namespace {

@@ -49,6 +49,10 @@ public:
     // Desaturated and darkened, alpha kept: the look of an unavailable item.
     static void Grey(PixelImage& img);
 
+    // The libraries that draw the pixels, with their versions: pixels kept from another
+    // version are not used.
+    static std::string Version();
+
     std::size_t parsedCount() const { return documents_.size(); }
     std::uint64_t threadsStarted() const { return threadsStarted_; }
 

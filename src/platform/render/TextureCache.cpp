@@ -6,6 +6,8 @@
 
 namespace engine {
 
+char TextureCache::kOpaque = 0;
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t maxBytes) : renderer_(renderer), maxBytes_(maxBytes) {}
 
 TextureCache::~TextureCache() { Clear(); }
@@ -19,6 +21,8 @@ void TextureCache::Clear() {
     bytes_ = 0;
 }
 
+bool TextureCache::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &kOpaque; }
+
 int TextureCache::Bucket(int pixels) {
     if (pixels <= 16) return std::max(pixels, 1);
     int top = 1;
@@ -27,29 +31,75 @@ int TextureCache::Bucket(int pixels) {
     return (pixels + step - 1) / step * step;
 }
 
-TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius) {
-    width = Bucket(width);
-    height = Bucket(height);
+TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip) {
     if (look != Look::OutlineMask) radius = 0;
-    return Key{sprite.get(), width, height, static_cast<int>(look), radius};
+    auto [it, firstSight] = seen_.try_emplace(SizeKey{sprite.get(), static_cast<int>(look), radius});
+    auto& sizes = it->second;
+    SeenSize* match = nullptr;
+    for (SeenSize& s : sizes) {
+        if (s.last > 0 && s.width == width && s.height == height) match = &s;
+    }
+    if (!match) {
+        match = &*std::min_element(sizes.begin(), sizes.end(), [](const SeenSize& a, const SeenSize& b) { return a.last < b.last; });
+        // At first sight a picture is taken as settled, so a first frame is drawn 1:1.
+        const auto now = static_cast<std::int64_t>(frame_);
+        *match = {width, height, firstSight ? now - kSettleFrames : now, 0};
+    }
+    match->last = static_cast<std::int64_t>(frame_);
+    if (match->first + kSettleFrames > match->last) {
+        width = Bucket(width);
+        height = Bucket(height);
+    }
+    return Key{sprite.get(), width, height, static_cast<int>(look) | (flip & (kFlipX | kFlipY)) << 4, radius};
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius) {
+void TextureCache::Mirror(PixelImage& img, int flip) {
+    if (img.empty()) return;
+    auto* px = reinterpret_cast<std::uint32_t*>(img.rgba.data());
+    const std::size_t w = static_cast<std::size_t>(img.width), h = static_cast<std::size_t>(img.height);
+    if (flip & kFlipX) {
+        for (std::size_t y = 0; y < h; ++y) std::reverse(px + y * w, px + (y + 1) * w);
+    }
+    if (flip & kFlipY) {
+        for (std::size_t y = 0; y < h / 2; ++y) std::swap_ranges(px + y * w, px + (y + 1) * w, px + (h - 1 - y) * w);
+    }
+}
+
+SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip) {
     if (!sprite || width <= 0 || height <= 0) return nullptr;
-    Key key = KeyOf(sprite, width, height, look, radius);
+    Key key = KeyOf(sprite, width, height, look, radius, flip);
     if (auto it = entries_.find(key); it != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         it->second->lastFrame = frame_;
         return it->second->texture;
     }
 
+    if (FromDisk(key, sprite)) return entries_[key]->texture;
     ++rasterizations_;
     PixelImage img = rasterizer_.Rasterize(*sprite, width, height);
     if (!img.empty()) {
         if (look == Look::Greyed) SvgRasterizer::Grey(img);
         if (look == Look::OutlineMask) img = SvgRasterizer::OutlineMask(img, radius);
+        Mirror(img, flip);
     }
+    ToDisk(key, sprite, img);
     return Store(key, sprite, img);
+}
+
+bool TextureCache::FromDisk(const Key& key, const Sprite& sprite) {
+    if (!disk_) return false;
+    const auto [asset, width, height, look, radius] = key;
+    const int w = width + 2 * radius, h = height + 2 * radius;
+    auto img = disk_->Load(disk_->IdOf(*sprite, width, height, look, radius), w, h);
+    if (!img) return false;
+    Store(key, sprite, *img);
+    return true;
+}
+
+void TextureCache::ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img) {
+    if (!disk_ || img.empty()) return;
+    const auto [asset, width, height, look, radius] = key;
+    disk_->Store(disk_->IdOf(*sprite, width, height, look, radius), img);
 }
 
 void TextureCache::Prepare(const std::vector<Want>& wants) {
@@ -57,14 +107,14 @@ void TextureCache::Prepare(const std::vector<Want>& wants) {
     for (const Want& w : wants) {
         if (!w.sprite || !*w.sprite || w.width <= 0 || w.height <= 0) continue;
         int width = w.width, height = w.height, radius = w.radius;
-        Key key = KeyOf(*w.sprite, width, height, w.look, radius);
+        Key key = KeyOf(*w.sprite, width, height, w.look, radius, w.flip);
         if (auto it = entries_.find(key); it != entries_.end()) {
             it->second->lastFrame = frame_;  // in use: not to be evicted for the missing ones
             continue;
         }
         bool listed = false;
         for (const auto& m : missing_) listed = listed || m.first == key;
-        if (!listed) missing_.emplace_back(key, w.sprite);
+        if (!listed && !FromDisk(key, *w.sprite)) missing_.emplace_back(key, w.sprite);
     }
     if (missing_.size() < 2) return;  // one picture: Get draws it, there is nothing to share
 
@@ -75,7 +125,7 @@ void TextureCache::Prepare(const std::vector<Want>& wants) {
         job.sprite = sprite->get();
         job.width = std::get<1>(key);
         job.height = std::get<2>(key);
-        auto look = static_cast<Look>(std::get<3>(key));
+        auto look = static_cast<Look>(std::get<3>(key) & 15);
         job.finish = look == Look::Greyed        ? SvgRasterizer::Finish::Grey
                      : look == Look::OutlineMask ? SvgRasterizer::Finish::OutlineMask
                                                  : SvgRasterizer::Finish::None;
@@ -84,6 +134,8 @@ void TextureCache::Prepare(const std::vector<Want>& wants) {
     rasterizer_.RasterizeAll(jobs);
     for (std::size_t i = 0; i < missing_.size(); ++i) {
         ++rasterizations_;
+        Mirror(jobs[i].image, std::get<3>(missing_[i].first) >> 4);
+        ToDisk(missing_[i].first, *missing_[i].second, jobs[i].image);
         Store(missing_[i].first, *missing_[i].second, jobs[i].image);
     }
     missing_.clear();
@@ -96,6 +148,9 @@ SDL_Texture* TextureCache::Store(const Key& key, const Sprite& sprite, PixelImag
         if (tex) {
             SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            bool opaque = true;
+            for (std::size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
+            if (opaque) SDL_SetTextureUserData(tex, &kOpaque);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         }
     }

@@ -1,16 +1,21 @@
 #pragma once
 // Pictures as textures, drawn once per needed pixel size and kept in a memory-bounded LRU.
-// Sizes are rounded up to buckets (eighth-octave steps), so a picture whose scale is being
-// tweened is drawn again only every few frames, and the renderer's linear filtering covers
-// the difference.
+// A picture is made at the size it is drawn at once that size has held for 30 drawn frames (and
+// at first sight), so it is drawn 1:1: no scaling, and the software renderer's plain blit.
+// While its size keeps changing (a tweened scale) the size is rounded up to a bucket
+// (eighth-octave steps), so it is drawn again only every few frames, and the renderer's
+// linear filtering covers the difference.
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "platform/Assets.h"
+#include "platform/render/PictureDiskCache.h"
 #include "platform/render/SvgRasterizer.h"
 
 struct SDL_Renderer;
@@ -27,9 +32,13 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The picture at (bucketed) width x height pixels; an outline mask is 2 * radius larger
-    // on each axis. Null when the picture cannot be drawn.
-    SDL_Texture* Get(const Sprite& sprite, int width, int height, Look look, int radius = 0);
+    // The picture at width x height pixels, or at the bucket of that size while it changes
+    // (the texture's own size tells); an outline mask is 2 * radius larger on each axis. Null
+    // when the picture cannot be drawn.
+    // `flip`: mirrored left to right (kFlipX) and/or top to bottom (kFlipY), in the pixels, so
+    // that a mirrored picture is drawn as a plain blit.
+    static constexpr int kFlipX = 1, kFlipY = 2;
+    SDL_Texture* Get(const Sprite& sprite, int width, int height, Look look, int radius = 0, int flip = 0);
 
     // One texture a frame will ask Get for.
     struct Want {
@@ -37,6 +46,7 @@ public:
         int width = 0, height = 0;
         Look look = Look::Plain;
         int radius = 0;
+        int flip = 0;
     };
     // Draws the wanted textures that are missing all at once, the pictures on several
     // threads, so that the frame's Gets find them; the textures themselves are made here, on
@@ -48,6 +58,12 @@ public:
     void Clear();
 
     static int Bucket(int pixels);
+    // A texture without a translucent pixel: drawn unfaded, it needs no blending (a plain copy).
+    static bool IsOpaque(SDL_Texture* texture);
+
+    // Pictures are looked for there before they are rasterised, and kept there after.
+    void SetDiskCache(std::unique_ptr<PictureDiskCache> cache) { disk_ = std::move(cache); }
+    PictureDiskCache* diskCache() { return disk_.get(); }
 
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
@@ -55,7 +71,7 @@ public:
     const SvgRasterizer& rasterizer() const { return rasterizer_; }
 
 private:
-    using Key = std::tuple<const SpriteAsset*, int, int, int, int>;  // sprite, w, h, look, radius
+    using Key = std::tuple<const SpriteAsset*, int, int, int, int>;  // sprite, w, h, look | flip << 4, radius
     struct Entry {
         Key key;
         Sprite sprite;  // keeps the key's pointer valid
@@ -63,8 +79,25 @@ private:
         std::size_t bytes = 0;
         std::uint64_t lastFrame = 0;
     };
-    static Key KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius);
+    // The key of the texture drawn for this size: the size itself once settled, its bucket
+    // while it changes. Called for the same picture and size more than once a frame, it
+    // answers the same.
+    Key KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip);
+    static void Mirror(PixelImage& img, int flip);
+    static char kOpaque;  // the user data that marks an opaque texture
+    static constexpr std::int64_t kSettleFrames = 30;
+    struct SeenSize {
+        int width = 0, height = 0;
+        std::int64_t first = 0, last = 0;  // frames (drawn ones) it was first and last asked for
+    };
+    // The last few sizes a picture in a look was asked for: a picture shown at two sizes at
+    // once settles at both.
+    using SizeKey = std::tuple<const SpriteAsset*, int, int>;  // sprite, look, radius
+    std::map<SizeKey, std::array<SeenSize, 4>> seen_;
     SDL_Texture* Store(const Key& key, const Sprite& sprite, PixelImage& img);
+    // The picture from the disk cache, made into its texture; false when it is not there.
+    bool FromDisk(const Key& key, const Sprite& sprite);
+    void ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img);
     void Evict();
 
     SDL_Renderer* renderer_;
@@ -73,6 +106,7 @@ private:
     std::uint64_t frame_ = 1;
     std::uint64_t rasterizations_ = 0;
     SvgRasterizer rasterizer_;
+    std::unique_ptr<PictureDiskCache> disk_;
     std::list<Entry> lru_;  // most recent first
     std::map<Key, std::list<Entry>::iterator> entries_;
     std::vector<std::pair<Key, const Sprite*>> missing_;  // kept for its capacity

@@ -94,7 +94,8 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
         b->rendererName_ = info.name ? info.name : "";
     }
     std::string assets = Engine::HasCurrent() ? Engine::Current().config().assetsDir : std::string();
-    b->scene_ = std::make_unique<SceneRenderer>(b->renderer_, assets);
+    std::string cache = Engine::HasCurrent() ? Engine::Current().config().pictureCacheDir : std::string();
+    b->scene_ = std::make_unique<SceneRenderer>(b->renderer_, assets, cache);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -256,6 +257,7 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
                 default: break;
             }
             UpdatePause(engine);
+            engine.Wake();  // the player is back at the window: the board comes alive
             dirty_ = true;  // resized, exposed or shown again: draw afresh
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -70,6 +70,7 @@ public:
     std::uint64_t framesSkipped() const { return skipped_; }
     bool vsync() const { return vsync_; }
     const std::string& rendererName() const { return rendererName_; }
+    SceneRenderer* sceneRenderer() { return scene_.get(); }
     // Seconds spent working (everything but the wait for the next frame), since opening.
     double busySeconds() const { return busySeconds_; }
 

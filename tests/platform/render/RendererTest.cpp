@@ -226,15 +226,25 @@ TEST(HeadlessRenderer, TextIsDrawnAlignedAndPicturesAreNotRedrawnForSmallScaleSt
     EXPECT_GT(left, 200) << "text drawn, on the left";
     EXPECT_EQ(right, 0);
 
-    // A picture whose scale is tweened a little each frame is drawn from a few sizes only.
+    // A picture whose scale is tweened a little each frame is drawn from a few sizes only
+    // (its own size at first sight, then buckets), and once more at its own size once it
+    // has come to rest; then never again.
     Image* img = Put(w.engine().root(), Svg("disc", kDisc), {0, -400, 0}, {200, 200});
     Tweens::Scale(img->node(), 1.1f, 1.f);
     auto before = backend.sceneRenderer()->textures().rasterizations();
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 100; ++i) {
+        img->node()->SetLocalPosition({float(i % 2), -400, 0});  // drawn every frame, also at rest
         w.StepFrames(1);
         backend.Render(w.engine());
     }
-    EXPECT_LE(backend.sceneRenderer()->textures().rasterizations() - before, 4u);
+    const auto made = backend.sceneRenderer()->textures().rasterizations() - before;
+    EXPECT_LE(made, 5u);
+    for (int i = 0; i < 30; ++i) {
+        img->node()->SetLocalPosition({float(i % 2), -400, 0});
+        w.StepFrames(1);
+        backend.Render(w.engine());
+    }
+    EXPECT_EQ(backend.sceneRenderer()->textures().rasterizations() - before, made) << "at rest, nothing is made again";
 }
 
 TEST(HeadlessRenderer, ABrokenPictureLogsOnceAndDrawsNothing) {
@@ -460,4 +470,43 @@ TEST(CanvasViewport, LetterboxesThePortraitCanvasAndMapsScreenUnits) {
     wide.ScreenToPixel(540, 1920, px, py);
     EXPECT_NEAR(px, 960, 1e-3);
     EXPECT_NEAR(py, 0, 1e-3);
+}
+
+// Mirrored pictures come from mirrored textures (drawn as plain blits), opaque ones are copied
+// without blending unless faded: what shows is the same as the picture turned by hand.
+TEST(HeadlessRenderer, MirroredAndOpaquePicturesShowAsTheyShould) {
+    TestWorld w;
+    auto& backend = UseHeadless(w);
+    // Left half red, right half blue, top strip green: any mirroring shows.
+    const std::string body = R"(<rect width="100" height="200" fill="#ff0000"/><rect x="100" width="100" height="200" fill="#0000ff"/>)"
+                             R"(<rect width="200" height="40" fill="#00ff00"/>)";
+    Image* plain = Put(w.engine().root(), Svg("halves", body), {-270, 400, 0}, {400, 400});
+    Image* mirrored = Put(w.engine().root(), Svg("halves", body), {270, 400, 0}, {400, 400});
+    mirrored->node()->SetLocalScale({-1, 1, 1});
+    Image* upsideDown = Put(w.engine().root(), Svg("halves", body), {-270, -300, 0}, {400, 400});
+    upsideDown->node()->SetLocalScale({1, -1, 1});
+    Image* faded = Put(w.engine().root(), Svg("halves", body), {270, -300, 0}, {400, 400});
+    faded->color.a = 0.5f;
+    w.StepFrames(1);
+    PixelImage frame = backend.Capture(w.engine());
+    struct Case {
+        const char* what;
+        Vec2 at;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"plain, left", {-270 - 100, 400}, 255, 0, 0},       {"plain, right", {-270 + 100, 400}, 0, 0, 255},
+        {"plain, top", {-270 - 100, 400 + 180}, 0, 255, 0},  {"mirrored, left", {270 - 100, 400}, 0, 0, 255},
+        {"mirrored, right", {270 + 100, 400}, 255, 0, 0},    {"mirrored, top", {270 + 100, 400 + 180}, 0, 255, 0},
+        {"upside down, bottom", {-270 - 100, -300 - 180}, 0, 255, 0},
+        {"upside down, left", {-270 - 100, -300 + 50}, 255, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::uint8_t* p = PixelAt(frame, c.at.x, c.at.y);
+        EXPECT_TRUE(Near(p, c.r, c.g, c.b)) << c.what << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    }
+    // Half faded over the canvas' dark background: neither the picture's red nor the background.
+    const std::uint8_t* f = PixelAt(frame, 270 - 100, -300);
+    EXPECT_GT(f[0], 100);
+    EXPECT_LT(f[0], 200) << "a faded opaque picture is still blended";
 }

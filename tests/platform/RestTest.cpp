@@ -1,0 +1,136 @@
+// A game nobody touches rests: endless loops (skeleton idle loops, tweens looping without end)
+// step a few times a second while calm, all on the same frames, and come to rest at the end of
+// a cycle while asleep; the next input wakes them, and nothing else is slowed.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/DrawList.h"
+#include "platform/render/HopSkeleton.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+Sprite Box() {
+    SpriteAsset s;
+    s.name = "box";
+    s.svgText = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><rect width="200" height="200"/></svg>)";
+    s.size = {200, 200};
+    return std::make_shared<const SpriteAsset>(s);
+}
+
+SkeletonAnimation* IdleCat(const char* name, float startAt = 0) {
+    Node* n = Node::Create(name);
+    auto* anim = n->AddComponent<SkeletonAnimation>();
+    anim->skeletonData = HopSkeleton::Build(name, Box(), {200, 200});
+    anim->state.SetAnimation(0, "idle", true)->trackTime = startAt;
+    return anim;
+}
+
+std::uint64_t DigestOf(Node& root) {
+    DrawList list;
+    BuildDrawList(root, list);
+    return list.Digest();
+}
+
+// Frames of the next `frames` whose picture differs from the one before.
+int ChangedFrames(TestWorld& w, int frames) {
+    std::uint64_t last = DigestOf(w.engine().root());
+    int changed = 0;
+    for (int i = 0; i < frames; ++i) {
+        w.StepFrames(1);
+        const std::uint64_t now = DigestOf(w.engine().root());
+        changed += now != last;
+        last = now;
+    }
+    return changed;
+}
+
+}  // namespace
+
+TEST(Rest, PhasesFollowTheTimeSinceTheLastInputAndAPressWakes) {
+    TestWorld w;
+    Engine& e = w.engine();
+    const RestSettings rest;
+    struct Case {
+        float after;  // seconds since the last input
+        RestPhase phase;
+    };
+    for (const Case& c : {Case{0.5f, RestPhase::Awake}, Case{rest.calmAfter + 0.1f, RestPhase::Calm},
+                          Case{rest.sleepAfter + 0.1f, RestPhase::Asleep}}) {
+        w.PressAt({540, 960});
+        w.Step(c.after);
+        EXPECT_EQ(e.restPhase(), c.phase) << c.after << " s after a press";
+    }
+    w.PressAt({540, 960});
+    EXPECT_EQ(e.restPhase(), RestPhase::Awake) << "the press itself wakes";
+    w.Step(rest.sleepAfter + 1);
+    e.Wake();
+    w.StepFrames(1);
+    EXPECT_EQ(e.restPhase(), RestPhase::Awake) << "a backend's wake counts as input";
+    e.rest.enabled = false;
+    w.Step(rest.sleepAfter + 1);
+    EXPECT_EQ(e.restPhase(), RestPhase::Awake) << "switched off, the game never rests";
+}
+
+TEST(Rest, CalmLoopsMoveTogetherAFewTimesASecondWithoutLosingTime) {
+    TestWorld w;
+    const RestSettings rest;
+    SkeletonAnimation* a = IdleCat("a");
+    SkeletonAnimation* b = IdleCat("b", 0.7f);
+    Node* pulse = Node::Create("pulse");
+    Tweens::Scale(pulse, 1.2f, 0.9f).SetLoops(-1, LoopType::Yoyo);
+    const int awake = ChangedFrames(w, 60);
+    EXPECT_GE(awake, 58) << "awake, every frame moves";
+    w.Step(rest.calmAfter);
+    ASSERT_EQ(w.engine().restPhase(), RestPhase::Calm);
+    const float aBefore = a->state.GetCurrent(0)->trackTime, bBefore = b->state.GetCurrent(0)->trackTime;
+    const int calm = ChangedFrames(w, 120);
+    // Two seconds: one changed frame per ambient step, whatever the loops' phases.
+    EXPECT_GE(calm, 2 * rest.calmRate - 1);
+    EXPECT_LE(calm, 2 * rest.calmRate + 1);
+    // Held-back time is applied, not dropped: each loop is at most one step behind the clock.
+    EXPECT_NEAR(a->state.GetCurrent(0)->trackTime - aBefore, 2.f, 1.f / rest.calmRate + 0.02f);
+    EXPECT_NEAR(b->state.GetCurrent(0)->trackTime - bBefore, 2.f, 1.f / rest.calmRate + 0.02f);
+}
+
+TEST(Rest, ActionsRunOnEveryFrameWhileCalm) {
+    TestWorld w;
+    w.Step(RestSettings{}.calmAfter + 0.5f);
+    ASSERT_EQ(w.engine().restPhase(), RestPhase::Calm);
+    SkeletonAnimation* cat = IdleCat("cat");
+    cat->state.SetAnimation(0, "jump2", false);
+    Node* mover = Node::Create("mover");
+    Tweens::Move(mover, {500, 0, 0}, 1.f);
+    EXPECT_GE(ChangedFrames(w, 20), 19) << "a one-shot animation and a finite tween are never held back";
+}
+
+TEST(Rest, AsleepLoopsEndTheirCycleAndRestThenGoOnWhenWoken) {
+    TestWorld w;
+    const RestSettings rest;
+    SkeletonAnimation* cat = IdleCat("cat", 0.3f);
+    Node* pulse = Node::Create("pulse");
+    Tweens::Scale(pulse, 2.f, 1.f).SetLoops(-1, LoopType::Yoyo);
+    w.Step(rest.sleepAfter);
+    ASSERT_EQ(w.engine().restPhase(), RestPhase::Asleep);
+    const int ending = ChangedFrames(w, 30);
+    EXPECT_GE(ending, 1) << "the cycles are not cut short";
+    EXPECT_LE(ending, rest.calmRate / 2 + 1) << "ending their cycle, loops still move on the ambient steps only";
+    w.Step(3);  // longer than a cycle of either
+    auto idle = cat->state.GetCurrent(0);
+    const float cyclePos = idle->AnimationTime();
+    EXPECT_LT(std::min(cyclePos, idle->duration - cyclePos), 1e-3f) << "at rest where a cycle ends and the next starts";
+    const float restScale = pulse->localScale().x;
+    EXPECT_TRUE(std::abs(restScale - 1.f) < 1e-3f || std::abs(restScale - 2.f) < 1e-3f) << restScale;
+    EXPECT_EQ(ChangedFrames(w, 120), 0) << "asleep, nothing moves";
+
+    w.PressAt({540, 960});
+    const float restTime = idle->trackTime;
+    w.StepFrames(1);
+    EXPECT_GT(idle->trackTime, restTime) << "woken, the loop goes on";
+    EXPECT_LT(idle->trackTime - restTime, 0.05f) << "from where it rested";
+    EXPECT_NEAR(pulse->localScale().x, restScale, 0.05f) << "the tween goes on from its rest, without a jump";
+    EXPECT_GE(ChangedFrames(w, 30), 29);
+}
