@@ -24,11 +24,11 @@
 #include "board/CageController.h"
 #include "board/CatController.h"
 #include "board/StandPos.h"
-#include "board/pfb_GamePlay.h"
 #include "platform/DrawList.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/WindowBackend.h"
+#include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "BenchWorld.h"
 #include "board/CageController.h"
-#include "board/pfb_GamePlay.h"
-#include "platform/render/HeadlessBackend.h"
 #include "content/GameBoot.h"
+#include "platform/render/HeadlessBackend.h"
 #include "platform/services/TestAdServices.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

@@ -10,9 +10,9 @@
 #include "board/LevelLoader.h"
 #include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
-#include "editor/LevelGenerator.h"
 #include "editor/Solver.h"
 #include "platform/Platform.h"
+#include "tools/LevelGenerator.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "FuzzSandbox.h"
 #include "board/LevelLoader.h"
-#include "editor/EditorBoot.h"
-#include "editor/pfb_MapMaker.h"
 #include "common/SingletonStatics.h"
+#include "content/EditorBoot.h"
+#include "editor/pfb_MapMaker.h"
 #include "platform/services/EventLogFile.h"
 #include "progress/DataController.h"
 #include "progress/Facade.h"

@@ -42,7 +42,7 @@
 
 #include "app/autoplay/AutoplayMode.h"
 #include "app/game/StartupTimings.h"
-#include "editor/EditorBoot.h"
+#include "content/EditorBoot.h"
 #include "platform/DebugPanel.h"
 #include "platform/Platform.h"
 #include "platform/render/DemoScene.h"

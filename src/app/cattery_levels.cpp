@@ -42,13 +42,13 @@
 #include "editor/CurvePicture.h"
 #include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
-#include "editor/LevelGenerator.h"
-#include "editor/LevelSchedule.h"
 #include "editor/Solver.h"
 #include "editor/TutorialMaker.h"
 #include "platform/Platform.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/SvgRasterizer.h"
+#include "tools/LevelGenerator.h"
+#include "tools/LevelSchedule.h"
 
 namespace {
 

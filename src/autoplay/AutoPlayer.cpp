@@ -5,18 +5,18 @@
 #include <fmt/format.h>
 
 #include "board/CageController.h"
-#include "board/pfb_GamePlay.h"
 #include "editor/PressPlan.h"
 #include "editor/Solver.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/services/SimAdOverlay.h"
 #include "progress/Facade.h"
-#include "progress/pfb_GetGift.h"
-#include "progress/pfb_Shop.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_GetGift.h"
 #include "screens/pfb_Result.h"
 #include "screens/pfb_Settings.h"
+#include "screens/pfb_Shop.h"
 
 using namespace engine;
 

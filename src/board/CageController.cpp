@@ -2,8 +2,8 @@
 
 #include "board/BoardHost.h"
 #include "board/CatController.h"
+#include "board/CustomButton.h"
 #include "board/GameManager.h"
-#include "screens/CustomButton.h"
 
 namespace Tweens = engine::Tweens;
 

@@ -2,11 +2,11 @@
 
 #include "ads/AdManager.h"
 #include "ads/AppOpenAdsManager.h"
-#include "board/pfb_GamePlay.h"
 #include "platform/DebugPanel.h"
 #include "progress/Facade.h"
-#include "progress/pfb_Shop.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Shop.h"
 
 using engine::DebugPanel;
 

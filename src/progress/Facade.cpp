@@ -7,12 +7,11 @@
 #include "ads/FirebaseManager.h"
 #include "board/CageController.h"  // before the move engine, whose history holds cages
 #include "board/GameManager.h"
-#include "board/pfb_GamePlay.h"
 #include "common/ObjectPooling.h"
 #include "progress/Config.h"
 #include "progress/DataController.h"
+#include "progress/ScreenStart.h"
 #include "progress/SkinStateFile.h"
-#include "screens/UIManager.h"
 
 using engine::Files;
 using engine::Log;
@@ -88,8 +87,8 @@ void Facade::Awake() {
 }
 
 void Facade::Start() {
-    UIManager* ui = UIManager::Instance();
-    ui->Initialize();
+    std::shared_ptr<const ScreenStart> screens = engine::Resources::Load<ScreenStart>("ScreenStart");
+    if (screens) screens->MakeScreens();
     if (const engine::Template* t = engine::Resources::LoadTemplate("GameManager")) {
         if (engine::Node* n = engine::Resources::Instantiate(t)) {
             n->DontDestroyOnLoad();
@@ -98,7 +97,7 @@ void Facade::Start() {
     }
     if (!GameManager) Log::Error("The move engine's template \"GameManager\" is missing");
     if (!engine::Resources::Instantiate("ObjectPooling")) Log::Error("The object pool's template \"ObjectPooling\" is missing");
-    if (BackgroundEntry bg = UsedSkinBackground(); bg && ui->pfb_GamePlay) ui->pfb_GamePlay->SetBackground(bg->spriteMain);
+    if (BackgroundEntry bg = UsedSkinBackground(); bg && screens) screens->ShowBackground(bg->spriteMain);
 }
 
 void Facade::ClearData() {

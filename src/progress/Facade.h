@@ -4,8 +4,8 @@
 //
 // Start-up (its creation step, before any object's first frame): frame rate 60, the
 // single-instance set-up, ClearData, the "PlayerData" object (which loads at once), the
-// three fetches, then the "open_app" event. Its first frame: the screen manager makes the
-// screens, then the move engine ("GameManager") and the object pool ("ObjectPooling") are
+// three fetches, then the "open_app" event. Its first frame: the screens are made (through
+// `ScreenStart`, since they sit above this room), then the move engine ("GameManager") and the object pool ("ObjectPooling") are
 // made from their templates, and the game screen gets the background skin in use.
 //
 // The catalogues hold shared entry records: the catalogue, a shop tile and the result screen

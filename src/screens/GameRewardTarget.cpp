@@ -1,9 +1,9 @@
 #include "screens/GameRewardTarget.h"
 
-#include "board/pfb_GamePlay.h"
 #include "progress/Facade.h"
-#include "progress/pfb_Shop.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Shop.h"
 
 namespace {
 pfb_GamePlay* Game() { return UIManager::HasInstance() ? UIManager::Instance()->pfb_GamePlay : nullptr; }

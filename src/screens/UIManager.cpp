@@ -1,14 +1,14 @@
 #include "screens/UIManager.h"
 
-#include "board/pfb_GamePlay.h"
-#include "progress/BackgroundZone.h"
-#include "progress/CageZone.h"
-#include "progress/CatZone.h"
-#include "progress/pfb_GetGift.h"
-#include "progress/pfb_Shop.h"
+#include "screens/BackgroundZone.h"
+#include "screens/CageZone.h"
+#include "screens/CatZone.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_GetGift.h"
 #include "screens/pfb_PopupText.h"
 #include "screens/pfb_Result.h"
 #include "screens/pfb_Settings.h"
+#include "screens/pfb_Shop.h"
 
 template <class T>
 T* UIManager::InstantiateAndSetExistUIByName(const std::string& Path) {

@@ -6,13 +6,13 @@
 
 #include "ads/AdManager.h"
 #include "ads/FirebaseManager.h"
-#include "board/pfb_GamePlay.h"
 #include "common/Utils.h"
-#include "progress/ItemSkin_Cat.h"
-#include "progress/pfb_Shop.h"
+#include "screens/ItemSkin_Cat.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
 #include "screens/pfb_PopupText.h"
+#include "screens/pfb_Shop.h"
 
 namespace Tweens = engine::Tweens;
 

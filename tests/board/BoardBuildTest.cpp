@@ -11,9 +11,9 @@
 #include "board/GameManager.h"
 #include "board/PillarFit.h"
 #include "board/StandPos.h"
-#include "board/pfb_GamePlay.h"
 #include "content/board/BoardContent.h"
 #include "progress/Facade.h"
+#include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

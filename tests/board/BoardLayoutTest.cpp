@@ -12,11 +12,11 @@
 
 #include "board/CageController.h"
 #include "board/LevelLoader.h"
-#include "board/pfb_GamePlay.h"
 #include "content/screens/Layout.h"
 #include "platform/Widgets.h"
 #include "progress/Facade.h"
 #include "progress/PlayerData.h"
+#include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

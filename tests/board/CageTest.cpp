@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "board/CDRotate.h"
-#include "board/StandPos.h"
-#include "screens/CustomButton.h"
 #include "BoardFixture.h"
+#include "board/CDRotate.h"
+#include "board/CustomButton.h"
+#include "board/StandPos.h"
 
 using namespace engine;
 using boardtest::FakeBoard;

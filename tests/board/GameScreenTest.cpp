@@ -5,14 +5,14 @@
 #include "ads/FirebaseManager.h"
 #include "board/CageController.h"
 #include "board/GameManager.h"
-#include "board/pfb_GamePlay.h"
 #include "progress/Facade.h"
-#include "progress/pfb_GetGift.h"
-#include "progress/pfb_Shop.h"
-#include "screens/pfb_PopupText.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_GetGift.h"
+#include "screens/pfb_PopupText.h"
 #include "screens/pfb_Result.h"
 #include "screens/pfb_Settings.h"
+#include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 
 #include "board/CageController.h"
 #include "board/TutorialConfig.h"
-#include "board/pfb_GamePlay.h"
+#include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

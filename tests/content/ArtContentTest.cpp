@@ -13,8 +13,8 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/SvgRasterizer.h"
-#include "board/pfb_GamePlay.h"
 #include "progress/Facade.h"
+#include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

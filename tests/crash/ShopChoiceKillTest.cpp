@@ -8,17 +8,17 @@
 #include <map>
 
 #include "crash/KillRounds.h"
-#include "progress/BackgroundZone.h"
-#include "progress/CageZone.h"
-#include "progress/CatZone.h"
 #include "progress/Config.h"
 #include "progress/Facade.h"
-#include "progress/ItemSkin_Background.h"
-#include "progress/ItemSkin_Cage.h"
-#include "progress/ItemSkin_Cat.h"
 #include "progress/SkinStateFile.h"
-#include "progress/pfb_Shop.h"
+#include "screens/BackgroundZone.h"
+#include "screens/CageZone.h"
+#include "screens/CatZone.h"
+#include "screens/ItemSkin_Background.h"
+#include "screens/ItemSkin_Cage.h"
+#include "screens/ItemSkin_Cat.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

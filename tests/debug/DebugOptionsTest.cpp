@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "board/pfb_GamePlay.h"
 #include "debug/DebugOptions.h"
 #include "platform/DebugPanel.h"
 #include "progress/Facade.h"
-#include "progress/pfb_Shop.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 
 using engine::DebugPanel;

@@ -14,7 +14,7 @@
 #include "board/CatController.h"
 #include "board/GameManager.h"
 #include "board/StandPos.h"
-#include "editor/EditorBoot.h"
+#include "content/EditorBoot.h"
 #include "editor/pfb_MapMaker.h"
 #include "support/TestWorld.h"
 

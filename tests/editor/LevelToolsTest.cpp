@@ -12,10 +12,10 @@
 #include "editor/CurvePicture.h"
 #include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
-#include "editor/LevelGenerator.h"
-#include "editor/LevelSchedule.h"
 #include "platform/Platform.h"
 #include "platform/render/SvgRasterizer.h"
+#include "tools/LevelGenerator.h"
+#include "tools/LevelSchedule.h"
 
 namespace fs = std::filesystem;
 

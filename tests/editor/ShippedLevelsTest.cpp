@@ -10,9 +10,9 @@
 #include "board/LevelLoader.h"
 #include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
-#include "editor/LevelGenerator.h"
-#include "editor/LevelSchedule.h"
 #include "editor/TutorialMaker.h"
+#include "tools/LevelGenerator.h"
+#include "tools/LevelSchedule.h"
 
 using boardtest::FakeBoard;
 

@@ -24,16 +24,16 @@
 #include <sstream>
 
 #include "platform/services/EventLogFile.h"
-#include "progress/BackgroundZone.h"
 #include "progress/Config.h"
-#include "progress/SkinStateFile.h"
 #include "progress/Facade.h"
-#include "progress/ItemSkin_Background.h"
-#include "progress/ItemSkin_Cage.h"
-#include "progress/ItemSkin_Cat.h"
-#include "progress/pfb_Shop.h"
+#include "progress/SkinStateFile.h"
+#include "screens/BackgroundZone.h"
+#include "screens/ItemSkin_Background.h"
+#include "screens/ItemSkin_Cage.h"
+#include "screens/ItemSkin_Cat.h"
 #include "screens/UIManager.h"
-#include "board/pfb_GamePlay.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

@@ -2,13 +2,13 @@
 // the level stays when the claim came from the shop; any other kind only clears it.
 #include <gtest/gtest.h>
 
-#include "board/pfb_GamePlay.h"
 #include "progress/Facade.h"
-#include "progress/ItemSkin_Cage.h"
-#include "progress/ItemSkin_Cat.h"
-#include "progress/pfb_GetGift.h"
-#include "progress/pfb_Shop.h"
+#include "screens/ItemSkin_Cage.h"
+#include "screens/ItemSkin_Cat.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_GetGift.h"
+#include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

@@ -5,17 +5,17 @@
 
 #include <filesystem>
 
-#include "board/pfb_GamePlay.h"
 #include "platform/render/HeadlessBackend.h"
-#include "progress/BackgroundZone.h"
-#include "progress/CatZone.h"
 #include "progress/Facade.h"
-#include "progress/ItemSkin_Background.h"
-#include "progress/pfb_GetGift.h"
-#include "progress/pfb_Shop.h"
+#include "screens/BackgroundZone.h"
+#include "screens/CatZone.h"
+#include "screens/ItemSkin_Background.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_GetGift.h"
 #include "screens/pfb_Result.h"
 #include "screens/pfb_Settings.h"
+#include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

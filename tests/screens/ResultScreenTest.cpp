@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdManager.h"
-#include "board/CatController.h"
 #include "board/CageController.h"
+#include "board/CatController.h"
 #include "board/StandPos.h"
-#include "board/pfb_GamePlay.h"
 #include "progress/Config.h"
 #include "progress/Facade.h"
 #include "progress/SkinStateFile.h"
-#include "progress/pfb_GetGift.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_GetGift.h"
 #include "screens/pfb_PopupText.h"
 #include "screens/pfb_Result.h"
 #include "support/GameWorld.h"

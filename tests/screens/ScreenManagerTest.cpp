@@ -2,16 +2,16 @@
 // the result screen's feedback, the floating text and the gift popup.
 #include <gtest/gtest.h>
 
-#include "board/pfb_GamePlay.h"
 #include "common/ObjectPooling.h"
-#include "progress/pfb_GetGift.h"
-#include "progress/pfb_Shop.h"
 #include "screens/PopupText.h"
 #include "screens/UIBehavior.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_GetGift.h"
 #include "screens/pfb_PopupText.h"
 #include "screens/pfb_Result.h"
 #include "screens/pfb_Settings.h"
+#include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

@@ -9,8 +9,8 @@
 #include "board/CatController.h"
 #include "board/GameManager.h"
 #include "board/StandPos.h"
-#include "board/pfb_GamePlay.h"
 #include "platform/render/HeadlessBackend.h"
+#include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

@@ -3,10 +3,10 @@
 // vibration comes on; the ban-ads button only clicks; each opening re-reads the switches.
 #include <gtest/gtest.h>
 
-#include "board/pfb_GamePlay.h"
 #include "progress/Facade.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
 #include "screens/pfb_Settings.h"
 #include "support/GameWorld.h"
 

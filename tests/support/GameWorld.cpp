@@ -6,11 +6,11 @@
 #include "ads/AdManager.h"
 #include "board/CageController.h"
 #include "board/GameManager.h"
-#include "board/pfb_GamePlay.h"
 #include "content/GameBoot.h"
 #include "platform/render/HeadlessBackend.h"
 #include "progress/Facade.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
 
 using namespace engine;
 

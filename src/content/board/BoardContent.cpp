@@ -6,11 +6,11 @@
 #include "board/CDRotate.h"
 #include "board/CageController.h"
 #include "board/CatController.h"
+#include "board/CustomButton.h"
 #include "board/GameManager.h"
 #include "board/PillarFit.h"
 #include "board/StandPos.h"
 #include "content/screens/Layout.h"
-#include "screens/CustomButton.h"
 
 using namespace engine;
 

@@ -6,17 +6,18 @@
 #include "ads/AppOpenAdsManager.h"
 #include "board/BackgroundController.h"
 #include "board/CageColumnLayout.h"
-#include "board/HandTut.h"
-#include "board/pfb_GamePlay.h"
 #include "common/ObjectPooling.h"
 #include "content/board/BoardContent.h"
 #include "content/screens/Layout.h"
 #include "content/screens/PopupScreens.h"
 #include "content/screens/UiParts.h"
 #include "progress/Facade.h"
+#include "screens/GameScreenStart.h"
+#include "screens/HandTut.h"
 #include "screens/PopupText.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
 #include "screens/pfb_PopupText.h"
 
 using namespace engine;
@@ -160,4 +161,5 @@ void RegisterScreenContent() {
     res.RegisterTemplate("ObjectPooling", BuildObjectPooling);
     res.RegisterTemplate("SoundManager", BuildSoundManager);
     res.RegisterTemplate("MainScene", BuildMainScene);
+    res.RegisterAsset<ScreenStart>("ScreenStart", std::make_shared<GameScreenStart>());
 }

@@ -12,14 +12,14 @@
 
 #include "board/CageController.h"
 #include "board/GameManager.h"
-#include "board/pfb_GamePlay.h"
-#include "platform/KeyFocus.h"
 #include "platform/DebugPanel.h"
+#include "platform/KeyFocus.h"
 #include "platform/render/WindowBackend.h"
-#include "progress/PageSwiper.h"
-#include "progress/pfb_Shop.h"
+#include "screens/PageSwiper.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
 #include "screens/pfb_Settings.h"
+#include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 
 using namespace engine;

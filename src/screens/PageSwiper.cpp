@@ -1,4 +1,4 @@
-#include "progress/PageSwiper.h"
+#include "screens/PageSwiper.h"
 
 #include <algorithm>
 #include <cmath>

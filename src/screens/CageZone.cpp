@@ -1,7 +1,7 @@
-#include "progress/CageZone.h"
+#include "screens/CageZone.h"
 
 #include "progress/Facade.h"
-#include "progress/ItemSkin_Cage.h"
+#include "screens/ItemSkin_Cage.h"
 
 void CageZone::Init() {
     ListItemSkinCages.clear();

@@ -1,4 +1,4 @@
-#include "progress/SkinZone.h"
+#include "screens/SkinZone.h"
 
 engine::Node* SkinZone::MakePage(float x) {
     if (!ListItemZone || !LayoutPref) {

@@ -1,11 +1,11 @@
-#include "progress/ItemSkin_Cat.h"
+#include "screens/ItemSkin_Cat.h"
 
-#include "board/pfb_GamePlay.h"
-#include "progress/CatZone.h"
 #include "progress/Config.h"
 #include "progress/Facade.h"
 #include "progress/SkinStateFile.h"
-#include "progress/pfb_Shop.h"
+#include "screens/CatZone.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Shop.h"
 
 void ItemSkin_Cat::FillData() {
     if (!_Data) return;

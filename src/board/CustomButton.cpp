@@ -1,4 +1,4 @@
-#include "screens/CustomButton.h"
+#include "board/CustomButton.h"
 
 void CustomButton::OnPointerDown(engine::PointerEvent& e) {
     engine::Button::OnPointerDown(e);

@@ -1,4 +1,4 @@
-#include "editor/EditorBoot.h"
+#include "content/EditorBoot.h"
 
 #include "board/CageController.h"
 #include "board/GameManager.h"

@@ -1,12 +1,12 @@
-#include "progress/ItemSkin_Cage.h"
+#include "screens/ItemSkin_Cage.h"
 
 #include "board/CageController.h"
-#include "board/pfb_GamePlay.h"
-#include "progress/CageZone.h"
 #include "progress/Config.h"
 #include "progress/Facade.h"
 #include "progress/SkinStateFile.h"
-#include "progress/pfb_Shop.h"
+#include "screens/CageZone.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Shop.h"
 
 void ItemSkin_Cage::FillData() {
     if (!_Data) return;

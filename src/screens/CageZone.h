@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "progress/SkinZone.h"
+#include "screens/SkinZone.h"
 
 class ItemSkin_Cage;
 

@@ -1,4 +1,4 @@
-#include "editor/LevelSchedule.h"
+#include "tools/LevelSchedule.h"
 
 #include <nlohmann/json.hpp>
 

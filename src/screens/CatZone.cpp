@@ -1,7 +1,7 @@
-#include "progress/CatZone.h"
+#include "screens/CatZone.h"
 
 #include "progress/Facade.h"
-#include "progress/ItemSkin_Cat.h"
+#include "screens/ItemSkin_Cat.h"
 
 void CatZone::Init() {
     ListItemSkinCats.clear();

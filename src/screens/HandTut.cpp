@@ -1,4 +1,4 @@
-#include "board/HandTut.h"
+#include "screens/HandTut.h"
 
 void HandTut::Start() {
     engine::Node* n = node();

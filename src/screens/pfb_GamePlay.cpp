@@ -1,4 +1,4 @@
-#include "board/pfb_GamePlay.h"
+#include "screens/pfb_GamePlay.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -14,12 +14,12 @@
 #include "board/StandPos.h"
 #include "common/Utils.h"
 #include "progress/Facade.h"
-#include "progress/pfb_Shop.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_PopupText.h"
 #include "screens/pfb_Result.h"
 #include "screens/pfb_Settings.h"
+#include "screens/pfb_Shop.h"
 
 namespace Tweens = engine::Tweens;
 using engine::Log;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "progress/ItemSkin.h"
 #include "progress/SkinCageConfig.h"
+#include "screens/ItemSkin.h"
 
 class ItemSkin_Cage : public ItemSkin {
 public:

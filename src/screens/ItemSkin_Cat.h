@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "progress/ItemSkin.h"
 #include "progress/SkinCatConfig.h"
+#include "screens/ItemSkin.h"
 
 class ItemSkin_Cat : public ItemSkin {
 public:

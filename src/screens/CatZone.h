@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "progress/SkinZone.h"
+#include "screens/SkinZone.h"
 
 class ItemSkin_Cat;
 

@@ -1,7 +1,7 @@
-#include "progress/BackgroundZone.h"
+#include "screens/BackgroundZone.h"
 
 #include "progress/Facade.h"
-#include "progress/ItemSkin_Background.h"
+#include "screens/ItemSkin_Background.h"
 
 void BackgroundZone::Init() {
     ListItemSkinBackgrounds.clear();

@@ -1,12 +1,12 @@
-#include "progress/ItemSkin.h"
+#include "screens/ItemSkin.h"
 
 #include "ads/AdManager.h"
-#include "board/pfb_GamePlay.h"
 #include "progress/Facade.h"
-#include "progress/pfb_Shop.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
 #include "screens/pfb_PopupText.h"
+#include "screens/pfb_Shop.h"
 
 namespace Tweens = engine::Tweens;
 

@@ -1,13 +1,13 @@
-#include "progress/ItemSkin_Background.h"
+#include "screens/ItemSkin_Background.h"
 
-#include "board/pfb_GamePlay.h"
-#include "progress/BackgroundZone.h"
-#include "progress/CageZone.h"
 #include "progress/Config.h"
 #include "progress/Facade.h"
-#include "progress/ItemSkin_Cage.h"
 #include "progress/SkinStateFile.h"
-#include "progress/pfb_Shop.h"
+#include "screens/BackgroundZone.h"
+#include "screens/CageZone.h"
+#include "screens/ItemSkin_Cage.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Shop.h"
 
 void ItemSkin_Background::FillData() {
     if (!_Data) return;

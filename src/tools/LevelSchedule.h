@@ -11,7 +11,7 @@
 // Optional per range: "minMoves" and "maxMoves", the accepted length of the shortest win;
 // "targets", one per level of the range: the random player's wins in percent that the
 // level aims at, nearest of "candidates" scrambles (the range's, else the schedule's, else
-// one) kept (editor/LevelGenerator.h); "breather": true marks the easier level that ends a
+// one) kept (tools/LevelGenerator.h); "breather": true marks the easier level that ends a
 // group of levels whose difficulty rises.
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/LevelGenerator.h"
+#include "tools/LevelGenerator.h"
 
 class LevelSchedule {
 public:

@@ -1,4 +1,4 @@
-#include "editor/LevelGenerator.h"
+#include "tools/LevelGenerator.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include "board/LevelLoader.h"
 #include "common/SingletonStatics.h"
 #include "common/Utils.h"
-#include "editor/EditorBoot.h"
+#include "content/EditorBoot.h"
 #include "editor/pfb_MapMaker.h"
 #include "platform/Platform.h"
 #include "progress/DataController.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "progress/ItemSkin.h"
 #include "progress/SkinBackgroundConfig.h"
+#include "screens/ItemSkin.h"
 
 class ItemSkin_Cage;
 
