@@ -5,7 +5,7 @@
 #include "ads/AdsConfig.h"
 #include "ads/AppOpenAdsManager.h"
 #include "ads/RecordingRewardTarget.h"
-#include "platform/services/TestAdServices.h"
+#include "support/TestAdServices.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -10,7 +10,7 @@
 #include "ads/AdsConfig.h"
 #include "ads/AppOpenAdsManager.h"
 #include "platform/services/AdIdFormat.h"
-#include "platform/services/TestAdServices.h"
+#include "support/TestAdServices.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

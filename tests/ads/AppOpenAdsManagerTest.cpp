@@ -5,7 +5,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdsConfig.h"
 #include "ads/AppOpenAdsManager.h"
-#include "platform/services/TestAdServices.h"
+#include "support/TestAdServices.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

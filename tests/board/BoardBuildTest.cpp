@@ -15,6 +15,7 @@
 #include "progress/Facade.h"
 #include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
+#include "support/ScreenQueries.h"
 
 using namespace engine;
 using Kinds = std::set<TYPE_CAT>;
@@ -36,16 +37,6 @@ void UseCageSkin(int index) {
 std::vector<std::vector<TYPE_CAT>> Seats(pfb_GamePlay* game) {
     std::vector<std::vector<TYPE_CAT>> out;
     for (CageController* c : game->CageList) out.push_back(c->GetTypeCats());
-    return out;
-}
-
-Kinds KindsOnBoard(pfb_GamePlay* game) {
-    Kinds out;
-    for (const auto& cage : Seats(game)) {
-        for (TYPE_CAT k : cage) {
-            if (k != TYPE_CAT::NULL_) out.insert(k);
-        }
-    }
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "screens/pfb_Settings.h"
 #include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
+#include "support/ScreenQueries.h"
 
 using namespace engine;
 using L = std::vector<std::string>;
@@ -30,8 +31,6 @@ GameWorld::Options FourMoves(int level = 1) {
     o.levels[level] = GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."});
     return o;
 }
-
-bool Shown(const UIBehavior* s) { return s && s->node()->activeSelf(); }
 
 // An event as "name level=level_6".
 std::string Written(const RecordingAnalytics::Entry& e) {

@@ -16,14 +16,11 @@
 #include "screens/pfb_PopupText.h"
 #include "screens/pfb_Result.h"
 #include "support/GameWorld.h"
+#include "support/ScreenQueries.h"
 
 using namespace engine;
 
 namespace {
-
-GameWorld::Options AtLevel(int level) { return {.level = level, .shippedLevels = true}; }
-
-bool Shown(const Component* c) { return c && c->node()->activeSelf(); }
 
 Facade::CatEntry CatOfKind(TYPE_CAT kind) {
     for (const auto& e : Facade::Instance()->_DataCats) {
@@ -41,21 +38,6 @@ SkinCat SavedCat(int index) {
     return {-1, false, false};
 }
 
-int FloatingTexts() {
-    int n = 0;
-    for (const auto& c : UIManager::Instance()->pfb_PopupText->node()->children()) n += c->activeSelf() ? 1 : 0;
-    return n;
-}
-
-std::vector<TYPE_CAT> KindsOnBoard(const pfb_GamePlay* game) {
-    std::vector<TYPE_CAT> kinds;
-    for (CageController* c : game->CageList) {
-        for (const auto& seat : c->StandPositionLists) {
-            if (CatController* cat = seat->SeatedCat()) kinds.push_back(cat->TYPE_CAT);
-        }
-    }
-    return kinds;
-}
 
 }  // namespace
 
@@ -173,7 +155,7 @@ TEST(ResultScreen, ClaimingTheSkinForAnAdMakesItTheCatsLookAndGoesOn) {
     EXPECT_TRUE(g.ui()->pfb_GetGift->IsShown());
     EXPECT_EQ(g.player()->CurrentLevel(), 15);
     const auto kinds = KindsOnBoard(g.game());
-    EXPECT_NE(std::find(kinds.begin(), kinds.end(), TYPE_CAT::BLACK_SKIN), kinds.end()) << "the new cat has priority";
+    EXPECT_EQ(kinds.count(TYPE_CAT::BLACK_SKIN), 1u) << "the new cat has priority";
     const auto& e = g.world().analytics().events;
     auto it = std::find_if(e.begin(), e.end(), [](const auto& x) { return x.name == "reward_skin_14"; });
     ASSERT_NE(it, e.end());
@@ -207,8 +189,8 @@ TEST(ResultScreen, TheFreeClaimAtLevel5NeedsNoAd) {
     EXPECT_TRUE(g.ui()->pfb_GetGift->IsShown());
     EXPECT_EQ(g.player()->CurrentLevel(), 6);
     const auto kinds = KindsOnBoard(g.game());
-    EXPECT_NE(std::find(kinds.begin(), kinds.end(), TYPE_CAT::PINK_BURGER), kinds.end());
-    EXPECT_EQ(std::find(kinds.begin(), kinds.end(), TYPE_CAT::PINK), kinds.end());
+    EXPECT_EQ(kinds.count(TYPE_CAT::PINK_BURGER), 1u);
+    EXPECT_EQ(kinds.count(TYPE_CAT::PINK), 0u);
 }
 
 TEST(ResultScreen, WithNoSkinLeftTheClaimGivesThreeUndosAndTheNextLevel) {

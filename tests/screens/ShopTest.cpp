@@ -27,14 +27,11 @@
 #include "screens/pfb_Result.h"
 #include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
+#include "support/ScreenQueries.h"
 
 using namespace engine;
 
 namespace {
-
-GameWorld::Options AtLevel(int level) { return {.level = level, .shippedLevels = true}; }
-
-bool Shown(const Component* c) { return c && c->node()->activeSelf(); }
 
 pfb_Shop* OpenShop(GameWorld& g) {
     pfb_Shop* shop = g.ui()->pfb_Shop;
@@ -58,22 +55,6 @@ std::map<int, std::pair<bool, bool>> Saved(const std::string& file) {
     std::map<int, std::pair<bool, bool>> out;
     for (const Record& r : list) out[r.Index] = {r.isUnlocked, r.isUsed};
     return out;
-}
-
-std::map<TYPE_CAT, int> KindsOnBoard(const pfb_GamePlay* game) {
-    std::map<TYPE_CAT, int> kinds;
-    for (CageController* c : game->CageList) {
-        for (const auto& seat : c->StandPositionLists) {
-            if (seat->TYPE_CAT != TYPE_CAT::NULL_) ++kinds[seat->TYPE_CAT];
-        }
-    }
-    return kinds;
-}
-
-int FloatingTexts(GameWorld& g) {
-    int n = 0;
-    for (const auto& c : g.ui()->pfb_PopupText->node()->children()) n += c->activeSelf() ? 1 : 0;
-    return n;
 }
 
 // Swipes the cat pages by a share of a page width (positive: to the left, toward later pages).
@@ -150,12 +131,12 @@ TEST(ShopTiles, TappingTheSkinInUseChangesNothing) {
     GameWorld g(AtLevel(12));
     pfb_Shop* shop = OpenShop(g);
     const std::string before = Files::ReadAllText(Files::PersistentDataPath() + "/" + Config::key_skin_cat).value_or("");
-    const auto kinds = KindsOnBoard(g.game());
+    const auto kinds = KindCounts(g.game());
     ItemSkin_Cat* black = shop->CatTileOf(TYPE_CAT::BLACK);
     g.Press(black);
     g.Step(0.1f);
     EXPECT_EQ(Files::ReadAllText(Files::PersistentDataPath() + "/" + Config::key_skin_cat).value_or(""), before);
-    EXPECT_EQ(KindsOnBoard(g.game()), kinds);
+    EXPECT_EQ(KindCounts(g.game()), kinds);
     EXPECT_FALSE(Shown(shop->btnClaim));
     EXPECT_TRUE(black->_Data->isUsed);
 }
@@ -220,7 +201,7 @@ TEST(ShopChoice, ABackgroundWhoseCageIsNotOwnedOffersThatCageAndItsClaimDressesT
 
 TEST(ShopChoice, ACatSkinReleasesItsPartnerAndTurnsThePartnersCatsOnTheBoard) {
     GameWorld g(AtLevel(1));
-    const auto before = KindsOnBoard(g.game());
+    const auto before = KindCounts(g.game());
     ASSERT_FALSE(before.empty());
     const TYPE_CAT partnerKind = before.begin()->first;
     Facade* f = Facade::Instance();
@@ -244,7 +225,7 @@ TEST(ShopChoice, ACatSkinReleasesItsPartnerAndTurnsThePartnersCatsOnTheBoard) {
 
     EXPECT_TRUE(chosen->isUsed);
     EXPECT_FALSE(partner->isUsed);
-    const auto after = KindsOnBoard(g.game());
+    const auto after = KindCounts(g.game());
     EXPECT_EQ(after.count(partnerKind), 0u);
     EXPECT_EQ(after.at(chosen->TYPE_CAT), before.at(partnerKind));
     auto saved = Saved<SkinCat>(Config::key_skin_cat);
@@ -263,7 +244,7 @@ TEST(ShopClaim, AnAdFreePlayerGetsTheSkinAtOnceAndTheGiftPopupShowsIt) {
     ItemSkin_Cat* tile = shop->CatTileOf(TYPE_CAT::BLACK_SKIN);
     ASSERT_TRUE(Shown(tile->btnClaim));
     g.Press(tile->btnClaim);
-    EXPECT_EQ(FloatingTexts(g), 0);
+    EXPECT_EQ(FloatingTexts(), 0);
     EXPECT_EQ(g.sdk().Count("ShowRewardedAd"), 0);
     EXPECT_TRUE(tile->_Data->isUnlocked && tile->_Data->isUsed);
     EXPECT_FALSE(shop->CatTileOf(TYPE_CAT::BLACK)->_Data->isUsed);
@@ -310,7 +291,7 @@ TEST(ShopClaim, WithNoAdReadyATileShowsTheFloatingTextAndOnlyAsksForALoad) {
     ItemSkin_Cat* tile = shop->CatTileOf(TYPE_CAT::BLACK_SKIN);
     const int loads = g.sdk().Count("LoadRewardedAd");
     g.Press(tile->btnClaim);
-    EXPECT_EQ(FloatingTexts(g), 1);
+    EXPECT_EQ(FloatingTexts(), 1);
     EXPECT_EQ(shop->ChosenSkin, tile);
     EXPECT_EQ(g.world().analytics().Count("reward_attempt"), 1);
     EXPECT_EQ(g.sdk().Count("LoadRewardedAd"), loads + 1);

@@ -1,4 +1,4 @@
-#include "platform/services/FakeAppOpenAdService.h"
+#include "support/FakeAppOpenAdService.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/services/FakeMediationService.h"
+#include "support/FakeMediationService.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "board/TYPE_CAT.h"
-#include "platform/services/TestAdServices.h"
+#include "support/TestAdServices.h"
 #include "support/TestWorld.h"
 
 class CageController;

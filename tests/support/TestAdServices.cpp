@@ -1,4 +1,4 @@
-#include "platform/services/TestAdServices.h"
+#include "support/TestAdServices.h"
 
 #include "platform/Engine.h"
 

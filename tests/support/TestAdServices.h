@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "platform/services/FakeAdmobService.h"
-#include "platform/services/FakeAppOpenAdService.h"
-#include "platform/services/FakeMediationService.h"
+#include "support/FakeAdmobService.h"
+#include "support/FakeAppOpenAdService.h"
+#include "support/FakeMediationService.h"
 
 namespace engine {
 

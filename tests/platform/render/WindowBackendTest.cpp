@@ -21,6 +21,7 @@
 #include "screens/pfb_Settings.h"
 #include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
+#include "support/ScreenQueries.h"
 
 using namespace engine;
 
@@ -67,8 +68,6 @@ struct WindowWorld {
         Frame();
     }
 };
-
-bool Shown(const UIBehavior* s) { return s && s->node()->activeSelf(); }
 
 PageSwiper* CatPages() {
     for (PageSwiper* p : Engine::Current().root().GetComponentsInChildren<PageSwiper>(true)) {
