@@ -9,10 +9,10 @@
 #include "board/CageController.h"
 #include "content/GameBoot.h"
 #include "platform/render/HeadlessBackend.h"
-#include "platform/services/TestAdServices.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
+#include "support/TestAdServices.h"
 
 using namespace engine;
 
