@@ -161,19 +161,23 @@ void GameManager::MoveChosenCats(CageController* D, bool withFullCageCheck) {
     DetermineEmptyCatList();
     D->timeCallAnim = 0;
     const StandPosList run = FirstChosenList;  // the refresh below must not disturb the walk
+    ReseatRun(run, EmptyCatList, D->timeCallAnim);
+    if (withFullCageCheck && D->IsFullCats()) D->DoActionFullCats();
+    RemoveCatFromFirstList();
+}
+
+void GameManager::ReseatRun(const StandPosList& run, const StandPosList& empties, float& delay) {
     for (const auto& S : run) {
-        StandPos* T = GetEmptyPosFromEmptyList();
+        StandPos* T = GetEmptyPosFromEmptyList(empties);
         // No room left: the cat stays picked. (Into an empty cage everything always fits.)
         if (!T) continue;
         CatController* cat = S ? S->AssignedCat.Get() : nullptr;
         if (!cat) continue;
         Reseat(cat, S.Get(), T);
-        cat->DoAnimJump(D->timeCallAnim);
+        cat->DoAnimJump(delay);
         UpdateAllTypeCat();
-        D->timeCallAnim += kTakeOffStagger;
+        delay += kTakeOffStagger;
     }
-    if (withFullCageCheck && D->IsFullCats()) D->DoActionFullCats();
-    RemoveCatFromFirstList();
 }
 
 void GameManager::UndoStep() {
@@ -193,16 +197,7 @@ void GameManager::UndoStep() {
         }
         const StandPosList F = GetEmptyCatList(back->StandPositionLists);
         float d = 0;
-        for (const auto& S : R) {
-            StandPos* T = GetEmptyPosFromEmptyList(F);
-            if (!T) continue;
-            CatController* cat = S ? S->AssignedCat.Get() : nullptr;
-            if (!cat) continue;
-            Reseat(cat, S.Get(), T);
-            cat->DoAnimJump(d);
-            UpdateAllTypeCat();
-            d += kTakeOffStagger;
-        }
+        ReseatRun(R, F, d);
         if (back->IsFullCats()) back->DoActionFullCats();
         RemoveNewestBackStep();
         if (d != 0) return;

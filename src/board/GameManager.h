@@ -73,6 +73,11 @@ public:
     void DropDestroyedSeats();
 
 private:
+    // Moves the cats of `run` into the empty seats `empties` (first empty first), each
+    // taking off `delay` after the one before (`delay` grows by the stagger per cat).
+    // Shared by a move and its undo.
+    void ReseatRun(const StandPosList& run, const StandPosList& empties, float& delay);
+
     STEP m_currentstep = STEP::START;
     BoardHost* host_ = nullptr;
     std::weak_ptr<engine::ObjectLife> hostLife_;

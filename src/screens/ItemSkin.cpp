@@ -1,11 +1,10 @@
 #include "screens/ItemSkin.h"
 
-#include "ads/AdManager.h"
 #include "progress/Facade.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
-#include "screens/pfb_PopupText.h"
 #include "screens/pfb_Shop.h"
 
 namespace Tweens = engine::Tweens;
@@ -44,23 +43,18 @@ void ItemSkin::Start() {
 }
 
 void ItemSkin::onClickClaim() {
-    SoundManager::Instance()->PlayAudioClip(SoundManager::SoundType::CLICK, true);
-    if (!pfb_GamePlay::RewardAvailable() && btnClaim && UIManager::HasInstance()) {
-        if (pfb_PopupText* layer = UIManager::Instance()->pfb_PopupText) layer->ShowText(btnClaim->node());
-    }
+    screen::Click();
+    if (!screen::RewardAvailable()) screen::ShowNoVideoNotice(btnClaim);
     if (pfb_Shop* shop = Shop()) shop->Choose(this);
     // Asked even when no ad is ready: the ad manager then logs the attempt and loads one.
-    if (AdManager::HasInstance()) AdManager::Instance()->ShowRewardedAd(ADRewardConfig::R_SKIN, [](bool) {});
+    screen::RequestRewarded(ADRewardConfig::R_SKIN);
 }
 
 pfb_Shop* ItemSkin::Shop() { return UIManager::HasInstance() ? UIManager::Instance()->pfb_Shop : nullptr; }
 
 pfb_GamePlay* ItemSkin::Game() { return UIManager::HasInstance() ? UIManager::Instance()->pfb_GamePlay : nullptr; }
 
-int ItemSkin::CurrentLevel() {
-    const ::PlayerData* p = Facade::HasInstance() ? Facade::Instance()->PlayerData : nullptr;
-    return p ? p->CurrentLevel() : 1;
-}
+int ItemSkin::CurrentLevel() { return screen::Level(); }
 
 void ItemSkin::SetShown(engine::Component* widget, bool shown) {
     if (widget) widget->node()->SetActive(shown);

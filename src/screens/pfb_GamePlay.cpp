@@ -4,8 +4,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "ads/AdManager.h"
-#include "ads/AdRewardTarget.h"
 #include "ads/FirebaseManager.h"
 #include "board/CageController.h"
 #include "board/CatController.h"
@@ -14,6 +12,7 @@
 #include "board/StandPos.h"
 #include "common/Utils.h"
 #include "progress/Facade.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_PopupText.h"
@@ -27,22 +26,8 @@ using engine::Node;
 
 namespace {
 
-void Click() { SoundManager::Instance()->PlayAudioClip(SoundManager::SoundType::CLICK, true); }
-
-::PlayerData* Player() { return Facade::Instance()->PlayerData; }
-
-void ShowNotice(engine::Button* at) {
-    if (!at || !UIManager::HasInstance()) return;
-    if (pfb_PopupText* layer = UIManager::Instance()->pfb_PopupText) layer->ShowText(at->node());
-}
-
-void RequestReward(ADRewardConfig type) {
-    if (AdManager::HasInstance()) {
-        AdManager::Instance()->ShowRewardedAd(type, [](bool) {});
-    } else if (AdRewardTarget::IsAdFree()) {
-        AdRewardTarget::Grant(type);
-    }
-}
+using screen::Click;
+using screen::Player;
 
 bool Contains(const std::vector<TYPE_CAT>& list, TYPE_CAT k) { return std::find(list.begin(), list.end(), k) != list.end(); }
 
@@ -382,21 +367,12 @@ void pfb_GamePlay::SetBackground(engine::Sprite spr) {
 
 // ---------------------------------------------------------------- buttons
 
-bool pfb_GamePlay::RewardAvailable() {
-    // An ad-free player is paid without an advertisement, so none needs to be ready.
-    if (AdRewardTarget::IsAdFree()) return true;
-    return AdManager::HasInstance() && AdManager::Instance()->IsRewardReady();
-}
-
 void pfb_GamePlay::OnClickAddCage() {
     ResetTimeDelay(kHandFadeTime, kIdleCountDown);
     Click();
-    if (!RewardAvailable()) {
-        ShowNotice(btnAddCage);
-        return;
-    }
-    FirebaseManager::LogEvent(FirebaseManager::m_Reward_morewall, "level", FirebaseManager::LevelParam(CurrentLevel()));
-    RequestReward(ADRewardConfig::R_ADD_CAGE);
+    screen::RequestRewardedOrNotice(ADRewardConfig::R_ADD_CAGE, btnAddCage, [this] {
+        FirebaseManager::LogEvent(FirebaseManager::m_Reward_morewall, "level", FirebaseManager::LevelParam(CurrentLevel()));
+    });
 }
 
 void pfb_GamePlay::ResetBtnAddCage() {
@@ -421,12 +397,11 @@ void pfb_GamePlay::OnClickBtnUndo() {
         GameManager::Instance()->UndoStep();
         p->NumberUndo(p->NumberUndo() - 1);
         ResetBtnUndo();
-    } else if (RewardAvailable()) {
-        FirebaseManager::LogEvent(FirebaseManager::m_Reward_backstep, "level",
-                                  FirebaseManager::LevelParam(CurrentLevel()));
-        RequestReward(ADRewardConfig::R_UNDO);
     } else {
-        ShowNotice(btnBack);
+        screen::RequestRewardedOrNotice(ADRewardConfig::R_UNDO, btnBack, [this] {
+            FirebaseManager::LogEvent(FirebaseManager::m_Reward_backstep, "level",
+                                      FirebaseManager::LevelParam(CurrentLevel()));
+        });
     }
     UpdateUIUndo();
 }
@@ -440,12 +415,9 @@ void pfb_GamePlay::ResetBtnUndo() {
 
 void pfb_GamePlay::OnClickSkipLevel() {
     ResetTimeDelay(kHandFadeTime, kIdleCountDown);
-    if (!RewardAvailable()) {
-        ShowNotice(btnSkipLevel);
-        return;
-    }
-    FirebaseManager::LogEvent(FirebaseManager::m_Reward_nextlevel, "level", FirebaseManager::LevelParam(CurrentLevel()));
-    RequestReward(ADRewardConfig::R_SKIP);
+    screen::RequestRewardedOrNotice(ADRewardConfig::R_SKIP, btnSkipLevel, [this] {
+        FirebaseManager::LogEvent(FirebaseManager::m_Reward_nextlevel, "level", FirebaseManager::LevelParam(CurrentLevel()));
+    });
 }
 
 void pfb_GamePlay::SkipLevel() {

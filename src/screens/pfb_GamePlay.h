@@ -116,8 +116,6 @@ public:
     int CurrentLevel() const;
     // The node the hand hangs from (its fingertip), or null.
     engine::Node* HandPoint() const;
-    // A rewarded offer can be taken: an advertisement is ready, or the player is ad-free.
-    static bool RewardAvailable();
 
 private:
     int unbuiltLevel_ = -1;  // the level read when the screen was made, until its first build

@@ -2,6 +2,7 @@
 
 #include "common/Utils.h"
 #include "screens/ItemSkin_Cat.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
@@ -27,7 +28,7 @@ void pfb_GetGift::OnShown() {
 void pfb_GetGift::OnDisable() { Tweens::Kill(this); }
 
 void pfb_GetGift::onClickBtnClaim() {
-    SoundManager::Instance()->PlayAudioClip(SoundManager::SoundType::CLICK, true);
+    screen::Click();
 }
 
 void pfb_GetGift::UpdateBySkinItem(ItemSkin* item) {

@@ -8,6 +8,7 @@
 #include "ads/FirebaseManager.h"
 #include "common/Utils.h"
 #include "screens/ItemSkin_Cat.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
@@ -18,11 +19,9 @@ namespace Tweens = engine::Tweens;
 
 namespace {
 
-void Click() { SoundManager::Instance()->PlayAudioClip(SoundManager::SoundType::CLICK, true); }
-
-::PlayerData* Player() { return Facade::Instance()->PlayerData; }
-
-int Level() { return Player() ? Player()->CurrentLevel() : 1; }
+using screen::Click;
+using screen::Level;
+using screen::Player;
 
 }  // namespace
 
@@ -186,16 +185,14 @@ bool pfb_Result::ChooseLockCat() {
 
 void pfb_Result::onclickBtnClaim() {
     Click();
-    if (!pfb_GamePlay::RewardAvailable()) {
-        if (pfb_PopupText* layer = UIManager::Instance()->pfb_PopupText; layer && btnClaim) {
-            layer->ShowText(btnClaim->node());
-        }
+    if (!screen::RewardAvailable()) {
+        screen::ShowNoVideoNotice(btnClaim);
         return;
     }
     ActiveNormalPopup(false);
     // The offer on screen decides what is claimed: the skin shown, or the undos.
     if (!LockCat) {
-        if (AdManager::HasInstance()) AdManager::Instance()->ShowRewardedAd(ADRewardConfig::R_UNDOX3, [](bool) {});
+        screen::RequestRewarded(ADRewardConfig::R_UNDOX3);
         return;
     }
     if (!ChooseLockCat()) {

@@ -1,15 +1,15 @@
 #include "screens/pfb_Settings.h"
 
 #include "progress/Facade.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/SoundManager.h"
 
 namespace Tweens = engine::Tweens;
 
 namespace {
 
-void Click() { SoundManager::Instance()->PlayAudioClip(SoundManager::SoundType::CLICK, true); }
-
-::PlayerData* Player() { return Facade::Instance()->PlayerData; }
+using screen::Click;
+using screen::Player;
 
 engine::Image* OnPicture(engine::Button* b) { return b ? b->GetComponent<engine::Image>() : nullptr; }
 

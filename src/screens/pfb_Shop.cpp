@@ -1,6 +1,5 @@
 #include "screens/pfb_Shop.h"
 
-#include "ads/AdManager.h"
 #include "ads/FirebaseManager.h"
 #include "progress/Facade.h"
 #include "progress/SkinStateFile.h"
@@ -10,24 +9,17 @@
 #include "screens/ItemSkin_Background.h"
 #include "screens/ItemSkin_Cage.h"
 #include "screens/ItemSkin_Cat.h"
+#include "screens/ScreenHelpers.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
 #include "screens/pfb_GetGift.h"
-#include "screens/pfb_PopupText.h"
 
 namespace {
 
-void Click() { SoundManager::Instance()->PlayAudioClip(SoundManager::SoundType::CLICK, true); }
-
-int Level() {
-    const ::PlayerData* p = Facade::Instance()->PlayerData;
-    return p ? p->CurrentLevel() : 1;
-}
-
-void SetShown(engine::Component* c, bool shown) {
-    if (c) c->node()->SetActive(shown);
-}
+using screen::Click;
+using screen::Level;
+using screen::SetShown;
 
 }  // namespace
 
@@ -89,11 +81,7 @@ void pfb_Shop::ActiveObj(const std::string& type) {
 
 void pfb_Shop::onClickBtnClaim() {
     Click();
-    if (pfb_GamePlay::RewardAvailable()) {
-        if (AdManager::HasInstance()) AdManager::Instance()->ShowRewardedAd(ADRewardConfig::R_SKIN, [](bool) {});
-    } else if (btnClaim && UIManager::HasInstance()) {
-        if (pfb_PopupText* layer = UIManager::Instance()->pfb_PopupText) layer->ShowText(btnClaim->node());
-    }
+    screen::RequestRewardedOrNotice(ADRewardConfig::R_SKIN, btnClaim);
 }
 
 void pfb_Shop::Choose(ItemSkin* tile) {
