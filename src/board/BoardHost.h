@@ -17,6 +17,11 @@ public:
     // True when every cage is empty (and for a board without cages).
     virtual bool IsWin();
     virtual void ResetBtnUndo() {}
+    // After a press the hand fades out over kHandFadeTime and the idle hint counts down
+    // again from kIdleCountDown.
+    static constexpr float kHandFadeTime = 0.7f;
+    static constexpr int kIdleCountDown = 10;
+    static constexpr float kTutorialGlide = 0.5f;  // the hand on to the next step of the tutorial
     virtual void ResetTimeDelay(float timeTween, int countDownToDoRec) {}
     virtual void MoveHandTut(float time) {}
     virtual void OpenResultScreen() {}

@@ -148,7 +148,7 @@ void CageController::onClickCage() {
     GameManager* gm = GameManager::Instance();
     gm->DropDestroyedSeats();
     BoardHost* host = gm->Host();
-    if (host) host->MoveHandTut(0.5f);
+    if (host) host->MoveHandTut(BoardHost::kTutorialGlide);
 
     if (gm->CURRENT_STEP() == STEP::START) {
         if (IsEmptyCage()) return;
@@ -163,7 +163,7 @@ void CageController::onClickCage() {
         return;
     }
 
-    if (host) host->ResetTimeDelay(0.7f, 10);
+    if (host) host->ResetTimeDelay(BoardHost::kHandFadeTime, BoardHost::kIdleCountDown);
     DetermineTheSameCats(gm->SecondChosenList);
     if (gm->SecondChosenList.empty()) {
         gm->MoveChosenCats(this, /*withFullCageCheck=*/false);

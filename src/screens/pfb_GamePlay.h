@@ -29,11 +29,10 @@ public:
     static constexpr float kDimmedAlpha = 141.f / 255.f;  // the extra-cage button once used
     static constexpr float kTutorialShowDelay = 0.1f;
     static constexpr float kTutorialFirstGlide = 0.1f;
-    static constexpr float kHandFadeTime = 0.7f;
     static constexpr float kSkinSwapRefresh = 0.05f;
     static constexpr float kTouchZoneWidth = 610;
     static constexpr float kTouchZoneHeight = 1350;
-    static constexpr int kIdleCountDown = 10;
+    static constexpr std::int32_t kUndressedFirstCageSkin = 6;  // the cage skin whose first cage goes bare
 
     LevelConfig::Data CurrentData;    // the level as read
     LevelConfig::Data ConvertedData;  // the level with the skin kinds
