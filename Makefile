@@ -1,5 +1,6 @@
 # make play   builds the game and opens its window
 # make test   builds everything with sanitizers and runs every test
+# make test-references  makes the popups' reference pictures again (after a change of the art on purpose)
 # make bench  builds optimised and prints the benchmark figures, then the whole program's
 #             (start-up, memory, a still window's CPU, level verification: bench/process-figures)
 # make soak   game-soak and crash-soak
@@ -17,7 +18,7 @@ SOAKDIR := build/soak
 SOAK_ACTIONS ?= 250000
 SOAK_SEED ?= 1
 
-.PHONY: deps play test bench release clean fuzz fuzz-build fuzz-merge crash-soak game-soak soak
+.PHONY: deps play test test-references bench release clean fuzz fuzz-build fuzz-merge crash-soak game-soak soak
 
 deps:
 	@scripts/install-deps
@@ -76,6 +77,12 @@ crash-soak: deps $(TESTDIR)/CMakeCache.txt
 	CATTERY_KILL_ROUNDS=$(CRASH_KILLS) $(TESTDIR)/cattery_tests --gtest_filter='CrashSafety.ShopSaves*'
 
 soak: game-soak crash-soak
+
+# The popups' reference pictures (tests/screens/reference/), made again when the art changes on purpose.
+test-references: deps $(TESTDIR)/CMakeCache.txt
+	cmake --build $(TESTDIR) -j $(JOBS) --target cattery_tests
+	CATTERY_UPDATE_REFERENCES=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+	  $(TESTDIR)/cattery_tests --gtest_filter='PopupScreenshots.*' --gtest_brief=1
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 // The popups drawn headless, each of their looks: the result screen (on the way to a skin,
 // the skin reached, the free claim, the undo offer), the shop's three tabs, the settings and
-// the gift popup. The pictures are written to <build>/screenshots/ (docs/ keeps copies).
+// the gift popup. The pictures are written to <build>/screenshots/ (docs/ keeps copies) and
+// compared with the references in tests/screens/reference/ (support/ReferencePicture.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "screens/pfb_Settings.h"
 #include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
+#include "support/ReferencePicture.h"
 
 using namespace engine;
 
@@ -30,9 +32,10 @@ std::filesystem::path ShotDir() {
     return dir;
 }
 
-PixelImage Shot(GameWorld& g, const std::string& name) {
+// Saves the picture and holds it to its reference.
+void Shot(GameWorld& g, const std::string& name) {
     EXPECT_TRUE(g.world().Screenshot((ShotDir() / name).string())) << name;
-    return dynamic_cast<HeadlessBackend&>(g.engine().backend()).Capture(g.engine());
+    reference::ExpectLooksLike(dynamic_cast<HeadlessBackend&>(g.engine().backend()).Capture(g.engine()), name, ShotDir());
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ TEST(PopupScreenshots, TheResultScreenInEachOfItsLooks) {
         GameWorld g(Drawn(look.level));
         g.ui()->pfb_Result->ActiveNormalPopup(true);
         g.Step(look.wait);
-        EXPECT_FALSE(Shot(g, look.file).empty());
+        Shot(g, look.file);
     }
 }
 
