@@ -1,0 +1,168 @@
+// The browser build's tests (make web-test): headless Chromium through puppeteer-core, once at
+// a desktop window's size and once as a phone (touch, pixel ratio 3). In each, a fresh
+// browser profile:
+//   - the first complete frame matches the native headless screenshot of the same scene;
+//   - level 1 is won by taps at the cages' rectangles, in the solver's order of moves;
+//   - the sound context runs after the first tap;
+//   - a reload keeps the level reached (the saved folder in IndexedDB).
+// Prints "N passed, N failed"; exits non-zero on a failure.
+//
+//   node tests/web/web-test.js BUILD_WEB_DIR NATIVE_BUILD_DIR
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { start } = require('./server.js');
+const { decodePng, compareCanvas } = require('./png.js');
+
+const webDir = process.argv[2] || 'build/web';
+const nativeDir = process.argv[3] || 'build/test';
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const levelFile = path.join(__dirname, '../../assets/NewLevels/Level_1.json');
+
+const profiles = [
+  { name: 'desktop', viewport: { width: 540, height: 960, deviceScaleFactor: 1 }, touch: false },
+  { name: 'phone', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, touch: true },
+];
+// A frame counts as the same scene when few pixels differ much: the two draw with different
+// rasterisers and text engines, and the tutorial hand may have moved a few frames on.
+const kMaxDifferingShare = 0.06;
+const kMaxMeanDifference = 10;
+
+let passed = 0, failed = 0;
+async function check(name, fn) {
+  try {
+    const note = await fn();
+    ++passed;
+    console.log(`ok    ${name}${note ? ` (${note})` : ''}`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL  ${name}: ${e.message}`);
+  }
+}
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+async function until(page, fn, what, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await page.evaluate(fn);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+function nativeShot(width, height) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cattery-web-test-'));
+  const file = path.join(dir, 'native.png');
+  execFileSync(path.join(nativeDir, 'cattery'), ['--headless', '--seed', '1', '--ads=off', '--frames', '1',
+    '--window', `${width}x${height}`, '--data-dir', path.join(dir, 'data'), '--screenshot', file],
+  { stdio: 'ignore', env: { ...process.env, SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy', ASAN_OPTIONS: 'detect_leaks=0' } });
+  const png = decodePng(fs.readFileSync(file));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return png;
+}
+
+function solution() {
+  const out = execFileSync(path.join(nativeDir, 'cattery-levels'), ['solve', levelFile, '--json'], {
+    env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' },
+  });
+  return JSON.parse(out.toString()).solution;
+}
+
+async function tap(page, profile, rect) {
+  const x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
+  if (profile.touch) await page.touchscreen.tap(x, y); else await page.mouse.click(x, y);
+}
+
+async function open(page, url) {
+  await page.goto(url);
+  await page.waitForFunction('window.cattery', { timeout: 20000 });
+  await page.evaluate(() => window.cattery.ready);
+}
+
+async function runProfile(browser, url, profile, moves) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.setViewport(profile.viewport);
+  const vp = profile.viewport;
+  const W = Math.round(vp.width * vp.deviceScaleFactor), H = Math.round(vp.height * vp.deviceScaleFactor);
+
+  await check(`${profile.name}: first frame matches the native screenshot`, async () => {
+    await open(page, url);
+    const shot = decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
+    expect(shot.width === W && shot.height === H, `screenshot is ${shot.width}x${shot.height}, not ${W}x${H}`);
+    const d = compareCanvas(shot, nativeShot(W, H));
+    const note = `${(d.share * 100).toFixed(2)}% of pixels differ, mean difference ${d.mean.toFixed(2)}`;
+    expect(d.share <= kMaxDifferingShare && d.mean <= kMaxMeanDifference, note);
+    return note;
+  });
+
+  await check(`${profile.name}: level 1 is won by taps, the sound context runs after the first`, async () => {
+    expect((await page.evaluate(() => window.cattery.level())) === 1, 'the game did not open on level 1');
+    let first = true;
+    for (const [from, to] of moves) {
+      for (const index of [from, to]) {
+        await until(page, () => window.cattery.cages().every((c) => !c.busy), 'the board to rest');
+        const cages = await page.evaluate(() => window.cattery.cages());
+        expect(index < cages.length, `no cage ${index} among ${cages.length}`);
+        await tap(page, profile, cages[index]);
+        if (first) {
+          await until(page, () => window.cattery.audioState() === 'running', 'the sound context to run', 5000);
+          first = false;
+        }
+      }
+    }
+    await until(page, () => window.cattery.result().shown, 'the result screen');
+    // On to level 2 through the result screen's own button.
+    const end = Date.now() + 15000;
+    while ((await page.evaluate(() => window.cattery.level())) !== 2) {
+      expect(Date.now() < end, 'the result screen does not lead on to level 2');
+      const r = await page.evaluate(() => window.cattery.result());
+      if (r.shown && r.buttons.length) await tap(page, profile, r.buttons[0]);
+      await new Promise((res) => setTimeout(res, 250));
+    }
+  });
+
+  await check(`${profile.name}: a reload keeps the level`, async () => {
+    await until(page, () => !window.cattery.saving(), 'the saved folder to be written');
+    await page.reload();
+    await page.waitForFunction('window.cattery', { timeout: 20000 });
+    await page.evaluate(() => window.cattery.ready);
+    const level = await page.evaluate(() => window.cattery.level());
+    expect(level === 2, `the reloaded game is on level ${level}`);
+  });
+
+  await check(`${profile.name}: no script errors`, async () => {
+    expect(errors.length === 0, errors.join('; '));
+  });
+  await context.close();
+}
+
+(async () => {
+  const moves = solution();
+  const { server, port } = await start(webDir);
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--mute-audio', '--disable-background-timer-throttling'],
+  });
+  try {
+    for (const profile of profiles) await runProfile(browser, `http://127.0.0.1:${port}/?test=1&seed=1&ads=off`, profile, moves);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})().catch((e) => {
+  console.error(e);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
