@@ -17,6 +17,7 @@
 #include "board/CageController.h"
 #include "board/StandPos.h"
 #include "board/pfb_GamePlay.h"
+#include "content/audio/SoundLibrary.h"
 #include "platform/Platform.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/web/WebBackend.h"
@@ -104,7 +105,14 @@ int main(int argc, char** argv) {
     engine::WebBackend& web = *backend;
     e->SetBackend(std::move(backend));
     engine::DesktopServices::Install(*e, engine::AdSimSettings::FromArgs(adArgs));
+    // The start-up's two big parts, for the performance notes: the sounds are made first here,
+    // as the boot would make them, so that each is timed alone.
+    const double t0 = emscripten_get_now();
+    SoundLibrary::All();
+    const double t1 = emscripten_get_now();
     CatteryGameBoot(*e);
+    engine::Log::Info("Start-up: sounds " + std::to_string(static_cast<int>(t1 - t0)) + " ms, boot " +
+                      std::to_string(static_cast<int>(emscripten_get_now() - t1)) + " ms");
     web.SetProbe("cages", CagesProbe);
     web.SetProbe("result", ResultProbe);
     web.SetProbe("level", [] { return std::to_string(CurrentLevel()); });

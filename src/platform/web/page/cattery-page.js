@@ -287,6 +287,7 @@
     ctx.globalAlpha = alpha;
     if (flags & (FLIP_X | FLIP_Y)) ctx.scale(flags & FLIP_X ? -1 : 1, flags & FLIP_Y ? -1 : 1);
     ctx.drawImage(pic, -W_ / 2, -H_ / 2, W_, H_);
+    pendingBand = pic;
     return true;
   }
 
@@ -343,14 +344,29 @@
     lines.forEach((l, i) => ctx.fillText(l, lx, top + lh * (i + 0.5)));
   }
 
-  // The canvas' edge rows and columns stretched over the bands around it, so the background
-  // and the bars reach the screen's edges on any shape of screen.
-  function fillBands() {
-    const cw = W * vp.scale, ch = H * vp.scale;
-    const l = Math.round(vp.ox), t = Math.round(vp.oy);
-    const r = Math.round(vp.ox + cw), b = Math.round(vp.oy + ch);
-    if (l > 0) ctx.drawImage(canvas, l, t, 1, b - t, 0, t, l, b - t);
-    if (r < canvas.width) ctx.drawImage(canvas, r - 1, t, 1, b - t, r, t, canvas.width - r, b - t);
+  // On a screen wider than the canvas, pictures that span its whole width from its top or its
+  // bottom edge (the background, the bars) go on into the side bands: their edge columns stretched out to the screen's
+  // edges. Then, on a taller screen, the top and bottom rows go on likewise, so the background
+  // and the bars reach the edges on any shape of screen.
+  let pendingBand = null;  // the picture just drawn, for its side bands outside the canvas' clip
+  function sideBands(R, o, pic) {
+    const l = Math.round(vp.ox), r = Math.round(vp.ox + W * vp.scale);
+    if (l <= 0 || R[o + F.rot] || R[o + F.fill] || (R[o + F.flags] & (FLIP_X | FLIP_Y))) return;
+    const x0 = R[o + F.x] - R[o + F.w] / 2, x1 = R[o + F.x] + R[o + F.w] / 2;
+    const y0 = R[o + F.y] - R[o + F.h] / 2, y1 = R[o + F.y] + R[o + F.h] / 2;
+    if (x0 > 0.5 || x1 < W - 0.5 || (y0 > 0.5 && y1 < H - 0.5)) return;  // across, and at the top or the bottom
+    const top = py(R[o + F.y] + R[o + F.h] / 2), height = R[o + F.h] * vp.scale;
+    const t = Math.max(top, vp.oy), b = Math.min(top + height, vp.oy + H * vp.scale);
+    if (b <= t) return;
+    const sy = (t - top) / height * pic.height, sh = (b - t) / height * pic.height;
+    const left = (0 - x0) / (x1 - x0) * pic.width, right = (W - x0) / (x1 - x0) * pic.width;
+    ctx.globalAlpha = clamp01(R[o + F.a]);
+    ctx.drawImage(pic, Math.min(left, pic.width - 1), sy, 1, sh, 0, t, l, b - t);
+    ctx.drawImage(pic, Math.max(right - 1, 0), sy, 1, sh, r, t, canvas.width - r, b - t);
+    ctx.globalAlpha = 1;
+  }
+  function topAndBottomBands() {
+    const t = Math.round(vp.oy), b = Math.round(vp.oy + H * vp.scale);
     if (t > 0) ctx.drawImage(canvas, 0, t, canvas.width, 1, 0, 0, canvas.width, t);
     if (b < canvas.height) ctx.drawImage(canvas, 0, b - 1, canvas.width, 1, 0, b, canvas.width, canvas.height - b);
   }
@@ -370,10 +386,14 @@
       clipTo(heap, o);
       if (heap[o + F.kind] === 1) drawText(heap, o); else if (!drawImage(heap, o)) complete = false;
       ctx.restore();
+      if (pendingBand) {
+        sideBands(heap, o, pendingBand);
+        pendingBand = null;
+      }
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    fillBands();
+    topAndBottomBands();
     stats.lastDrawMs = performance.now() - started;
     stats.drawMs += stats.lastDrawMs;
     ++stats.drawn;
@@ -593,6 +613,9 @@
       },
       // True while a change to the saved folder is still on its way to IndexedDB.
       saving: () => !!Module.FS.lookupPath('/data').node.mount.idbPersistState,
+      // The debug panel's entries by name, as the overlay edits them.
+      panel: (name, kind, value = '') =>
+        Module.ccall('cattery_web_panel_edit', 'number', ['string', 'string', 'string'], [name, kind, String(value)]) === 1,
       audioState: () => (audio ? audio.state : 'none'),
       stats,
     };
