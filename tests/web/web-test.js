@@ -4,7 +4,10 @@
 //   - the first complete frame matches the native headless screenshot of the same scene;
 //   - level 1 is won by taps at the cages' rectangles, in the solver's order of moves;
 //   - the sound context runs after the first tap;
-//   - a reload keeps the level reached (the saved folder in IndexedDB).
+//   - a reload keeps the level reached (the saved folder in IndexedDB), reloads in the middle
+//     of the start too;
+//   - turned sideways, the canvas follows at the device's pixel ratio, the board letterboxed;
+//   - as a phone, the web app's manifest and icons are there and it starts again offline.
 // Prints "N passed, N failed"; exits non-zero on a failure.
 //
 //   node tests/web/web-test.js BUILD_WEB_DIR NATIVE_BUILD_DIR
@@ -137,7 +140,65 @@ async function runProfile(browser, url, profile, moves) {
     await page.evaluate(() => window.cattery.ready);
     const level = await page.evaluate(() => window.cattery.level());
     expect(level === 2, `the reloaded game is on level ${level}`);
+    // Opened again and again, now and then while still starting: each start restores the
+    // folder while the game may already be writing, and nothing of it may be lost.
+    let again = 2;
+    for (const ms of [-1, 0, 40, -1, 80, -1, -1, 120]) {
+      if (ms < 0) {
+        await open(page, url);
+        again = await page.evaluate(() => window.cattery.level());
+        if (again !== 2) break;
+      } else {
+        await page.goto(url, { waitUntil: 'domcontentloaded' });
+        await new Promise((r) => setTimeout(r, ms));
+      }
+    }
+    if (again === 2) {
+      await open(page, url);
+      again = await page.evaluate(() => window.cattery.level());
+    }
+    expect(again === 2, `after reloads during the start the game is on level ${again}`);
   });
+
+  await check(`${profile.name}: turned sideways, the board is letterboxed at the new size`, async () => {
+    await page.setViewport({ ...vp, width: vp.height, height: vp.width });
+    await until(page, () => {
+      const c = document.getElementById('game');
+      return c.width === Math.round(innerWidth * devicePixelRatio) && c.height === Math.round(innerHeight * devicePixelRatio);
+    }, 'the canvas to follow the page');
+    await new Promise((r) => setTimeout(r, 100));
+    const cages = await page.evaluate(() => window.cattery.cages());
+    const boxW = vp.width * 9 / 16, left = (vp.height - boxW) / 2;  // the 9:16 canvas, centred
+    for (const c of cages) {
+      expect(c.x >= left - 1 && c.x + c.width <= left + boxW + 1 && c.y >= 0 && c.y + c.height <= vp.width,
+        `cage at ${c.x.toFixed(0)},${c.y.toFixed(0)} ${c.width.toFixed(0)}x${c.height.toFixed(0)} lies outside the letterboxed canvas`);
+    }
+    await page.setViewport(vp);
+  });
+
+  if (profile.touch) {
+    await check(`${profile.name}: the web app has its manifest and icons and starts offline`, async () => {
+      const manifest = await page.evaluate(async () => {
+        const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+        const sizes = [];
+        for (const i of m.icons) if ((await fetch(i.src)).ok) sizes.push(i.sizes);
+        return { display: m.display, start: m.start_url, sizes };
+      });
+      expect(manifest.display === 'standalone' && manifest.start === './', `manifest: ${JSON.stringify(manifest)}`);
+      expect(manifest.sizes.includes('192x192') && manifest.sizes.includes('512x512'), `icons: ${manifest.sizes}`);
+      await open(page, `${url}&sw=1`);
+      const online = await page.evaluate(() => window.cattery.level());
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await until(page, () => navigator.serviceWorker.controller !== null || caches.keys().then((k) => k.length > 0), 'the offline cache');
+      await page.setOfflineMode(true);
+      await page.reload();
+      await page.waitForFunction('window.cattery', { timeout: 20000 });
+      await page.evaluate(() => window.cattery.ready);
+      const level = await page.evaluate(() => window.cattery.level());
+      await page.setOfflineMode(false);
+      expect(online === 2 && level === 2, `the game opened on level ${online} online, ${level} offline`);
+    });
+  }
 
   await check(`${profile.name}: no script errors`, async () => {
     expect(errors.length === 0, errors.join('; '));

@@ -579,11 +579,20 @@
     preRun: [(m) => {
       // The saved folder comes back from IndexedDB before the game reads it; each change is
       // written back after the frame that made it.
+      // The restore itself writes the files into /data, which would start a write-back of a
+      // half-restored folder (and so delete the rest from IndexedDB): write-backs wait for it.
+      const idbfs = m.FS.filesystems.IDBFS, queuePersist = idbfs.queuePersist;
+      let restoring = true, held = null;
+      idbfs.queuePersist = (mount) => {
+        if (restoring) held = mount; else queuePersist(mount);
+      };
       m.FS.mkdir('/data');
-      m.FS.mount(m.FS.filesystems.IDBFS, { autoPersist: true }, '/data');
+      m.FS.mount(idbfs, { autoPersist: true }, '/data');
       m.addRunDependency('saved folder');
       m.FS.syncfs(true, (err) => {
         if (err) console.error('The saved folder cannot be read:', err);
+        restoring = false;
+        if (held) queuePersist(held);
         m.removeRunDependency('saved folder');
       });
       m.addRunDependency('fonts');
@@ -619,7 +628,9 @@
       audioState: () => (audio ? audio.state : 'none'),
       stats,
     };
-  } else if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+  // The offline cache (tests leave it out unless they ask with &sw=1).
+  if ((!testMode || params.get('sw') === '1') && 'serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.error('No offline cache:', e.message));
   }
 })();
