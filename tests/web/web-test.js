@@ -6,6 +6,7 @@
 //   - the sound context runs after the first tap;
 //   - a reload keeps the level reached (the saved folder in IndexedDB), reloads in the middle
 //     of the start too;
+//   - a damaged saved file is read as on the desktop (the game starts, the rest is kept);
 //   - turned sideways, the canvas follows at the device's pixel ratio, the board letterboxed;
 //   - as a phone, the web app's manifest and icons are there and it starts again offline.
 // Prints "N passed, N failed"; exits non-zero on a failure.
@@ -158,6 +159,41 @@ async function runProfile(browser, url, profile, moves) {
       again = await page.evaluate(() => window.cattery.level());
     }
     expect(again === 2, `after reloads during the start the game is on level ${again}`);
+  });
+
+  await check(`${profile.name}: a damaged saved file is read as on the desktop`, async () => {
+    await until(page, () => !window.cattery.saving(), 'the saved folder to be written');
+    // The cat skins' file damaged in IndexedDB itself, as a broken disk or a crash would leave it.
+    const damaged = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');  // emscripten's IDBFS names it after the mount point
+      open.onerror = () => reject(new Error('no saved folder in IndexedDB'));
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(false); return; }
+        const tx = db.transaction('FILE_DATA', 'readwrite'), store = tx.objectStore('FILE_DATA');
+        let found = false;
+        const get = store.get('/data/Skin_Cat');
+        get.onsuccess = () => {
+          if (!get.result) return;
+          found = true;
+          get.result.contents = new TextEncoder().encode('[{"Index": 1, "isUnl\u0000\u00ff');
+          store.put(get.result, '/data/Skin_Cat');
+        };
+        tx.oncomplete = () => { db.close(); resolve(found); };
+        tx.onerror = () => { db.close(); reject(tx.error); };
+      };
+    }));
+    expect(damaged, 'the cat skins file is not in the saved folder');
+    const logs = [];
+    const listen = (m) => logs.push(m.text());
+    page.on('console', listen);
+    await page.reload();
+    await page.waitForFunction('window.cattery', { timeout: 20000 });
+    await page.evaluate(() => window.cattery.ready);
+    const level = await page.evaluate(() => window.cattery.level());
+    page.off('console', listen);
+    expect(level === 2, `with a damaged skin file the game opened on level ${level}`);
+    expect(logs.some((t) => /Skin_Cat is damaged/.test(t)), 'no log line names the damaged file');
   });
 
   await check(`${profile.name}: turned sideways, the board is letterboxed at the new size`, async () => {
