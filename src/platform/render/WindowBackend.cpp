@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Camera.h"
 #include "platform/DebugPanel.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -276,7 +277,10 @@ void WindowBackend::DrawSceneToEdges() {
     const CanvasViewport vp = Viewport();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int l = static_cast<int>(std::lround(vp.offsetX)), t = static_cast<int>(std::lround(vp.offsetY));
+    // The canvas' first and last whole pixel columns and rows.
+    const int l = static_cast<int>(std::ceil(vp.offsetX)), t = static_cast<int>(std::ceil(vp.offsetY));
+    const int r = static_cast<int>(std::floor(vp.offsetX + kCanvasWidth * vp.scale));
+    const int b = static_cast<int>(std::floor(vp.offsetY + kCanvasHeight * vp.scale));
     if (l <= 0 && t <= 0) {
         scene_->Draw(vp);
         return;
@@ -300,7 +304,6 @@ void WindowBackend::DrawSceneToEdges() {
     scene_->Draw(vp);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, edges_, nullptr, nullptr);
-    const int r = w - l, b = h - t;
     const SDL_Rect bands[4][2] = {
         {{l, t, 1, b - t}, {0, t, l, b - t}}, {{r - 1, t, 1, b - t}, {r, t, w - r, b - t}},
         {{l, t, r - l, 1}, {l, 0, r - l, t}}, {{l, b - 1, r - l, 1}, {l, b, r - l, h - b}}};

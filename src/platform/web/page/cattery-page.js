@@ -350,7 +350,7 @@
   // and the bars reach the edges on any shape of screen.
   let pendingBand = null;  // the picture just drawn, for its side bands outside the canvas' clip
   function sideBands(R, o, pic) {
-    const l = Math.round(vp.ox), r = Math.round(vp.ox + W * vp.scale);
+    const l = Math.ceil(vp.ox), r = Math.floor(vp.ox + W * vp.scale);  // the canvas' whole columns
     if (l <= 0 || R[o + F.rot] || R[o + F.fill] || (R[o + F.flags] & (FLIP_X | FLIP_Y))) return;
     const x0 = R[o + F.x] - R[o + F.w] / 2, x1 = R[o + F.x] + R[o + F.w] / 2;
     const y0 = R[o + F.y] - R[o + F.h] / 2, y1 = R[o + F.y] + R[o + F.h] / 2;
@@ -366,7 +366,7 @@
     ctx.globalAlpha = 1;
   }
   function topAndBottomBands() {
-    const t = Math.round(vp.oy), b = Math.round(vp.oy + H * vp.scale);
+    const t = Math.ceil(vp.oy), b = Math.floor(vp.oy + H * vp.scale);  // the canvas' whole rows
     if (t > 0) ctx.drawImage(canvas, 0, t, canvas.width, 1, 0, 0, canvas.width, t);
     if (b < canvas.height) ctx.drawImage(canvas, 0, b - 1, canvas.width, 1, 0, b, canvas.width, canvas.height - b);
   }
