@@ -3,7 +3,7 @@
 // browser profile:
 //   - the first complete frame matches the native headless screenshot of the same scene;
 //   - level 1 is won by taps at the cages' rectangles, in the solver's order of moves;
-//   - the sound context runs after the first tap;
+//   - the sound context runs after the first tap, and the game's sounds play in it;
 //   - a reload keeps the level reached (the saved folder in IndexedDB), reloads in the middle
 //     of the start too;
 //   - a damaged saved file is read as on the desktop (the game starts, the rest is kept);
@@ -108,7 +108,7 @@ async function runProfile(browser, url, profile, moves) {
     return note;
   });
 
-  await check(`${profile.name}: level 1 is won by taps, the sound context runs after the first`, async () => {
+  await check(`${profile.name}: level 1 is won by taps, the sound context runs after the first and sounds play`, async () => {
     expect((await page.evaluate(() => window.cattery.level())) === 1, 'the game did not open on level 1');
     let first = true;
     for (const [from, to] of moves) {
@@ -124,6 +124,8 @@ async function runProfile(browser, url, profile, moves) {
       }
     }
     await until(page, () => window.cattery.result().shown, 'the result screen');
+    const heard = await page.evaluate(() => window.cattery.stats.voicesHeard);
+    expect(heard > 0, 'no sound was started once the sound context ran');
     // On to level 2 through the result screen's own button.
     const end = Date.now() + 15000;
     while ((await page.evaluate(() => window.cattery.level())) !== 2) {

@@ -14,7 +14,7 @@
   let vp = { scale: 0.5, ox: 0, oy: 0, dpr: 1 };  // device pixels
   let everComplete = false, resolveReady = null;
   const ready = new Promise((r) => { resolveReady = r; });
-  const stats = { drawn: 0, drawMs: 0, lastDrawMs: 0, firstCompleteMs: -1 };
+  const stats = { drawn: 0, drawMs: 0, lastDrawMs: 0, firstCompleteMs: -1, voicesHeard: 0 };
 
   // ---- layout: the canvas covers the window; the game sits in the safe area, letterboxed
   const safeProbe = document.getElementById('safe');
@@ -442,6 +442,7 @@
     voices.get(source).add(v);
     node.onended = () => voices.get(source)?.delete(v);
     node.start();
+    if (a.state === 'running') ++stats.voicesHeard;
     return nextVoice++;
   }
   function stop(source) {
