@@ -9,8 +9,12 @@
 # make fuzz-merge  adds the fewest inputs of those runs that reach new code to the corpora
 # make crash-soak  the kill test of the saved files at full length (CRASH_KILLS kills)
 # make dist   from scratch in build/dist: dist/cattery_VERSION_amd64.deb (checked by lintian)
-#             and, where `make web` exists, dist/cattery-web-VERSION.zip
+#             and dist/cattery-web-VERSION.zip from make web
 # make dist-test   make dist, then unpacks the package into a temporary root and runs it there
+# make web        builds the browser version into build/web/ (its toolchain: scripts/install-web-deps)
+# make web-serve  serves build/web/ on http://127.0.0.1:$(WEB_PORT)/ for a person to open
+# make web-test   headless Chromium tests of build/web/ at a desktop size and as a phone (make test runs it)
+# make web-bench  the browser build's figures: bytes sent, time to the first frame, a frame's cost
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTDIR := build/test
@@ -19,6 +23,7 @@ SOAK_ACTIONS ?= 250000
 SOAK_SEED ?= 1
 
 .PHONY: deps play test test-references bench release clean fuzz fuzz-build fuzz-merge crash-soak game-soak soak
+.PHONY: web-deps web web-serve web-test web-bench
 
 deps:
 	@scripts/install-deps
@@ -38,6 +43,7 @@ $(TESTDIR)/CMakeCache.txt:
 test: deps $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS)
 	ctest --test-dir $(TESTDIR) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
 
 bench: release
 	$(RELEASE)/cattery_bench
@@ -84,6 +90,26 @@ test-references: deps $(TESTDIR)/CMakeCache.txt
 	CATTERY_UPDATE_REFERENCES=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
 	  $(TESTDIR)/cattery_tests --gtest_filter='PopupScreenshots.*' --gtest_brief=1
 
+WEB_PORT ?= 8080
+WEB_NODE := NODE_PATH=$${CATTERY_WEB_NODE:-/var/cache/cattery/web-node}/node_modules node
+
+web-deps:
+	@scripts/install-web-deps
+
+web: web-deps
+	JOBS=$(JOBS) scripts/web-build
+
+web-serve: web
+	node tests/web/server.js build/web $(WEB_PORT)
+
+# Compared with the native headless frame of the test build (the sanitized one make test has).
+web-test: web $(TESTDIR)/CMakeCache.txt
+	cmake --build $(TESTDIR) -j $(JOBS) --target cattery cattery-levels
+	$(WEB_NODE) tests/web/web-test.js build/web $(TESTDIR)
+
+web-bench: web
+	$(WEB_NODE) bench/web-bench.js build/web
+
 clean:
 	rm -rf build
 
@@ -115,13 +141,9 @@ dist-deb: deps
 	cp $(DISTDIR)/cpack/cattery_$(VERSION)_amd64.deb $(DEB)
 	lintian --fail-on error --info $(DEB)
 
-# The browser build is another target's work (build/web/); without it the zip is not made.
-dist-web:
-	@if grep -q '^web:' Makefile; then \
-	  $(MAKE) --no-print-directory web && packaging/web-zip build/web $(WEBZIP) $(VERSION); \
-	else \
-	  echo "dist: the web build is missing (this tree has no 'make web'), so $(WEBZIP) is not made" >&2; \
-	fi
+# The browser build (build/web/) packed as a static site.
+dist-web: web
+	packaging/web-zip build/web $(WEBZIP) $(VERSION)
 
 dist-test: dist-deb
 	packaging/test-package $(DEB) $(VERSION)

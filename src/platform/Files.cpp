@@ -202,6 +202,18 @@ std::optional<std::string> Files::KeepAside(const std::string& path) {
     return name(0);
 }
 
+bool Files::KeepCopy(const std::string& from, const std::string& to, std::string_view text) {
+    static std::atomic<unsigned> counter{0};
+    // A temporary name of the same form as AtomicWrite's, so a kill here leaves nothing that
+    // the next start does not clear.
+    std::string tmp = to + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    if (::link(from.c_str(), tmp.c_str()) == 0) {
+        if (::rename(tmp.c_str(), to.c_str()) == 0) return true;
+        ::unlink(tmp.c_str());
+    }
+    return WriteAllText(to, text);
+}
+
 int Files::RemoveLeftoverTemporaries(const std::string& dir) {
     // Our temporaries are "<name>.tmp-<pid>-<n>" (see AtomicWrite).
     int removed = 0;

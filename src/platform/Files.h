@@ -53,6 +53,10 @@ public:
     // the oldest dropped. The name it now has, or nullopt when it could not be moved (then
     // it is where it was).
     static constexpr int kKeptAside = 5;
+    // Makes `to` a copy of the file `from` as it is now, atomically: a second name for the
+    // same data where the file system allows (no data written), else `text` (what `from`
+    // holds) written out. Later atomic writes of `from` leave the copy as it was.
+    static bool KeepCopy(const std::string& from, const std::string& to, std::string_view text);
     static std::optional<std::string> KeepAside(const std::string& path);
     // Removes the temporary files that our own writes, killed midway, left in `dir` (only
     // those of writers no longer running). The number removed.

@@ -172,7 +172,7 @@ void PrefStore::Save() {
     std::string text = j.dump(2) + "\n";
     // The version being replaced becomes the last good copy first: a kill between the two
     // writes leaves both files good.
-    if (!lastGood_.empty() && lastGood_ != text) Files::WriteAllText(path_ + kLastGoodSuffix, lastGood_);
+    if (!lastGood_.empty() && lastGood_ != text) Files::KeepCopy(path_, path_ + kLastGoodSuffix, lastGood_);
     if (Files::WriteAllText(path_, text)) lastGood_ = std::move(text);
 }
 

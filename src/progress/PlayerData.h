@@ -1,7 +1,7 @@
 #pragma once
 // The player's progress and settings. Each value is read once at start and then served from
 // its field; every set goes straight to the preference store under the property's key, with
-// no check and no skipping of unchanged values.
+// no skipping of unchanged values; only the level is kept within its bounds.
 //
 //   int level = Facade::Instance()->PlayerData->CurrentLevel();
 //   Facade::Instance()->PlayerData->CurrentLevel(level + 1);
@@ -9,9 +9,9 @@
 // The switches (SoundState, MusicState, VibrateState) are on exactly when they hold 1.
 //
 // Level numbers stay within 1 to kMaxLevel (far beyond any real player), so next-level and
-// skip stop there instead of wrapping. A stored value of the wrong type or range reads as
-// its default (one warning from the store, or one here for the range) and is written back
-// sound at the load.
+// skip stop there instead of wrapping. A stored value of the wrong type or range (a level
+// outside 1 to kMaxLevel, an undo count outside 0 to kMaxUndos) reads as its default (one
+// warning from the store, or one here for the range) and is written back sound at the load.
 
 #include <string>
 

@@ -96,7 +96,7 @@ bool SkinStateFile::WriteStates(const std::string& fileName, const std::vector<S
     Files::ReadResult now = Files::Read(path, kMaxBytes, /*followLinks=*/false);
     std::vector<State> parsed;
     if (now.ok() && now.text != text && ParseStates(now.text, parsed).empty()) {
-        Files::WriteAllText(path + kLastGoodSuffix, now.text);
+        Files::KeepCopy(path, path + kLastGoodSuffix, now.text);
     }
     return DataController::WriteToFile(fileName, text);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Camera.h"
 #include "platform/DebugPanel.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -118,6 +119,7 @@ WindowBackend::~WindowBackend() {
     }
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     scene_.reset();
+    if (edges_) SDL_DestroyTexture(edges_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -371,7 +373,7 @@ void WindowBackend::Render(Engine& engine) {
 }
 
 void WindowBackend::DrawAll(bool withPanel) {
-    scene_->Draw(Viewport());
+    DrawSceneToEdges();
     if (!withPanel) return;
     DebugPanel& panel = DebugPanel::Current();
     ImGui_ImplSDLRenderer_NewFrame();
@@ -383,6 +385,45 @@ void WindowBackend::DrawAll(bool withPanel) {
     }
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+void WindowBackend::DrawSceneToEdges() {
+    const CanvasViewport vp = Viewport();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // The canvas' first and last whole pixel columns and rows.
+    const int l = static_cast<int>(std::ceil(vp.offsetX)), t = static_cast<int>(std::ceil(vp.offsetY));
+    const int r = static_cast<int>(std::floor(vp.offsetX + kCanvasWidth * vp.scale));
+    const int b = static_cast<int>(std::floor(vp.offsetY + kCanvasHeight * vp.scale));
+    if (l <= 0 && t <= 0) {
+        scene_->Draw(vp);
+        return;
+    }
+    // A window wider or taller than the canvas: the canvas' edge columns (or rows) stretched
+    // over the bands, so the background and the bars reach the window's edges. The frame is
+    // drawn into a texture first, since a window cannot be read from while it is drawn.
+    if (edges_ && (edgesW_ != w || edgesH_ != h)) {
+        SDL_DestroyTexture(edges_);
+        edges_ = nullptr;
+    }
+    if (!edges_) {
+        edges_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        edgesW_ = w;
+        edgesH_ = h;
+    }
+    if (!edges_ || SDL_SetRenderTarget(renderer_, edges_) != 0) {
+        scene_->Draw(vp);  // no target textures here: black bands
+        return;
+    }
+    scene_->Draw(vp);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, edges_, nullptr, nullptr);
+    const SDL_Rect bands[4][2] = {
+        {{l, t, 1, b - t}, {0, t, l, b - t}}, {{r - 1, t, 1, b - t}, {r, t, w - r, b - t}},
+        {{l, t, r - l, 1}, {l, 0, r - l, t}}, {{l, b - 1, r - l, 1}, {l, b, r - l, h - b}}};
+    for (const auto& [src, dst] : bands) {
+        if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, edges_, &src, &dst);
+    }
 }
 
 bool WindowBackend::SaveScreenshot(Engine& engine, const std::string& path) {

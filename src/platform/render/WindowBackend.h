@@ -16,6 +16,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 
 namespace engine {
@@ -80,6 +81,7 @@ private:
     void HandleEvent(Engine& engine, const SDL_Event& ev);
     void UpdatePause(Engine& engine);
     void DrawAll(bool withPanel);  // the scene, then the debug panel over it
+    void DrawSceneToEdges();       // the scene, its background and bars reaching the window's edges
     void PointerPixels(float windowX, float windowY, float& sx, float& sy) const;
     // The sound device opens on a thread of its own while the window and its renderer are
     // made; the thread is joined before SDL's video is shut down.
@@ -88,6 +90,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
+    SDL_Texture* edges_ = nullptr;  // the frame, when bands around the canvas copy its edges
+    int edgesW_ = 0, edgesH_ = 0;
     WindowOptions options_;
     bool vsync_ = false;
     std::string rendererName_;

@@ -1,0 +1,121 @@
+// The game in a browser page. The page (cattery-page.js) has restored the saved folder from
+// IndexedDB into /data and loaded the assets into /assets before this runs; the browser's
+// animation frame drives the engine from then on, so main returns at once.
+//
+// Arguments, from the page's address: --seed N (the engine's random source), --ads=sim|off|fail
+// and the other ad simulator settings, as on the desktop.
+
+#include <emscripten/emscripten.h>
+
+#include <charconv>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/CageController.h"
+#include "board/StandPos.h"
+#include "content/audio/SoundLibrary.h"
+#include "platform/Platform.h"
+#include "platform/services/DesktopServices.h"
+#include "platform/web/WebBackend.h"
+#include "progress/Facade.h"
+#include "progress/PlayerData.h"
+#include "screens/UIManager.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Result.h"
+
+void CatteryGameBoot(engine::Engine& engine);
+
+namespace {
+
+int CurrentLevel() {
+    Facade* f = Facade::HasInstance() ? Facade::Instance() : nullptr;
+    return f && f->PlayerData ? f->PlayerData->CurrentLevel() : 0;
+}
+
+nlohmann::json Screen(float x, float y) {
+    using namespace engine;
+    Camera* cam = Engine::Current().mainCamera();
+    Vec3 s = cam ? cam->WorldToScreenPoint({x, y, 0}) : Vec3{x + kCanvasWidth / 2, y + kCanvasHeight / 2, 0};
+    return nlohmann::json::array({s.x, s.y});
+}
+
+// The result screen's way on, for the test hook: its shown buttons that have popped in.
+std::string ResultProbe() {
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    pfb_Result* result = ui ? ui->pfb_Result : nullptr;
+    nlohmann::json out{{"shown", result && result->IsShown()}, {"buttons", nlohmann::json::array()}};
+    if (!result || !result->IsShown()) return out.dump();
+    for (engine::Button* b : {result->btnClaimFree, result->btnNextLevel}) {
+        const engine::Node* n = b ? b->node() : nullptr;
+        if (!n || !n->activeInHierarchy() || n->localScale().x < 0.99f) continue;
+        const engine::Rect r = engine::WorldRect(*n, n->size());
+        out["buttons"].push_back({{"min", Screen(r.x, r.y)}, {"max", Screen(r.x + r.w, r.y + r.h)}});
+    }
+    return out.dump();
+}
+
+// The board as the test hook reports it: each cage's tap area in screen units (origin
+// bottom-left, y up) and its seats' kinds, in the game screen's cage order (the level file's,
+// which is the solver's).
+std::string CagesProbe() {
+    using namespace engine;
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    pfb_GamePlay* game = ui ? ui->pfb_GamePlay : nullptr;
+    nlohmann::json out = nlohmann::json::array();
+    if (!game) return out.dump();
+    for (CageController* c : game->CageList) {
+        const Node* zone = c->TouchZone ? c->TouchZone : c->node();
+        const Rect r = WorldRect(*zone, zone->size());
+        nlohmann::json seats = nlohmann::json::array();
+        for (const auto& s : c->StandPositionLists) seats.push_back(s.Get() ? ToInt(s.Get()->TYPE_CAT) : -1);
+        out.push_back({{"min", Screen(r.x, r.y)},
+                       {"max", Screen(r.x + r.w, r.y + r.h)},
+                       {"seats", std::move(seats)},
+                       {"busy", c->CheckDoingAnim() || c->IsClearing()}});
+    }
+    return out.dump();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> adArgs;
+    std::uint64_t seed = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--seed" && i + 1 < argc) {
+            std::string_view v = argv[++i];
+            std::from_chars(v.data(), v.data() + v.size(), seed);
+        } else if (a.starts_with("--ad")) {
+            adArgs.emplace_back(a);
+        }
+    }
+    // No CatteryGamePrepare: its head start is a thread, and the page has none; the sounds are
+    // made when the boot asks for them.
+    engine::EngineConfig cfg;
+    cfg.persistentDir = "/data";
+    cfg.assetsDir = "/assets";
+    cfg.seed = seed;
+    // Lives as long as the page: the animation frame keeps calling into it.
+    auto* e = new engine::Engine(cfg);
+    auto backend = std::make_unique<engine::WebBackend>();
+    engine::WebBackend& web = *backend;
+    e->SetBackend(std::move(backend));
+    engine::DesktopServices::Install(*e, engine::AdSimSettings::FromArgs(adArgs));
+    // The start-up's two big parts, for the performance notes: the sounds are made first here,
+    // as the boot would make them, so that each is timed alone.
+    const double t0 = emscripten_get_now();
+    SoundLibrary::All();
+    const double t1 = emscripten_get_now();
+    CatteryGameBoot(*e);
+    engine::Log::Info("Start-up: sounds " + std::to_string(static_cast<int>(t1 - t0)) + " ms, boot " +
+                      std::to_string(static_cast<int>(emscripten_get_now() - t1)) + " ms");
+    web.SetProbe("cages", CagesProbe);
+    web.SetProbe("result", ResultProbe);
+    web.SetProbe("level", [] { return std::to_string(CurrentLevel()); });
+    web.Run(*e);
+    return 0;
+}

@@ -1,0 +1,13 @@
+// The C++ side's calls into the page (emcc --js-library): each forwards to cattery-page.js,
+// which owns the canvas, the pictures, the sound and the overlay.
+addToLibrary({
+  cattery_js_draw: (records, count, stride) => catteryPage.draw(Module.HEAPF64, records >> 3, count, stride),
+  cattery_js_sprite: (id, svg, length, width, height, name) =>
+    catteryPage.sprite(id, UTF8ToString(svg, length), width, height, UTF8ToString(name)),
+  cattery_js_clip: (id, samples, count, rate) => catteryPage.clip(id, Module.HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate),
+  cattery_js_play: (source, clip, loop, volume) => catteryPage.play(source, clip, loop !== 0, volume),
+  cattery_js_stop: (source) => catteryPage.stop(source),
+  cattery_js_volume: (source, volume) => catteryPage.volume(source, volume),
+  cattery_js_vibrate: (ms) => catteryPage.vibrate(ms),
+  cattery_js_panel: (visible) => catteryPage.panel(visible !== 0),
+});
