@@ -4,6 +4,8 @@
 // showing and the page swiper.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "ads/AdManager.h"
@@ -67,42 +69,48 @@ PageSwiper* CatSwiper(const pfb_Shop* shop) { return shop->CatZone->ListItemZone
 
 }  // namespace
 
+// The shipped catalogue `file` with the entry of `index` unlocking at `level`.
+std::string CatalogueWithUnlock(const std::string& file, int index, int level) {
+    nlohmann::json j = nlohmann::json::parse(*Files::ReadAllText(std::string(CATTERY_SOURCE_ASSETS) + "/" + file));
+    for (auto& e : j["dataList"]) {
+        if (e["Index"] == index) e["LevelUnLock"] = level;
+    }
+    return j.dump();
+}
+
 TEST(ShopTiles, ShowLockedClaimableOwnedAndInUseLooks) {
+    // The test's own unlock levels, not the shipped ones: cat 14 at 8, cage 2 at 4.
+    const std::map<std::string, std::string> catalogues = {{"SkinCat.json", CatalogueWithUnlock("SkinCat.json", 14, 8)},
+                                                           {"SkinCage.json", CatalogueWithUnlock("SkinCage.json", 2, 4)}};
     enum Look { Locked, Claimable, InUse };
     struct Case {
         const char* name;
         int level;
         bool cat;
-        int index;  // the skin's Index: cat 14 unlocks at 14, cage 2 at 10
+        int index;  // the skin's Index
         Look look;
     };
     const Case cases[] = {
-        {"cat short of its level", 12, true, 14, Locked},
-        {"cat at its level", 14, true, 14, Locked},
-        {"cat past its level", 15, true, 14, Claimable},
+        {"cat short of its level", 6, true, 14, Locked},
+        {"cat at its level", 8, true, 14, Locked},
+        {"cat past its level", 9, true, 14, Claimable},
         {"cat in use", 15, true, 1, InUse},
-        {"cage short of its level", 5, false, 2, Locked},
-        {"cage past its level", 12, false, 2, Claimable},
+        {"cage short of its level", 3, false, 2, Locked},
+        {"cage past its level", 6, false, 2, Claimable},
         {"cage in use", 12, false, 1, InUse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameWorld g(AtLevel(c.level));
+        GameWorld::Options o = AtLevel(c.level);
+        o.catalogues = catalogues;
+        GameWorld g(o);
         pfb_Shop* shop = OpenShop(g);
         if (!c.cat) g.Press(shop->tgToCage);
         g.Step(0.5f);
-        ItemSkin* tile = nullptr;
-        int unlockAt = 0;
-        if (c.cat) {
-            auto* t = shop->CatTileOf(Facade::Instance()->_DataCats[c.index]->TYPE_CAT);
-            tile = t;
-            unlockAt = t->_Data->LevelUnLock;
-        } else {
-            auto* t = shop->CageTileOf(c.index);
-            tile = t;
-            unlockAt = t->_Data->LevelUnLock;
-        }
+        ItemSkin* tile = c.cat ? static_cast<ItemSkin*>(shop->CatTileOf(Facade::Instance()->_DataCats[c.index]->TYPE_CAT))
+                               : static_cast<ItemSkin*>(shop->CageTileOf(c.index));
         ASSERT_NE(tile, nullptr);
+        const int unlockAt = c.cat ? 8 : 4;  // as the catalogues above have it
         EXPECT_EQ(Shown(tile->Lock), c.look == Locked);
         EXPECT_EQ(Shown(tile->LockedText), c.look == Locked);
         if (c.look == Locked) {

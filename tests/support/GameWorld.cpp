@@ -41,8 +41,10 @@ std::string MakeAssets(const GameWorld::Options& o) {
     for (const auto& entry : fs::directory_iterator(shipped, ec)) {
         const std::string name = entry.path().filename().string();
         if (!o.shippedLevels && (name == "NewLevels" || name == "TutorialConfig.json")) continue;
+        if (o.catalogues.count(name)) continue;
         fs::create_symlink(entry.path(), fs::path(dir) / name, ec);
     }
+    for (const auto& [name, text] : o.catalogues) Files::WriteAllText((fs::path(dir) / name).string(), text);
     if (o.shippedLevels) return dir;
     fs::create_directories(fs::path(dir) / "NewLevels", ec);
     for (const auto& [n, text] : o.levels) {

@@ -39,6 +39,8 @@ public:
         bool startedBefore = true;           // not the first start after an installation
         std::map<std::string, int> prefs;    // more stored values ("SoundState", ...)
         bool shippedLevels = false;          // the shipped levels and tutorial instead
+        // Catalogues of the test's own ("SkinCat.json" -> its text) in place of the shipped ones.
+        std::map<std::string, std::string> catalogues;
         // A player's data folder, started on as it stands: nothing above is written to its
         // store first (empty: a fresh folder set up from the values above).
         std::string dataDir;
