@@ -16,6 +16,7 @@
 #include "progress/Facade.h"
 #include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
+#include "support/Screenshots.h"
 
 using namespace engine;
 
@@ -49,8 +50,7 @@ PixelImage ToGreyImage(const PixelImage& img) {
 }  // namespace
 
 TEST(ArtContent, BoardsOfLevels1_20_100_139_200) {
-    const auto dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
+    const auto dir = ScreenshotDir();
     for (int level : {1, 20, 100, 139, 200}) {
         SCOPED_TRACE(level);
         GameWorld g({.level = level, .drawing = true, .shippedLevels = true});

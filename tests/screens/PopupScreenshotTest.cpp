@@ -19,6 +19,7 @@
 #include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 #include "support/ReferencePicture.h"
+#include "support/Screenshots.h"
 
 using namespace engine;
 
@@ -26,16 +27,10 @@ namespace {
 
 GameWorld::Options Drawn(int level) { return {.level = level, .drawing = true, .shippedLevels = true}; }
 
-std::filesystem::path ShotDir() {
-    auto dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // Saves the picture and holds it to its reference.
 void Shot(GameWorld& g, const std::string& name) {
-    EXPECT_TRUE(g.world().Screenshot((ShotDir() / name).string())) << name;
-    reference::ExpectLooksLike(dynamic_cast<HeadlessBackend&>(g.engine().backend()).Capture(g.engine()), name, ShotDir());
+    EXPECT_TRUE(g.world().Screenshot((ScreenshotDir() / name).string())) << name;
+    reference::ExpectLooksLike(dynamic_cast<HeadlessBackend&>(g.engine().backend()).Capture(g.engine()), name, ScreenshotDir());
 }
 
 }  // namespace

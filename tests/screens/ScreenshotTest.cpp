@@ -12,6 +12,7 @@
 #include "platform/render/HeadlessBackend.h"
 #include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
+#include "support/Screenshots.h"
 
 using namespace engine;
 
@@ -39,8 +40,7 @@ TEST(Screenshots, Level1AtTheStartWithARunPickedAndMidFlight) {
     o.drawing = true;
     GameWorld g(o);
     auto& backend = dynamic_cast<HeadlessBackend&>(g.engine().backend());
-    const std::filesystem::path dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = ScreenshotDir();
     auto shot = [&](const char* name) {
         EXPECT_TRUE(g.world().Screenshot((dir / name).string())) << name;
         return backend.Capture(g.engine());
@@ -77,8 +77,7 @@ TEST(Screenshots, AHoveredButtonAndTheFocusRing) {
     o.level = 20;
     o.drawing = true;
     GameWorld g(o);
-    const std::filesystem::path dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = ScreenshotDir();
     g.Step(0.3f);
     g.engine().input().QueuePointerHover(g.world().ScreenPointOf(g.game()->btnShop->node()));
     g.StepFrames(2);

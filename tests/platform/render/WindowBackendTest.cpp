@@ -22,6 +22,7 @@
 #include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
 #include "support/ScreenQueries.h"
+#include "support/Screenshots.h"
 
 using namespace engine;
 
@@ -155,8 +156,7 @@ TEST(WindowBackend, AButtonUnderTheMouseWearsALightRimAndShrinksWhilePressed) {
     w.Frame();
     EXPECT_EQ(shop->targetGraphic->material, Button::HoverMaterial()) << "hovered";
     EXPECT_EQ(restart->targetGraphic->material, nullptr) << "only the one under the mouse";
-    const auto dir = std::filesystem::path(CATTERY_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
+    const auto dir = ScreenshotDir();
     EXPECT_TRUE(w.window->SaveScreenshot(w.g.engine(), (dir / "hover_window.png").string()));
 
     w.window->PostPointer(at.x, at.y, true);
