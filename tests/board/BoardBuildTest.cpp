@@ -88,7 +88,7 @@ TEST(KindSubstitution, PinkOrElseTheBurgerIsAlwaysOnTheBoardAndGroupsNeverShareA
                           Case{"burger", {TYPE_CAT::PINK_BURGER, TYPE_CAT::GREY, TYPE_CAT::CLEVER, TYPE_CAT::BOOM, TYPE_CAT::CALICO},
                                 TYPE_CAT::PINK_BURGER}}) {
         SCOPED_TRACE(c.name);
-        GameWorld g(OneLevel({"ABCD", "DCBA", "EAB."}, {"E...", "ECD.", "...."}));
+        GameWorld g(OneLevel({"ABCD", "DCBA", "EABC"}, {"EDE.", "ECD.", "AB.."}));
         UseCatSkins(c.used);
         for (int build = 0; build < 25; ++build) {
             g.game()->CreateMap();
@@ -156,11 +156,11 @@ TEST(KindSubstitution, ACatAlreadyGivenASkinKindKeepsItWhenALaterGroupHasThatKin
 
 TEST(KindSubstitution, ALevelWithMoreGroupsThanSkinsInUseStillKeepsItsGroupsApart) {
     Log::Clear();
-    GameWorld g(OneLevel({"ABC.", "CBA."}, {"....", "...."}));
+    GameWorld g(OneLevel({"ABCA", "CBAC"}, {"BACB", "...."}));
     UseCatSkins({TYPE_CAT::PINK, TYPE_CAT::GREY});
     g.game()->CreateMap();
     EXPECT_EQ(KindsOnBoard(g.game()).size(), 3u);
-    EXPECT_EQ(g.Board(), (std::vector<std::string>{"ABC.", "CBA.", "....", "...."}));
+    EXPECT_EQ(g.Board(), (std::vector<std::string>{"ABCA", "CBAC", "BACB", "...."}));
     EXPECT_EQ(Log::Count(LogLevel::Warning, "cat skins are in use"), 1u);
 }
 
@@ -218,14 +218,14 @@ TEST(BoardDressing, EveryCageGetsItsSkinsBoxAndPlatformAndTheSkinWithIndex6Spare
 }
 
 TEST(BoardDressing, TouchZonesSpanTheColumnWidthAndShareTheBoardHeight) {
-    GameWorld g(OneLevel({"AB..", "BA..", "...."}, {"....", "...."}));
+    GameWorld g(OneLevel({"AABB", "BBAA", "...."}, {"....", "...."}));
     g.game()->UpdateTouchZone();
     for (CageController* c : g.game()->ListLeftCages) EXPECT_EQ(c->TouchZone->size(), (Vec2{610, 450}));
     for (CageController* c : g.game()->ListRightCages) EXPECT_EQ(c->TouchZone->size(), (Vec2{610, 675}));
 }
 
 TEST(SkinSwap, CatsOfTheOldKindAreReplacedUnoutlinedTheirSeatsStayPickedAndReportTheNewKindLater) {
-    GameWorld g(OneLevel({"ABB.", "AAA."}, {"B...", "...."}));
+    GameWorld g(OneLevel({"ABB.", "AAA."}, {"B...", "B..."}));
     pfb_GamePlay* game = g.game();
     g.PressCage(kLeft, 0);  // picks the two B cats
     ASSERT_EQ(g.gm()->FirstChosenList.size(), 2u);
@@ -249,7 +249,7 @@ TEST(SkinSwap, CatsOfTheOldKindAreReplacedUnoutlinedTheirSeatsStayPickedAndRepor
 }
 
 TEST(SkinSwap, ACageBeingClearedKeepsItsLeavingCats) {
-    GameWorld g(OneLevel({"AAA.", "BB.."}, {"A...", "...."}));
+    GameWorld g(OneLevel({"AAA.", "BB.."}, {"A...", "BB.."}));
     pfb_GamePlay* game = g.game();
     g.PressCage(kRight, 0);
     g.PressCage(kLeft, 0);  // full of one kind: it clears from 1.5 s on

@@ -105,8 +105,8 @@ TEST(GameScreen, TheExtraCageGoesToTheShorterColumnAfterAWatchedAdAndDimsItsButt
         TYPE_WALL column;
         int index;
     };
-    for (const Case& c : {Case{{"AB..", "BA..", "...."}, {"....", "....", "...."}, kLeft, 3},
-                          Case{{"AB..", "BA..", "...."}, {"....", "...."}, kRight, 2}}) {
+    for (const Case& c : {Case{{"AAAB", "BBBA", "...."}, {"....", "....", "...."}, kLeft, 3},
+                          Case{{"AAAB", "BBBA", "...."}, {"....", "...."}, kRight, 2}}) {
         SCOPED_TRACE(c.right.size());
         GameWorld::Options o;
         o.levels[1] = GameWorld::Level(c.left, c.right);
@@ -133,7 +133,7 @@ TEST(GameScreen, TheExtraCageGoesToTheShorterColumnAfterAWatchedAdAndDimsItsButt
         // The new cage takes cats at once.
         g.PressCage(kLeft, 0);
         g.PressCage(c.column, c.index);
-        EXPECT_EQ(g.Board()[0], "A...");
+        EXPECT_EQ(g.Board()[0], "AAA.");
         EXPECT_FALSE(added->IsEmptyCage());
 
         g.Press(game->btnRestart);

@@ -1,7 +1,6 @@
-// Level files the game refuses (a kind that names no cat, a wall longer than the board),
-// reported once per board with one fallback board drawn; a missing shipped level and a
-// missing tutorial configuration each give one warning; a level that cannot be won is played
-// with one.
+// Level files the game refuses (a kind that names no cat, a wall longer than the board, kinds
+// not in fours), reported once per board with one fallback board drawn; a missing shipped
+// level and a missing tutorial configuration each give one warning.
 #include <gtest/gtest.h>
 
 #include "support/GameWorld.h"
@@ -53,7 +52,7 @@ TEST(LevelFileDamage, ARefusedLevelIsReportedOnceAndOneFallbackBoardIsDrawn) {
     }
 }
 
-TEST(LevelFileDamage, MissingShippedLevelsTutorialsAndUnwinnableLevelsGiveOneWarning) {
+TEST(LevelFileDamage, MissingShippedLevelsAndTutorialsGiveOneWarningAnUnwinnableLevelIsDamaged) {
     {
         Log::Clear();
         GameWorld g(WithFallbacks(3, ""));
@@ -68,7 +67,10 @@ TEST(LevelFileDamage, MissingShippedLevelsTutorialsAndUnwinnableLevelsGiveOneWar
     {
         Log::Clear();
         GameWorld g(WithFallbacks(1, GameWorld::Level({"AAA.", "...."}, {"BBBB", "...."})));
-        EXPECT_EQ(Log::Count(LogLevel::Warning, "Level file NewLevels/Level_1 cannot be won"), 1u);
-        EXPECT_EQ(g.Board(), (std::vector<std::string>{"AAA.", "....", "BBBB", "...."})) << "played as written";
+        EXPECT_EQ(Log::Count(LogLevel::Error, "Level file NewLevels/Level_1 is damaged"), 1u);
+        EXPECT_EQ(Log::Count(LogLevel::Error, "3 cats of kind"), 1u);
+        EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "Level_1"), 0u);
+        EXPECT_EQ(g.Board(), (std::vector<std::string>{"AAAA", "....", "BBBB", "...."})) << "a fallback board";
     }
 }
