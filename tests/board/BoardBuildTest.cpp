@@ -101,7 +101,7 @@ TEST(KindSubstitution, PinkOrElseTheBurgerIsAlwaysOnTheBoardAndGroupsNeverShareA
 }
 
 TEST(KindSubstitution, APriorityKindInUseIsPlacedOnceOnAnotherGroupThanPinkAndThenCleared) {
-    GameWorld g(OneLevel({"AAB.", "BCC."}, {"CAB.", "...."}));
+    GameWorld g(OneLevel({"AAB.", "BCC."}, {"CAB.", "ABC."}));
     UseCatSkins({TYPE_CAT::PINK, TYPE_CAT::GREY, TYPE_CAT::BLACK, TYPE_CAT::SIAMESE, TYPE_CAT::BOOM, TYPE_CAT::CLEVER});
     pfb_GamePlay* game = g.game();
     int withoutPriority = 0;
@@ -125,8 +125,8 @@ TEST(KindSubstitution, ASingleGroupBecomesPinkAndAPriorityKindNotPlacedIsStillCl
         TYPE_CAT priority;
     };
     for (const Case& c : {Case{"one group", {"AA..", "AA.."}, TYPE_CAT::GREY},
-                          Case{"priority not in use", {"AB..", "BA.."}, TYPE_CAT::KITSUNEMASK},
-                          Case{"burger never has priority", {"AB..", "BA.."}, TYPE_CAT::PINK_BURGER}}) {
+                          Case{"priority not in use", {"ABAB", "BABA"}, TYPE_CAT::KITSUNEMASK},
+                          Case{"burger never has priority", {"ABAB", "BABA"}, TYPE_CAT::PINK_BURGER}}) {
         SCOPED_TRACE(c.name);
         GameWorld g(OneLevel(c.left, {"...."}));
         UseCatSkins({TYPE_CAT::PINK, TYPE_CAT::GREY, TYPE_CAT::BLACK});
@@ -165,7 +165,7 @@ TEST(KindSubstitution, ALevelWithMoreGroupsThanSkinsInUseStillKeepsItsGroupsApar
 }
 
 TEST(BoardDressing, CentredPillarsStandInTheColumnDecorationOthersHangFromTheFirstCages) {
-    GameWorld g(OneLevel({"AB..", "BA.."}, {"....", "...."}));
+    GameWorld g(OneLevel({"ABAB", "BABA"}, {"....", "...."}));
     pfb_GamePlay* game = g.game();
     auto liveChildren = [](Node* n) {
         int count = 0;
@@ -199,7 +199,7 @@ TEST(BoardDressing, CentredPillarsStandInTheColumnDecorationOthersHangFromTheFir
 }
 
 TEST(BoardDressing, EveryCageGetsItsSkinsBoxAndPlatformAndTheSkinWithIndex6SparesCage0) {
-    GameWorld g(OneLevel({"AB..", "BA.."}, {"....", "...."}));
+    GameWorld g(OneLevel({"ABAB", "BABA"}, {"....", "...."}));
     pfb_GamePlay* game = g.game();
     auto skin = Facade::Instance()->UsedSkinCage();
     for (CageController* c : game->CageList) {
@@ -266,7 +266,7 @@ TEST(SkinSwap, ACageBeingClearedKeepsItsLeavingCats) {
 }
 
 TEST(CatTemplates, EachKindSelectsItsOwnTemplateAndUnknownNumbersTheBerryHat) {
-    GameWorld g(OneLevel({"AB.."}, {"BA.."}));
+    GameWorld g(OneLevel({"ABAB"}, {"BABA"}));
     pfb_GamePlay* game = g.game();
     for (TYPE_CAT kind : EnumTraits<TYPE_CAT>::values) {
         if (kind == TYPE_CAT::NULL_) continue;

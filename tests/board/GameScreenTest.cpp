@@ -174,7 +174,7 @@ TEST(GameScreen, WithoutARewardedAdThePaidButtonsShowTheNoticeAndChangeNothing) 
 
 TEST(GameScreen, AnAdFreePlayerIsPaidWithoutAnAdvertisementEvenWhenNoneIsLoaded) {
     GameWorld::Options o = FourMoves();
-    o.levels[2] = GameWorld::Level({"AB"}, {"BA"});
+    o.levels[2] = GameWorld::Level({"AB", "AB"}, {"BA", "BA"});
     o.rewardReady = false;
     GameWorld g(o);
     g.player()->RemoveAds(1);
@@ -293,7 +293,7 @@ TEST(GameScreen, EachButtonClicksThroughItsListenerAndTheExtraCageAndUndoHandler
                           Case{"btnSettings", 2}, Case{"btnShop", 2}}) {
         SCOPED_TRACE(c.button);
         GameWorld::Options o = FourMoves();
-        o.levels[2] = GameWorld::Level({"AB"}, {"BA"});
+        o.levels[2] = GameWorld::Level({"AB", "AB"}, {"BA", "BA"});
         o.undos = 0;
         GameWorld g(o);
         int before = g.Played("CLICK");
@@ -337,7 +337,7 @@ TEST(GameScreen, NextLevelAsksForAnInterstitialFromLevel4On) {
     for (int level : {2, 3}) {
         SCOPED_TRACE(level);
         GameWorld::Options o = FourMoves(level);
-        o.levels[level + 1] = GameWorld::Level({"AB"}, {"BA"});
+        o.levels[level + 1] = GameWorld::Level({"AB", "AB"}, {"BA", "BA"});
         GameWorld g(o);
         g.ui()->pfb_Result->ActiveNormalPopup(true);
         g.Step(0.4f);
