@@ -89,8 +89,11 @@ int FuzzLevelReader(const std::uint8_t* data, std::size_t size) {
     const std::size_t errors = Errors(), naming = Errors(self + " ");
     std::string why;
     std::optional<LevelConfig::Data> parsed = LevelLoader::Parse(text, &why);
+    // A level that reads but cannot be won is damaged too.
+    if (parsed) why = LevelLoader::Unwinnable(*parsed);
     if (loaded.path == self) {
         Expect(parsed.has_value(), "the loader took a level that the parser refuses: " + why);
+        Expect(why.empty(), "the loader took a level that cannot be won: " + why);
         Expect(errors == 0, "a level that was read logged an error");
         Expect(loaded.CurrentData == *parsed && loaded.ConvertedData == *parsed, "the two copies of a level differ");
         ExpectBuildable(loaded.CurrentData);
@@ -99,7 +102,7 @@ int FuzzLevelReader(const std::uint8_t* data, std::size_t size) {
             Expect(again && *again == loaded.CurrentData, "a read level's written form reads back differently");
         }
     } else {
-        Expect(!parsed.has_value(), "the parser takes a level that the loader refused");
+        Expect(!parsed.has_value() || !why.empty(), "the loader refused a level that reads and can be won");
         Expect(!why.empty(), "a refused level gives no reason");
         Expect(errors == 1 && naming == 1, "a refused level gives " + std::to_string(errors) + " error line(s), " +
                                                std::to_string(naming) + " naming its file");

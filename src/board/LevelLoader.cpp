@@ -108,7 +108,8 @@ std::optional<LevelLoader::Loaded> LevelLoader::TryResource(const std::string& p
         return std::nullopt;
     }
     if (std::string why = Unwinnable(*current); !why.empty()) {
-        Log::Warning("Level file " + path + " cannot be won (" + why + ")");
+        Log::Error("Level file " + path + " is damaged (" + why + "); another level is played instead");
+        return std::nullopt;
     }
     // Two separate parses: the builder rewrites kinds in one copy and never in the other.
     auto converted = Parse(text->text);

@@ -4,9 +4,9 @@
 // The file of level n is the text resource "NewLevels/Level_" + n. When it is missing, a
 // level is drawn from 10 to 49 (the shipped set always holds those). A file that cannot be
 // built or won (not JSON, a wall missing, without cages or with more than kMaxCagesPerWall, a
-// cage with more than four seats, a kind that is no cat kind, no cat at all) is refused with
-// one error naming it and treated like a missing one; a missing file within the shipped
-// levels gives one warning, and so does a level that cannot be won (see Unwinnable). When the
+// cage with more than four seats, a kind that is no cat kind, no cat at all, a kind whose
+// cats are not in fours: see Unwinnable) is refused with one error naming it and treated
+// like a missing one; a missing file within the shipped levels gives one warning. When the
 // drawn level is unusable too, the other levels of 10 to 49 are tried in order after it,
 // and as a last resort a small built-in level is played, so the player always gets a board.
 
@@ -35,7 +35,7 @@ public:
     static Loaded Load(int level);
 
     // Why a level that can be built can never be won (a kind whose cats are not a multiple of
-    // four), or "". The level tools refuse such a file; the game plays it with one warning.
+    // four), or "". The level tools and the game both refuse such a file.
     static std::string Unwinnable(const LevelConfig::Data& data);
     // Reads and checks a level text; on failure `error` says why.
     static std::optional<LevelConfig::Data> Parse(std::string_view text, std::string* error = nullptr);

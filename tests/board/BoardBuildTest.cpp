@@ -79,7 +79,7 @@ TEST(KindSubstitution, PinkOrElseTheBurgerIsAlwaysOnTheBoardAndGroupsNeverShareA
                           Case{"burger", {TYPE_CAT::PINK_BURGER, TYPE_CAT::GREY, TYPE_CAT::CLEVER, TYPE_CAT::BOOM, TYPE_CAT::CALICO},
                                 TYPE_CAT::PINK_BURGER}}) {
         SCOPED_TRACE(c.name);
-        GameWorld g(OneLevel({"ABCD", "DCBA", "EAB."}, {"E...", "ECD.", "...."}));
+        GameWorld g(OneLevel({"ABCD", "DCBA", "EABC"}, {"EDE.", "ECD.", "AB.."}));
         UseCatSkins(c.used);
         for (int build = 0; build < 25; ++build) {
             g.game()->CreateMap();
@@ -92,7 +92,7 @@ TEST(KindSubstitution, PinkOrElseTheBurgerIsAlwaysOnTheBoardAndGroupsNeverShareA
 }
 
 TEST(KindSubstitution, APriorityKindInUseIsPlacedOnceOnAnotherGroupThanPinkAndThenCleared) {
-    GameWorld g(OneLevel({"AAB.", "BCC."}, {"CAB.", "...."}));
+    GameWorld g(OneLevel({"AAB.", "BCC."}, {"CAB.", "ABC."}));
     UseCatSkins({TYPE_CAT::PINK, TYPE_CAT::GREY, TYPE_CAT::BLACK, TYPE_CAT::SIAMESE, TYPE_CAT::BOOM, TYPE_CAT::CLEVER});
     pfb_GamePlay* game = g.game();
     int withoutPriority = 0;
@@ -116,8 +116,8 @@ TEST(KindSubstitution, ASingleGroupBecomesPinkAndAPriorityKindNotPlacedIsStillCl
         TYPE_CAT priority;
     };
     for (const Case& c : {Case{"one group", {"AA..", "AA.."}, TYPE_CAT::GREY},
-                          Case{"priority not in use", {"AB..", "BA.."}, TYPE_CAT::KITSUNEMASK},
-                          Case{"burger never has priority", {"AB..", "BA.."}, TYPE_CAT::PINK_BURGER}}) {
+                          Case{"priority not in use", {"ABAB", "BABA"}, TYPE_CAT::KITSUNEMASK},
+                          Case{"burger never has priority", {"ABAB", "BABA"}, TYPE_CAT::PINK_BURGER}}) {
         SCOPED_TRACE(c.name);
         GameWorld g(OneLevel(c.left, {"...."}));
         UseCatSkins({TYPE_CAT::PINK, TYPE_CAT::GREY, TYPE_CAT::BLACK});
@@ -147,16 +147,16 @@ TEST(KindSubstitution, ACatAlreadyGivenASkinKindKeepsItWhenALaterGroupHasThatKin
 
 TEST(KindSubstitution, ALevelWithMoreGroupsThanSkinsInUseStillKeepsItsGroupsApart) {
     Log::Clear();
-    GameWorld g(OneLevel({"ABC.", "CBA."}, {"....", "...."}));
+    GameWorld g(OneLevel({"ABCA", "CBAC"}, {"BACB", "...."}));
     UseCatSkins({TYPE_CAT::PINK, TYPE_CAT::GREY});
     g.game()->CreateMap();
     EXPECT_EQ(KindsOnBoard(g.game()).size(), 3u);
-    EXPECT_EQ(g.Board(), (std::vector<std::string>{"ABC.", "CBA.", "....", "...."}));
+    EXPECT_EQ(g.Board(), (std::vector<std::string>{"ABCA", "CBAC", "BACB", "...."}));
     EXPECT_EQ(Log::Count(LogLevel::Warning, "cat skins are in use"), 1u);
 }
 
 TEST(BoardDressing, CentredPillarsStandInTheColumnDecorationOthersHangFromTheFirstCages) {
-    GameWorld g(OneLevel({"AB..", "BA.."}, {"....", "...."}));
+    GameWorld g(OneLevel({"ABAB", "BABA"}, {"....", "...."}));
     pfb_GamePlay* game = g.game();
     auto liveChildren = [](Node* n) {
         int count = 0;
@@ -190,7 +190,7 @@ TEST(BoardDressing, CentredPillarsStandInTheColumnDecorationOthersHangFromTheFir
 }
 
 TEST(BoardDressing, EveryCageGetsItsSkinsBoxAndPlatformAndTheSkinWithIndex6SparesCage0) {
-    GameWorld g(OneLevel({"AB..", "BA.."}, {"....", "...."}));
+    GameWorld g(OneLevel({"ABAB", "BABA"}, {"....", "...."}));
     pfb_GamePlay* game = g.game();
     auto skin = Facade::Instance()->UsedSkinCage();
     for (CageController* c : game->CageList) {
@@ -209,14 +209,14 @@ TEST(BoardDressing, EveryCageGetsItsSkinsBoxAndPlatformAndTheSkinWithIndex6Spare
 }
 
 TEST(BoardDressing, TouchZonesSpanTheColumnWidthAndShareTheBoardHeight) {
-    GameWorld g(OneLevel({"AB..", "BA..", "...."}, {"....", "...."}));
+    GameWorld g(OneLevel({"AABB", "BBAA", "...."}, {"....", "...."}));
     g.game()->UpdateTouchZone();
     for (CageController* c : g.game()->ListLeftCages) EXPECT_EQ(c->TouchZone->size(), (Vec2{610, 450}));
     for (CageController* c : g.game()->ListRightCages) EXPECT_EQ(c->TouchZone->size(), (Vec2{610, 675}));
 }
 
 TEST(SkinSwap, CatsOfTheOldKindAreReplacedUnoutlinedTheirSeatsStayPickedAndReportTheNewKindLater) {
-    GameWorld g(OneLevel({"ABB.", "AAA."}, {"B...", "...."}));
+    GameWorld g(OneLevel({"ABB.", "AAA."}, {"B...", "B..."}));
     pfb_GamePlay* game = g.game();
     g.PressCage(kLeft, 0);  // picks the two B cats
     ASSERT_EQ(g.gm()->FirstChosenList.size(), 2u);
@@ -240,7 +240,7 @@ TEST(SkinSwap, CatsOfTheOldKindAreReplacedUnoutlinedTheirSeatsStayPickedAndRepor
 }
 
 TEST(SkinSwap, ACageBeingClearedKeepsItsLeavingCats) {
-    GameWorld g(OneLevel({"AAA.", "BB.."}, {"A...", "...."}));
+    GameWorld g(OneLevel({"AAA.", "BB.."}, {"A...", "BB.."}));
     pfb_GamePlay* game = g.game();
     g.PressCage(kRight, 0);
     g.PressCage(kLeft, 0);  // full of one kind: it clears from 1.5 s on
@@ -257,7 +257,7 @@ TEST(SkinSwap, ACageBeingClearedKeepsItsLeavingCats) {
 }
 
 TEST(CatTemplates, EachKindSelectsItsOwnTemplateAndUnknownNumbersTheBerryHat) {
-    GameWorld g(OneLevel({"AB.."}, {"BA.."}));
+    GameWorld g(OneLevel({"ABAB"}, {"BABA"}));
     pfb_GamePlay* game = g.game();
     for (TYPE_CAT kind : EnumTraits<TYPE_CAT>::values) {
         if (kind == TYPE_CAT::NULL_) continue;

@@ -1,8 +1,10 @@
-// Level files the game refuses (a kind that names no cat, a wall longer than the board),
-// reported once per board with one fallback board drawn; a missing shipped level and a
-// missing tutorial configuration each give one warning; a level that cannot be won is played
-// with one.
+// Level files the game refuses (a kind that names no cat, a wall longer than the board, kinds
+// not in fours), reported once per board with one fallback board drawn; a missing shipped
+// level and a missing tutorial configuration each give one warning.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "support/GameWorld.h"
 
@@ -10,11 +12,15 @@ using namespace engine;
 
 namespace {
 
-GameWorld::Options WithFallbacks(int level, const std::string& text) {
+// Level `level` is the damaged `text` (none when empty), every fallback level a good board.
+GameWorld::Options WithFallbacks(int level, const std::string& damaged) {
     GameWorld::Options o;
     o.level = level;
     for (int n = 10; n < 50; ++n) o.levels[n] = GameWorld::Level({"AAAA", "...."}, {"BBBB", "...."});
-    if (!text.empty()) o.levels[level] = text;
+    if (!damaged.empty()) {
+        o.levels[level] = damaged;
+        o.damagedOnPurpose = {level};
+    }
     return o;
 }
 
@@ -53,7 +59,7 @@ TEST(LevelFileDamage, ARefusedLevelIsReportedOnceAndOneFallbackBoardIsDrawn) {
     }
 }
 
-TEST(LevelFileDamage, MissingShippedLevelsTutorialsAndUnwinnableLevelsGiveOneWarning) {
+TEST(LevelFileDamage, MissingShippedLevelsAndTutorialsGiveOneWarningAnUnwinnableLevelIsDamaged) {
     {
         Log::Clear();
         GameWorld g(WithFallbacks(3, ""));
@@ -68,7 +74,36 @@ TEST(LevelFileDamage, MissingShippedLevelsTutorialsAndUnwinnableLevelsGiveOneWar
     {
         Log::Clear();
         GameWorld g(WithFallbacks(1, GameWorld::Level({"AAA.", "...."}, {"BBBB", "...."})));
-        EXPECT_EQ(Log::Count(LogLevel::Warning, "Level file NewLevels/Level_1 cannot be won"), 1u);
-        EXPECT_EQ(g.Board(), (std::vector<std::string>{"AAA.", "....", "BBBB", "...."})) << "played as written";
+        EXPECT_EQ(Log::Count(LogLevel::Error, "Level file NewLevels/Level_1 is damaged"), 1u);
+        EXPECT_EQ(Log::Count(LogLevel::Error, "3 cats of kind"), 1u);
+        EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "Level_1"), 0u);
+        EXPECT_EQ(g.Board(), (std::vector<std::string>{"AAAA", "....", "BBBB", "...."})) << "a fallback board";
+    }
+}
+
+// A fixture the game refuses would be played as some other board and the test would pass on
+// it: the test support fails such a test unless it declares the level damaged on purpose.
+TEST(LevelFileDamage, ATestWhoseLevelIsRefusedFailsUnlessItDeclaresTheLevelDamaged) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::set<int> damagedOnPurpose;
+        const char* failure;
+    };
+    const std::string good = GameWorld::Level({"AAAA"}, {"...."});
+    const Case cases[] = {
+        {"unwinnable", GameWorld::Level({"AAA."}, {"...."}), {},
+         "level 1 would be refused by the loader (it holds 3 cats of kind"},
+        {"not JSON", "{ not json", {}, "level 1 would be refused by the loader (it is not valid JSON)"},
+        {"declared damaged but plays", good, {1}, "level 1 is listed in damagedOnPurpose but the loader plays it"},
+        {"declared damaged but not given", good, {5}, "level 5 is listed in damagedOnPurpose but not given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameWorld::Options o;
+        o.levels[1] = c.text;
+        o.damagedOnPurpose = c.damagedOnPurpose;
+        EXPECT_NONFATAL_FAILURE(GameWorld g(o), c.failure);
     }
 }

@@ -33,7 +33,7 @@ Vec3 PlatformOf(CageController* c) { return c->GetPlatform()->node()->position()
 
 TEST(Tutorial, TheHandShowsAfterATenthGlidesToTheFirstCageAndEveryPressSendsItOn) {
     GameWorld::Options o = TutorialLevel(1);
-    o.levels[1] = GameWorld::Level({"AAAB", "BBBA", "AB.."}, {"....", "...."});
+    o.levels[1] = GameWorld::Level({"AAAB", "BB..", "AB.."}, {"....", "...."});
     GameWorld g(o);
     pfb_GamePlay* game = g.game();
     Node* hand = game->HandPoint();
@@ -83,7 +83,7 @@ TEST(Tutorial, TheHandShowsAfterATenthGlidesToTheFirstCageAndEveryPressSendsItOn
 
 TEST(Tutorial, APressOnAnEmptyCageAdvancesTheHandButOneOnACageFullOfOneKindDoesNot) {
     GameWorld::Options o = TutorialLevel(1);
-    o.levels[1] = GameWorld::Level({"AAA.", "BBBA"}, {"A...", "...."});
+    o.levels[1] = GameWorld::Level({"AAA.", "BBB."}, {"BA..", "...."});
     o.tutorial = GameWorld::Tutorial(1, {{kLeft, 0}, {kRight, 1}, {kLeft, 1}});
     GameWorld g(o);
     auto& steps = g.game()->CurrentTut->Steps;

@@ -107,12 +107,22 @@ TEST(ShippedLevels, FollowTheirDesignedDifficultyCurve) {
         const auto i = static_cast<std::size_t>(n);
         if (n <= 20) {
             EXPECT_GE(wins[i], 60);
-            if (n > 1) EXPECT_GE(target[i], 60);
+            if (n > 1) {
+                EXPECT_GE(target[i], 60);
+            }
         }
-        if (wins[i] < 10) EXPECT_GT(n, 60);
-        if (target[i] >= 0 && target[i] < 10) EXPECT_GT(n, 60);
-        if (n > 1 && wins[i] < 10) EXPECT_GE(wins[i - 1], 10) << "two hardest in a row";
-        if (n > 1 && target[i] >= 0 && target[i] < 10) EXPECT_GE(target[i - 1], 10);
+        if (wins[i] < 10) {
+            EXPECT_GT(n, 60);
+        }
+        if (target[i] >= 0 && target[i] < 10) {
+            EXPECT_GT(n, 60);
+        }
+        if (n > 1 && wins[i] < 10) {
+            EXPECT_GE(wins[i - 1], 10) << "two hardest in a row";
+        }
+        if (n > 1 && target[i] >= 0 && target[i] < 10) {
+            EXPECT_GE(target[i - 1], 10);
+        }
         if (target[i] >= 0) {
             ++withTarget;
             near += std::abs(wins[i] - target[i]) <= 5 ? 1 : 0;

@@ -341,7 +341,9 @@ TEST(DamagedFolder, EachDataFileAbsentDamagedOrSpecialLeavesThePlayerTheirProgre
             const bool tornLog = std::string(file) == "analytics.jsonl" && damage == Damage::Damaged;
             const int errors = lastGood || tornLog || damage == Damage::Absent ? 0 : 1;
             EXPECT_EQ(o.errorsNamingTheFolder, errors);
-            if (lastGood) EXPECT_EQ(o.warningsNamingTheFile, 1);
+            if (lastGood) {
+                EXPECT_EQ(o.warningsNamingTheFile, 1);
+            }
 
             // What stood in the file's place is kept aside, as it was; a link is not followed.
             if (tornLog) {

@@ -104,8 +104,8 @@ TEST(GameScreen, TheExtraCageGoesToTheShorterColumnAfterAWatchedAdAndDimsItsButt
         TYPE_WALL column;
         int index;
     };
-    for (const Case& c : {Case{{"AB..", "BA..", "...."}, {"....", "....", "...."}, kLeft, 3},
-                          Case{{"AB..", "BA..", "...."}, {"....", "...."}, kRight, 2}}) {
+    for (const Case& c : {Case{{"AAAB", "BBBA", "...."}, {"....", "....", "...."}, kLeft, 3},
+                          Case{{"AAAB", "BBBA", "...."}, {"....", "...."}, kRight, 2}}) {
         SCOPED_TRACE(c.right.size());
         GameWorld::Options o;
         o.levels[1] = GameWorld::Level(c.left, c.right);
@@ -132,7 +132,7 @@ TEST(GameScreen, TheExtraCageGoesToTheShorterColumnAfterAWatchedAdAndDimsItsButt
         // The new cage takes cats at once.
         g.PressCage(kLeft, 0);
         g.PressCage(c.column, c.index);
-        EXPECT_EQ(g.Board()[0], "A...");
+        EXPECT_EQ(g.Board()[0], "AAA.");
         EXPECT_FALSE(added->IsEmptyCage());
 
         g.Press(game->btnRestart);
@@ -173,7 +173,7 @@ TEST(GameScreen, WithoutARewardedAdThePaidButtonsShowTheNoticeAndChangeNothing) 
 
 TEST(GameScreen, AnAdFreePlayerIsPaidWithoutAnAdvertisementEvenWhenNoneIsLoaded) {
     GameWorld::Options o = FourMoves();
-    o.levels[2] = GameWorld::Level({"AB"}, {"BA"});
+    o.levels[2] = GameWorld::Level({"AB", "AB"}, {"BA", "BA"});
     o.rewardReady = false;
     GameWorld g(o);
     g.player()->RemoveAds(1);
@@ -292,7 +292,7 @@ TEST(GameScreen, EachButtonClicksThroughItsListenerAndTheExtraCageAndUndoHandler
                           Case{"btnSettings", 2}, Case{"btnShop", 2}}) {
         SCOPED_TRACE(c.button);
         GameWorld::Options o = FourMoves();
-        o.levels[2] = GameWorld::Level({"AB"}, {"BA"});
+        o.levels[2] = GameWorld::Level({"AB", "AB"}, {"BA", "BA"});
         o.undos = 0;
         GameWorld g(o);
         int before = g.Played("CLICK");
@@ -336,7 +336,7 @@ TEST(GameScreen, NextLevelAsksForAnInterstitialFromLevel4On) {
     for (int level : {2, 3}) {
         SCOPED_TRACE(level);
         GameWorld::Options o = FourMoves(level);
-        o.levels[level + 1] = GameWorld::Level({"AB"}, {"BA"});
+        o.levels[level + 1] = GameWorld::Level({"AB", "AB"}, {"BA", "BA"});
         GameWorld g(o);
         g.ui()->pfb_Result->ActiveNormalPopup(true);
         g.Step(0.4f);

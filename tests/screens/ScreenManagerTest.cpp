@@ -30,7 +30,7 @@ public:
 
 GameWorld::Options Small() {
     GameWorld::Options o;
-    o.levels[1] = GameWorld::Level({"AB.."}, {"BA.."});
+    o.levels[1] = GameWorld::Level({"AB..", "BA.."}, {"BA..", "AB.."});
     return o;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 GameWorld::Options Small(std::map<std::string, int> prefs = {}) {
     GameWorld::Options o;
-    o.levels[1] = GameWorld::Level({"AB.."}, {"BA.."});
+    o.levels[1] = GameWorld::Level({"AB..", "BA.."}, {"BA..", "AB.."});
     o.prefs = std::move(prefs);
     return o;
 }

@@ -11,7 +11,7 @@ namespace {
 
 GameWorld::Options Quiet() {
     GameWorld::Options o;
-    o.levels[1] = GameWorld::Level({"AB.."}, {"BA.."});
+    o.levels[1] = GameWorld::Level({"AB..", "BA.."}, {"BA..", "AB.."});
     return o;
 }
 

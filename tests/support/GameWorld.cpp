@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "ads/AdManager.h"
 #include "board/CageController.h"
 #include "board/GameManager.h"
+#include "board/LevelLoader.h"
 #include "content/GameBoot.h"
 #include "platform/render/HeadlessBackend.h"
 #include "progress/Facade.h"
@@ -80,6 +83,27 @@ std::string WallJson(int type, const std::vector<std::string>& cages) {
     return "{\"_type\": " + std::to_string(type) + ", \"listCages\": [" + list + "]}";
 }
 
+// A fixture the loader refuses is played as a fallback board from 10 to 49: the test would
+// go on passing on a board it never meant. Only a level declared damaged may be refused.
+void CheckFixtures(const GameWorld::Options& o) {
+    for (const auto& [n, text] : o.levels) {
+        std::string why;
+        auto data = LevelLoader::Parse(text, &why);
+        if (data) why = LevelLoader::Unwinnable(*data);
+        const bool refused = !why.empty();
+        const bool meant = o.damagedOnPurpose.count(n) > 0;
+        if (refused && !meant) {
+            ADD_FAILURE() << "GameWorld: level " << n << " would be refused by the loader (" << why
+                          << "); fix the fixture, or list it in damagedOnPurpose";
+        } else if (!refused && meant) {
+            ADD_FAILURE() << "GameWorld: level " << n << " is listed in damagedOnPurpose but the loader plays it";
+        }
+    }
+    for (int n : o.damagedOnPurpose) {
+        if (!o.levels.count(n)) ADD_FAILURE() << "GameWorld: level " << n << " is listed in damagedOnPurpose but not given";
+    }
+}
+
 RecordingAudioDevice* Recorder(Engine& e) { return dynamic_cast<RecordingAudioDevice*>(&e.audioDevice()); }
 
 }  // namespace
@@ -101,6 +125,7 @@ std::string GameWorld::Tutorial(int level, const std::vector<std::pair<TYPE_WALL
 GameWorld::GameWorld() : GameWorld(Options{}) {}
 
 GameWorld::GameWorld(Options o) : assets_(MakeAssets(o)) {
+    if (!o.shippedLevels) CheckFixtures(o);
     TestWorld::Options wo;
     wo.seed = o.seed;
     wo.assetsDir = assets_;

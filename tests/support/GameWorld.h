@@ -6,13 +6,15 @@
 //
 // Levels and tutorials come from a private assets folder: the shipped assets, with the
 // level files and the tutorial configuration the test gives (none by default), or the
-// shipped ones.
+// shipped ones. A given level the game would refuse fails the test, unless the test names
+// it in `damagedOnPurpose`.
 //
 //   GameWorld g({.levels = {{1, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})}}});
 //   g.PressCage(TYPE_WALL::LEFT, 0);
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ public:
         int level = 1;                       // the stored current level at the start
         int undos = -1;                      // the stored undo count (-1: the default, 2)
         std::map<int, std::string> levels;   // level files "NewLevels/Level_<n>"
+        // The levels above given damaged or unwinnable on purpose. Every other one must be a
+        // level the game plays: a refused fixture would silently put a fallback board in its
+        // place, so the test fails instead (and a level listed here that plays fails too).
+        std::set<int> damagedOnPurpose;
         std::string tutorial;                // "TutorialConfig" text ("" for none)
         bool drawing = false;                // a drawing backend, for screenshots
         bool rewardReady = true;             // a rewarded advertisement is loaded

@@ -480,7 +480,7 @@ TEST(HeadlessRenderer, MirroredAndOpaquePicturesShowAsTheyShould) {
     // Left half red, right half blue, top strip green: any mirroring shows.
     const std::string body = R"(<rect width="100" height="200" fill="#ff0000"/><rect x="100" width="100" height="200" fill="#0000ff"/>)"
                              R"(<rect width="200" height="40" fill="#00ff00"/>)";
-    Image* plain = Put(w.engine().root(), Svg("halves", body), {-270, 400, 0}, {400, 400});
+    Put(w.engine().root(), Svg("halves", body), {-270, 400, 0}, {400, 400});  // plain
     Image* mirrored = Put(w.engine().root(), Svg("halves", body), {270, 400, 0}, {400, 400});
     mirrored->node()->SetLocalScale({-1, 1, 1});
     Image* upsideDown = Put(w.engine().root(), Svg("halves", body), {-270, -300, 0}, {400, 400});
