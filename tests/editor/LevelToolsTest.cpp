@@ -1,8 +1,6 @@
 // The level tools: schedule, generation, verification and the command-line front.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "platform/render/SvgRasterizer.h"
 #include "tools/LevelGenerator.h"
 #include "tools/LevelSchedule.h"
+#include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -52,22 +51,7 @@ std::string LevelText(std::vector<std::vector<int>> left, std::vector<std::vecto
 
 constexpr int E = 19;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun RunTool(const std::string& args) {
-    ToolRun r;
-    const std::string cmd = std::string(CATTERY_BINARY_DIR) + "/cattery-levels " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+ProgramRun RunTool(const std::string& args) { return RunProgram("cattery-levels", args); }
 
 bool HaveTool() { return fs::exists(std::string(CATTERY_BINARY_DIR) + "/cattery-levels"); }
 
@@ -310,7 +294,7 @@ TEST(LevelTool, SolveAndVerifyFromTheCommandLine) {
     dir.Write("Level_1.json", LevelText({{1, 1, 1, 3}, {E, E, E, E}}, {{3, 3, 3, 1}}));
     dir.Write("Level_2.json", LevelText({{1, 3, 4, 1}, {1, 3, 4, 1}}, {{3, 3, 4, 4}, {E, E, E, E}}));
 
-    ToolRun solved = RunTool("solve " + dir.path + "/Level_1.json --json");
+    ProgramRun solved = RunTool("solve " + dir.path + "/Level_1.json --json");
     EXPECT_EQ(solved.status, 0);
     ASSERT_EQ(std::count(solved.out.begin(), solved.out.end(), '\n'), 1);
     auto j = nlohmann::ordered_json::parse(solved.out);
@@ -324,14 +308,14 @@ TEST(LevelTool, SolveAndVerifyFromTheCommandLine) {
     const Difficulty::Figures d = Difficulty::Measure(SolverBoard::FromLevel(*level), {.seed = 1});
     EXPECT_EQ(j["randomWins"].get<int>(), d.randomWins);
     EXPECT_EQ(j["greedyWins"].get<int>(), d.greedyWins);
-    ToolRun seeded = RunTool("solve " + dir.path + "/Level_1.json --json --seed 77");
+    ProgramRun seeded = RunTool("solve " + dir.path + "/Level_1.json --json --seed 77");
     EXPECT_EQ(seeded.out, RunTool("solve " + dir.path + "/Level_1.json --json --seed 77").out);
     EXPECT_EQ(nlohmann::json::parse(seeded.out)["seed"].get<int>(), 77);
     EXPECT_EQ(nlohmann::json::parse(seeded.out)["randomWins"].get<int>(),
               Difficulty::Measure(SolverBoard::FromLevel(*level), {.seed = 77}).randomWins);
     EXPECT_EQ(RunTool("solve " + dir.path + "/Level_1.json --seed -3").status, 2);
 
-    ToolRun stuck = RunTool("solve " + dir.path + "/Level_2.json --json");
+    ProgramRun stuck = RunTool("solve " + dir.path + "/Level_2.json --json");
     auto k = nlohmann::json::parse(stuck.out);
     EXPECT_FALSE(k["solvable"].get<bool>());
     EXPECT_TRUE(k["moves"].is_null());
@@ -342,7 +326,7 @@ TEST(LevelTool, SolveAndVerifyFromTheCommandLine) {
 
     EXPECT_NE(RunTool("verify " + dir.path).status, 0);
     fs::remove(dir.path + "/Level_2.json");
-    ToolRun ok = RunTool("verify " + dir.path);
+    ProgramRun ok = RunTool("verify " + dir.path);
     EXPECT_EQ(ok.status, 0);
     EXPECT_NE(ok.out.find("1 level(s), 0 failed"), std::string::npos) << ok.out;
     EXPECT_NE(ok.out.find("random% greedy%"), std::string::npos) << ok.out;
@@ -350,7 +334,7 @@ TEST(LevelTool, SolveAndVerifyFromTheCommandLine) {
     EXPECT_NE(RunTool("verify " + dir.path + "/nothing-here").status, 0);
     // The curve's picture from the level files and a schedule.
     dir.Write("schedule.json", R"({"seed": 1, "ranges": [{"from": 1, "to": 1, "cages": 3, "kinds": 2, "steps": 5, "targets": [70]}]})");
-    ToolRun curve = RunTool("curve " + dir.path + " --schedule " + dir.path + "/schedule.json --out " + dir.path + "/c.svg");
+    ProgramRun curve = RunTool("curve " + dir.path + " --schedule " + dir.path + "/schedule.json --out " + dir.path + "/c.svg");
     EXPECT_EQ(curve.status, 0) << curve.out;
     auto svg = engine::Files::ReadAllText(dir.path + "/c.svg");
     ASSERT_TRUE(svg);

@@ -15,26 +15,14 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;  // stdout and stderr
-};
-
 ProgramRun Exec(const std::string& program, const std::string& args) {
-    ProgramRun r;
-    const std::string cmd = std::string(CATTERY_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return RunProgram(program, args, ProgramStderr::Keep);
 }
 
 bool Built() {

@@ -2,33 +2,18 @@
 // wall clock of the first drawn frame and the peak memory, from a real headless run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/RunProgram.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
-
-GameRun RunGame(const std::string& args) {
-    GameRun r;
-    const std::string cmd = std::string(CATTERY_BINARY_DIR) + "/cattery " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+ProgramRun RunGame(const std::string& args) { return RunProgram("cattery", args); }
 
 long long WallNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -43,7 +28,7 @@ TEST(ProgramTimings, HeadlessRunReportsItsStartUpInOrderAndItsPeakMemory) {
     fs::create_directories(dir);
 
     const long long before = WallNanoseconds();
-    const GameRun r = RunGame("--headless --frames 3 --timings --data-dir " + dir.string());
+    const ProgramRun r = RunGame("--headless --frames 3 --timings --data-dir " + dir.string());
     const long long after = WallNanoseconds();
     fs::remove_all(dir);
     ASSERT_EQ(r.status, 0) << r.out;
