@@ -1,5 +1,6 @@
 # The Debian package: `make dist` configures a build with CATTERY_PACKAGE=ON and runs CPack.
-# Installed layout (prefix /usr): the executables in games/, the assets in share/games/cattery
+# Installed layout (prefix /usr): the executables in games/, their SVG module (cattery-svg.so)
+# in lib/games/cattery, the assets in share/games/cattery
 # (found from the executable, see FindAssetsDir), the desktop entry, icons, AppStream
 # metainfo, manual pages, copyright and changelog. Needs rsvg-convert and gzip.
 
@@ -45,6 +46,9 @@ endforeach()
 add_custom_target(cattery_package_files ALL DEPENDS ${made})
 
 install(TARGETS cattery cattery-levels RUNTIME DESTINATION games)
+# The SVG module, a private library: found from the executables as ../lib/games/cattery.
+install(TARGETS cattery-svg LIBRARY DESTINATION ${CATTERY_MODULE_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/games/cattery PATTERN "*.md" EXCLUDE)
 install(FILES ${pkg}/${CATTERY_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${pkg}/${CATTERY_APP_ID}.metainfo.xml DESTINATION share/metainfo)

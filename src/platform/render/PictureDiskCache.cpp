@@ -1,13 +1,16 @@
 #include "platform/render/PictureDiskCache.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -61,6 +64,35 @@ bool WriteFully(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+std::int64_t TimeOf(const struct stat& st) {
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+constexpr std::size_t kNameHex = 16;
+constexpr char kSuffix[] = ".pix";
+
+// "<16 hex digits>.pix", as PathOf names them; with `temporary`, Store's "<entry>.tmp<pid>".
+bool IsOurs(const char* name, bool temporary) {
+    std::size_t i = 0;
+    for (; i < kNameHex; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    if (std::strncmp(name + i, kSuffix, sizeof kSuffix - 1) != 0) return false;
+    const char* rest = name + i + sizeof kSuffix - 1;
+    if (!temporary) return *rest == '\0';
+    if (std::strncmp(rest, ".tmp", 4) != 0 || rest[4] == '\0') return false;
+    for (rest += 4; *rest; ++rest) {
+        if (*rest < '0' || *rest > '9') return false;
+    }
+    return true;
+}
+
+// A listing stops here, so that a folder filled with other things costs a bounded time.
+constexpr std::size_t kMaxListed = 20000;
+// A temporary file this old was left by a process that died while writing it.
+constexpr std::int64_t kStaleTemporary = 3600ll * 1000000000;
+
 }  // namespace
 
 std::string PictureDiskCache::DefaultFolder() {
@@ -70,7 +102,8 @@ std::string PictureDiskCache::DefaultFolder() {
     return "";
 }
 
-PictureDiskCache::PictureDiskCache(std::string folder) : folder_(std::move(folder)) {}
+PictureDiskCache::PictureDiskCache(std::string folder, std::uint64_t maxBytes)
+    : folder_(std::move(folder)), maxBytes_(maxBytes) {}
 
 std::uint64_t PictureDiskCache::Checksum(const std::uint8_t* data, std::size_t size, std::uint64_t seed) {
     // Four independent lanes of 8 bytes, so the multiplications overlap.
@@ -126,7 +159,7 @@ PictureDiskCache::Id PictureDiskCache::IdOf(const SpriteAsset& sprite, int width
 
 std::string PictureDiskCache::PathOf(const Id& id) const {
     char name[40];
-    std::snprintf(name, sizeof name, "%016llx.pix", static_cast<unsigned long long>(id.a));
+    std::snprintf(name, sizeof name, "%016llx%s", static_cast<unsigned long long>(id.a), kSuffix);
     return Files::Join(folder_, name);
 }
 
@@ -150,6 +183,10 @@ std::optional<PixelImage> PictureDiskCache::Load(const Id& id, int width, int he
         img.height = height;
         img.rgba.resize(pixels);
         ok = ReadFully(fd, img.rgba.data(), pixels) && Checksum(img.rgba.data(), pixels, h.a) == h.checksum;
+    }
+    // A hit makes the entry young: its file time is its last use, once a run.
+    if (ok && touched_.insert(id.a).second && ::futimens(fd, nullptr) == 0 && scanned_ && ::fstat(fd, &st) == 0) {
+        Account(path.substr(path.size() - kNameHex - (sizeof kSuffix - 1)), static_cast<std::uint64_t>(st.st_size), TimeOf(st));
     }
     ::close(fd);
     if (!ok) {
@@ -180,6 +217,8 @@ bool PictureDiskCache::Store(const Id& id, const PixelImage& image) {
     // No fsync: a cache entry lost or torn by a crash is only made again (the checksum tells).
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0 && WriteFully(fd, &h, sizeof h) && WriteFully(fd, image.rgba.data(), image.rgba.size());
+    struct stat st{};
+    ok = ok && ::fstat(fd, &st) == 0;
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -190,7 +229,92 @@ bool PictureDiskCache::Store(const Id& id, const PixelImage& image) {
         return false;
     }
     ++writes_;
+    const std::string name = path.substr(path.size() - kNameHex - (sizeof kSuffix - 1));
+    if (scanned_) {
+        Account(name, static_cast<std::uint64_t>(st.st_size), TimeOf(st));
+    } else {
+        Scan();  // finds the entry just written too
+    }
+    if (heldBytes_ > maxBytes_) Trim(name);
     return true;
+}
+
+void PictureDiskCache::Scan() {
+    scanned_ = true;
+    held_.clear();
+    heldBytes_ = 0;
+    DIR* dir = ::opendir(folder_.c_str());
+    if (!dir) return;
+    std::int64_t now = 0;
+    {
+        timespec ts{};
+        ::clock_gettime(CLOCK_REALTIME, &ts);
+        now = static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    const int dirFd = ::dirfd(dir);
+    std::size_t listed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (++listed > kMaxListed) break;
+        const bool entry = IsOurs(e->d_name, false);
+        if (!entry && !IsOurs(e->d_name, true)) continue;
+        struct stat st{};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;  // gone meanwhile
+        if (entry) {
+            held_.push_back({e->d_name, static_cast<std::uint64_t>(st.st_size), TimeOf(st)});
+            heldBytes_ += static_cast<std::uint64_t>(st.st_size);
+        } else if (now - TimeOf(st) > kStaleTemporary) {
+            ::unlinkat(dirFd, e->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+    std::sort(held_.begin(), held_.end(),
+              [](const Held& a, const Held& b) { return std::tie(a.time, a.name) < std::tie(b.time, b.name); });
+}
+
+void PictureDiskCache::Account(const std::string& name, std::uint64_t bytes, std::int64_t time) {
+    auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.name == name; });
+    if (it != held_.end()) {
+        heldBytes_ -= it->bytes;
+        held_.erase(it);
+    }
+    // Its time is now, the newest (or as good as: another process's are no newer by much).
+    held_.push_back({name, bytes, time});
+    heldBytes_ += bytes;
+}
+
+void PictureDiskCache::Trim(const std::string& keep) {
+    std::size_t i = 0;
+    for (std::size_t looked = 0, n = held_.size(); heldBytes_ > maxBytes_ && i < held_.size() && looked < 2 * n; ++looked) {
+        Held& h = held_[i];
+        if (h.name == keep) {
+            ++i;
+            continue;
+        }
+        const std::string path = Files::Join(folder_, h.name);
+        struct stat st{};
+        if (::stat(path.c_str(), &st) != 0) {  // removed by someone else: only its bytes go
+            heldBytes_ -= h.bytes;
+            held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (TimeOf(st) > h.time) {  // used by another process since: young again
+            Held young{h.name, static_cast<std::uint64_t>(st.st_size), TimeOf(st)};
+            heldBytes_ -= h.bytes;
+            held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
+            auto at = std::upper_bound(held_.begin(), held_.end(), young,
+                                       [](const Held& a, const Held& b) { return a.time < b.time; });
+            heldBytes_ += young.bytes;
+            held_.insert(at, std::move(young));
+            continue;
+        }
+        if (::unlink(path.c_str()) == 0 || errno == ENOENT) {
+            heldBytes_ -= h.bytes;
+            held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
+            ++removed_;
+        } else {
+            ++i;  // cannot be removed (a read-only folder): left as it is
+        }
+    }
 }
 
 }  // namespace engine

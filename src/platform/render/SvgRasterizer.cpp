@@ -1,8 +1,5 @@
 #include "platform/render/SvgRasterizer.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -12,23 +9,32 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/render/SvgModule.h"
+
+#ifndef CATTERY_SVG_LIBRARIES
+#define CATTERY_SVG_LIBRARIES "unknown"
+#endif
 
 namespace engine {
 
 struct SvgRasterizer::Document {
-    RsvgHandle* handle = nullptr;  // null: the picture could not be read (logged once)
+    const CatterySvgApi* api = nullptr;
+    CatterySvgDocument* handle = nullptr;  // null: the picture could not be read (logged once)
     ~Document() {
-        if (handle) g_object_unref(handle);
+        if (handle) api->close(handle);
     }
 };
 
 SvgRasterizer::SvgRasterizer() = default;
-
-std::string SvgRasterizer::Version() {
-    return "librsvg " + std::to_string(LIBRSVG_MAJOR_VERSION) + "." + std::to_string(LIBRSVG_MINOR_VERSION) + "." +
-           std::to_string(LIBRSVG_MICRO_VERSION) + ", cairo " + CAIRO_VERSION_STRING;
-}
+SvgRasterizer::SvgRasterizer(const SvgModule& module) : module_(&module) {}
 SvgRasterizer::~SvgRasterizer() = default;
+
+std::string SvgRasterizer::Version() { return CATTERY_SVG_LIBRARIES; }
+
+const CatterySvgApi* SvgRasterizer::Api() {
+    if (!module_) module_ = &SvgModule::Shared();
+    return module_->api();
+}
 
 namespace {
 
@@ -38,55 +44,40 @@ std::string KeyOf(const SpriteAsset& sprite) {
                                   : "code:" + sprite.name + ":" + std::to_string(std::hash<std::string>{}(sprite.svgText));
 }
 
-// Null, and the log line in `error`, when the picture cannot be read.
-RsvgHandle* Parse(const SpriteAsset& sprite, std::string& error) {
-    RsvgHandle* handle = nullptr;
-    GError* err = nullptr;
+// Null, and the log line in `error`, when the picture cannot be read. Without a module the
+// line is the module's own, said once.
+CatterySvgDocument* Parse(const CatterySvgApi* api, const SpriteAsset& sprite, std::string& error) {
+    if (!api) return nullptr;
+    char why[512] = "no SVG source";
+    CatterySvgDocument* handle = nullptr;
     if (!sprite.svgText.empty()) {
-        handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(sprite.svgText.data()), sprite.svgText.size(), &err);
+        handle = api->open(sprite.svgText.data(), sprite.svgText.size(), nullptr, why, sizeof why);
     } else if (!sprite.path.empty()) {
-        handle = rsvg_handle_new_from_file(sprite.path.c_str(), &err);
+        handle = api->open(nullptr, 0, sprite.path.c_str(), why, sizeof why);
     }
-    if (!handle) {
-        std::string why = err ? err->message : "no SVG source";
-        error = "Picture " + (sprite.path.empty() ? sprite.name : sprite.path) + " cannot be read: " + why;
-    }
-    if (err) g_error_free(err);
+    if (!handle) error = "Picture " + (sprite.path.empty() ? sprite.name : sprite.path) + " cannot be read: " + why;
     return handle;
 }
 
-// Draws into `out` (left empty if cairo has no surface to give). False, with the log line in
+// Draws into `out` (left empty if no surface can be made). False, with the log line in
 // `error`, when librsvg fails on the picture: the handle is then of no further use.
-bool Draw(RsvgHandle* handle, const SpriteAsset& sprite, int width, int height, PixelImage& out, std::string& error) {
-    double docW = sprite.size.x, docH = sprite.size.y;
-    if (docW <= 0 || docH <= 0) {
-        gdouble w = 0, h = 0;
-        if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) w = h = 100;
-        docW = w;
-        docH = h;
+bool Draw(const CatterySvgApi* api, CatterySvgDocument* handle, const SpriteAsset& sprite, int width, int height,
+          PixelImage& out, std::string& error) {
+    const int stride = width * 4;
+    std::vector<unsigned char> argb;
+    try {
+        argb.assign(static_cast<std::size_t>(stride) * height, 0);
+    } catch (const std::bad_alloc&) {
+        return true;  // as cairo without a surface
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return true;
+    char why[512] = "unknown error";
+    const int drawn = api->draw(handle, sprite.size.x, sprite.size.y, width, height, argb.data(), stride, why, sizeof why);
+    if (drawn == 0) {
+        error = "Picture " + sprite.name + " cannot be drawn: " + why;
+        return false;
     }
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, width / docW, height / docH);
-    RsvgRectangle viewport{0, 0, docW, docH};
-    GError* err = nullptr;
-    bool ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
-    if (!ok) {
-        error = "Picture " + sprite.name + " cannot be drawn: " + (err ? err->message : "unknown error");
-        if (err) g_error_free(err);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    if (ok) {
-        SvgRasterizer::FromCairo(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), width,
-                                 height, out);
-    }
-    cairo_surface_destroy(surface);
-    return ok;
+    if (drawn > 0) SvgRasterizer::FromCairo(argb.data(), stride, width, height, out);
+    return true;
 }
 
 }  // namespace
@@ -96,9 +87,10 @@ SvgRasterizer::Document* SvgRasterizer::Open(const SpriteAsset& sprite) {
     auto it = documents_.find(key);
     if (it != documents_.end()) return it->second.get();
     auto doc = std::make_unique<Document>();
+    doc->api = Api();
     std::string error;
-    doc->handle = Parse(sprite, error);
-    if (!doc->handle) Log::Error(error);
+    doc->handle = Parse(doc->api, sprite, error);
+    if (!error.empty()) Log::Error(error);
     Document* raw = doc.get();
     documents_.emplace(std::move(key), std::move(doc));
     return raw;
@@ -110,9 +102,9 @@ PixelImage SvgRasterizer::Rasterize(const SpriteAsset& sprite, int width, int he
     Document* doc = Open(sprite);
     if (!doc || !doc->handle) return out;
     std::string error;
-    if (!Draw(doc->handle, sprite, width, height, out, error)) {
+    if (!Draw(doc->api, doc->handle, sprite, width, height, out, error)) {
         Log::Error(error);
-        g_object_unref(doc->handle);  // do not retry (and log) every frame
+        doc->api->close(doc->handle);  // do not retry (and log) every frame
         doc->handle = nullptr;
     }
     return out;
@@ -123,7 +115,7 @@ namespace {
 // One picture's jobs, drawn on one thread with one handle.
 struct Task {
     std::string key;
-    RsvgHandle* handle = nullptr;  // the parsed document's, or the one this task parses
+    CatterySvgDocument* handle = nullptr;  // the parsed document's, or the one this task parses
     bool parse = false;            // not parsed before: the worker parses it
     std::string readError;
     std::vector<std::size_t> jobs;
@@ -131,13 +123,13 @@ struct Task {
     bool settled = false;
 };
 
-void RunTask(Task& task, std::vector<SvgRasterizer::Job>& jobs) {
-    if (task.parse) task.handle = Parse(*jobs[task.jobs.front()].sprite, task.readError);
+void RunTask(const CatterySvgApi* api, Task& task, std::vector<SvgRasterizer::Job>& jobs) {
+    if (task.parse) task.handle = Parse(api, *jobs[task.jobs.front()].sprite, task.readError);
     for (std::size_t i : task.jobs) {
         if (!task.handle) return;
         SvgRasterizer::Job& job = jobs[i];
-        if (!Draw(task.handle, *job.sprite, job.width, job.height, job.image, job.error)) {
-            g_object_unref(task.handle);
+        if (!Draw(api, task.handle, *job.sprite, job.width, job.height, job.image, job.error)) {
+            api->close(task.handle);
             task.handle = nullptr;
             return;
         }
@@ -177,6 +169,9 @@ void SvgRasterizer::RasterizeAll(std::vector<Job>& jobs, int threads) {
         taskOf[i] = it->second;
     }
 
+    if (tasks.empty()) return;
+    const CatterySvgApi* api = Api();  // before any thread: the module is opened here
+
     // The biggest pictures first, so that no long one is left to start last.
     std::vector<std::size_t> order(tasks.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -185,7 +180,7 @@ void SvgRasterizer::RasterizeAll(std::vector<Job>& jobs, int threads) {
     auto work = [&] {
         for (std::size_t n; (n = next.fetch_add(1)) < order.size();) {
             try {
-                RunTask(tasks[order[n]], jobs);
+                RunTask(api, tasks[order[n]], jobs);
             } catch (...) {
                 // Out of memory: that picture stays empty, as a failed one does.
             }
@@ -213,6 +208,7 @@ void SvgRasterizer::RasterizeAll(std::vector<Job>& jobs, int threads) {
             t.settled = true;
             if (t.parse) {
                 auto doc = std::make_unique<Document>();
+                doc->api = api;
                 doc->handle = t.handle;
                 documents_.emplace(t.key, std::move(doc));
                 if (!t.readError.empty()) Log::Error(t.readError);

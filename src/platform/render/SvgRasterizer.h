@@ -1,5 +1,6 @@
 #pragma once
-// Turns SVG pictures into pixels with librsvg and cairo, and derives the material looks
+// Turns SVG pictures into pixels with librsvg and cairo, through the SVG module (SvgModule,
+// opened at the first picture that is drawn, not before), and derives the material looks
 // (outline mask, greyed) from those pixels. Parsed documents are kept per picture, so a
 // picture needed at a new size is only drawn again, never parsed again.
 
@@ -11,12 +12,16 @@
 
 #include "platform/Assets.h"
 #include "platform/render/PixelImage.h"
+#include "platform/render/SvgModuleApi.h"
 
 namespace engine {
 
+class SvgModule;
+
 class SvgRasterizer {
 public:
-    SvgRasterizer();
+    SvgRasterizer();  // with the process's module (SvgModule::Shared)
+    explicit SvgRasterizer(const SvgModule& module);
     ~SvgRasterizer();
     SvgRasterizer(const SvgRasterizer&) = delete;
     SvgRasterizer& operator=(const SvgRasterizer&) = delete;
@@ -49,8 +54,9 @@ public:
     // Desaturated and darkened, alpha kept: the look of an unavailable item.
     static void Grey(PixelImage& img);
 
-    // The libraries that draw the pixels, with their versions: pixels kept from another
-    // version are not used.
+    // The libraries that draw the pixels, with their versions (those the build found; the
+    // module is built with them): pixels kept from another version are not used. Known
+    // without opening the module.
     static std::string Version();
 
     std::size_t parsedCount() const { return documents_.size(); }
@@ -59,6 +65,8 @@ public:
 private:
     struct Document;
     Document* Open(const SpriteAsset& sprite);
+    const CatterySvgApi* Api();  // opens the module on first use; null when it cannot be
+    const SvgModule* module_ = nullptr;
     std::map<std::string, std::unique_ptr<Document>> documents_;
     std::uint64_t threadsStarted_ = 0;
 };

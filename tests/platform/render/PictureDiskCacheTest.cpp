@@ -1,11 +1,14 @@
 // Rasterised pictures kept on disk: a later start reads them instead of rasterising, an entry
 // is found only for the same picture, size and look, and a damaged or foreign entry is
-// ignored and written afresh.
+// ignored and written afresh; the folder stays under its cap, the least recently used
+// entries going first and nothing of anyone else's.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "platform/Log.h"
 #include "platform/render/PictureDiskCache.h"
@@ -163,4 +166,109 @@ TEST(PictureDiskCache, AFolderThatCannotBeWrittenOnlyCostsTheRasterising) {
     cache->Get(b, 32, 32, TextureCache::Look::Plain);
     EXPECT_EQ(cache->rasterizations(), 2u);
     EXPECT_EQ(cache->diskCache()->writes(), 0u);
+}
+
+namespace {
+
+// Entries of one size (a 32 x 32 picture: 4,096 bytes of pixels and the header).
+PixelImage Pixels(std::uint8_t v) {
+    PixelImage img;
+    img.width = img.height = 32;
+    img.rgba.assign(32 * 32 * 4, v);
+    return img;
+}
+
+}  // namespace
+
+TEST(PictureDiskCache, TheFolderIsKeptUnderItsCapByDroppingTheLeastRecentlyUsed) {
+    Log::SetEcho(false);
+    const std::vector<std::string> names{"a", "b", "c", "d", "e"};
+    std::map<std::string, Sprite> sprites;
+    for (const auto& n : names) sprites[n] = Svg(n, "#" + std::string(6, n[0] == 'a' ? '1' : n[0]));
+    struct Setup {
+        Folder f;
+        PictureDiskCache::Id Id(const Sprite& s) { return PictureDiskCache(f.path.string()).IdOf(*s, 32, 32, 0, 0); }
+        fs::path Path(const Sprite& s) { return PictureDiskCache(f.path.string()).PathOf(Id(s)); }
+    };
+    const std::uint64_t entry = 40 + 32 * 32 * 4;
+    struct Case {
+        const char* what;
+        double cap;  // in entries
+        // Runs against the folder holding a, b and c (a the oldest), with a cache of that cap.
+        std::function<void(Setup&, PictureDiskCache&, std::map<std::string, Sprite>&)> run;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases{
+        {"under the cap nothing goes", 4, [](Setup& s, PictureDiskCache& c, auto& sp) { c.Store(s.Id(sp["d"]), Pixels(4)); },
+         {"a", "b", "c", "d"}},
+        {"over it the oldest go first", 2.5,
+         [](Setup& s, PictureDiskCache& c, auto& sp) { c.Store(s.Id(sp["d"]), Pixels(4)); }, {"c", "d"}},
+        {"a hit makes an entry young", 3.5,
+         [](Setup& s, PictureDiskCache& c, auto& sp) {
+             ASSERT_TRUE(c.Load(s.Id(sp["a"]), 32, 32));
+             c.Store(s.Id(sp["d"]), Pixels(4));
+         },
+         {"a", "c", "d"}},
+        {"a hit in another process after this one looked makes it young too", 4.5,
+         [](Setup& s, PictureDiskCache& c, auto& sp) {
+             c.Store(s.Id(sp["d"]), Pixels(4));  // this one lists the folder here
+             PictureDiskCache other(s.f.path.string());
+             ASSERT_TRUE(other.Load(s.Id(sp["a"]), 32, 32));
+             c.Store(s.Id(sp["e"]), Pixels(5));
+         },
+         {"a", "c", "d", "e"}},
+        {"a file that vanished is only its bytes gone", 4.5,
+         [](Setup& s, PictureDiskCache& c, auto& sp) {
+             c.Store(s.Id(sp["d"]), Pixels(4));
+             fs::remove(s.Path(sp["a"]));  // another process's trimming
+             c.Store(s.Id(sp["e"]), Pixels(5));
+         },
+         {"b", "c", "d", "e"}},
+        {"an entry written again is counted once", 3.5,
+         [](Setup& s, PictureDiskCache& c, auto& sp) {
+             c.Store(s.Id(sp["c"]), Pixels(3));
+             c.Store(s.Id(sp["c"]), Pixels(3));
+         },
+         {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        Setup s;
+        {
+            PictureDiskCache fill(s.f.path.string());
+            for (const char* n : {"a", "b", "c"}) ASSERT_TRUE(fill.Store(s.Id(sprites[n]), Pixels(1)));
+        }
+        const auto now = fs::file_time_type::clock::now();
+        for (int i = 0; i < 3; ++i) fs::last_write_time(s.Path(sprites[names[i]]), now - std::chrono::minutes(30 - 10 * i));
+        // Things of others in the folder: never removed, never counted.
+        std::ofstream(s.f.path / "notes.txt") << std::string(3 * entry, 'x');
+        std::ofstream(s.f.path / "0123456789abcdef.png") << "not an entry";
+        std::ofstream(s.f.path / "0123456789abcdef.pix.tmp12x") << "not one of ours either";
+        fs::create_directories(s.f.path / "0123456789abcdef.pix");
+        fs::last_write_time(s.f.path / "notes.txt", now - std::chrono::hours(48));
+
+        PictureDiskCache cache(s.f.path.string(), static_cast<std::uint64_t>(c.cap * entry));
+        c.run(s, cache, sprites);
+        std::vector<std::string> kept;
+        for (const auto& n : names) {
+            if (fs::exists(s.Path(sprites[n]))) kept.push_back(n);
+        }
+        EXPECT_EQ(kept, c.kept) << c.what;
+        for (const char* foreign : {"notes.txt", "0123456789abcdef.png", "0123456789abcdef.pix.tmp12x", "0123456789abcdef.pix"}) {
+            EXPECT_TRUE(fs::exists(s.f.path / foreign)) << c.what << ": " << foreign << " is not ours";
+        }
+    }
+}
+
+TEST(PictureDiskCache, ATemporaryFileLeftByAWriterThatDiedIsClearedAway) {
+    Folder f;
+    PictureDiskCache cache(f.path.string());
+    const auto id = cache.IdOf(*Svg("a", "#123456"), 32, 32, 0, 0);
+    fs::create_directories(f.path);
+    const fs::path old = cache.PathOf(id) + ".tmp4242", fresh = cache.PathOf(id) + ".tmp4343";
+    std::ofstream(old) << "torn";
+    std::ofstream(fresh) << "being written";
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    ASSERT_TRUE(cache.Store(id, Pixels(1)));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh)) << "another process may be writing it";
 }

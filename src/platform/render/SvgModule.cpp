@@ -1,0 +1,68 @@
+#include "platform/render/SvgModule.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+#ifndef CATTERY_MODULE_DIR
+#define CATTERY_MODULE_DIR "lib/games/cattery"  // under the prefix the executable's games/ is in
+#endif
+
+namespace engine {
+
+SvgModule::SvgModule(const std::string& path) : path_(path) {
+    // RTLD_NOW: a module missing a symbol fails here, not in the middle of a frame.
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        Log::Error("The SVG module " + path + " cannot be loaded (" + (why ? why : "unknown error") +
+                   "); pictures that are not in the picture cache stay undrawn");
+        return;
+    }
+    auto entry = reinterpret_cast<CatterySvgEntry>(::dlsym(handle, CATTERY_SVG_ENTRY));
+    const CatterySvgApi* api = entry ? entry() : nullptr;
+    if (!api) {
+        const char* why = ::dlerror();
+        Log::Error("The SVG module " + path + " has no " CATTERY_SVG_ENTRY " (" + (why ? why : "it gave no table") +
+                   "); pictures that are not in the picture cache stay undrawn");
+        return;
+    }
+    if (api->version != kCatterySvgApiVersion) {
+        Log::Error("The SVG module " + path + " is of version " + std::to_string(api->version) + ", not " +
+                   std::to_string(kCatterySvgApiVersion) + "; it is not used, and pictures that are not in the " +
+                   "picture cache stay undrawn");
+        return;
+    }
+    if (!api->open || !api->draw || !api->close) {
+        Log::Error("The SVG module " + path + " gave an incomplete table; pictures that are not in the picture cache "
+                   "stay undrawn");
+        return;
+    }
+    api_ = api;
+}
+
+std::vector<std::string> SvgModule::Candidates() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {kFileName};  // left to the loader's own search
+    const fs::path dir = exe.parent_path();
+    return {(dir / kFileName).string(), (dir.parent_path() / CATTERY_MODULE_DIR / kFileName).string()};
+}
+
+const SvgModule& SvgModule::Shared() {
+    static const SvgModule shared([] {
+        const std::vector<std::string> candidates = Candidates();
+        std::error_code ec;
+        for (const std::string& c : candidates) {
+            if (std::filesystem::exists(c, ec)) return c;
+        }
+        return candidates.front();
+    }());
+    return shared;
+}
+
+}  // namespace engine
