@@ -239,6 +239,21 @@ bool PictureDiskCache::Store(const Id& id, const PixelImage& image) {
     return true;
 }
 
+bool PictureDiskCache::Empty() const {
+    DIR* dir = ::opendir(folder_.c_str());
+    if (!dir) return true;
+    bool empty = true;
+    std::size_t listed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (++listed > kMaxListed || IsOurs(e->d_name, false)) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty;
+}
+
 void PictureDiskCache::Scan() {
     scanned_ = true;
     held_.clear();

@@ -46,6 +46,10 @@ public:
     // folder is over the cap (never this one); false when it cannot be written (logged once).
     bool Store(const Id& id, const PixelImage& image);
 
+    // True when the folder holds no entry at all (missing, or deleted): every picture of
+    // this run will be rasterised.
+    bool Empty() const;
+
     const std::string& folder() const { return folder_; }
     std::string PathOf(const Id& id) const;
     std::uint64_t hits() const { return hits_; }

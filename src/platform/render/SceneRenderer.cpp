@@ -8,6 +8,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/render/SvgModule.h"
 
 namespace engine {
 namespace {
@@ -121,7 +122,10 @@ void CanvasViewport::PixelToScreen(float px, float py, float& sx, float& sy) con
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, const std::string& pictureCacheDir)
     : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
-    if (!pictureCacheDir.empty()) textures_.SetDiskCache(std::make_unique<PictureDiskCache>(pictureCacheDir));
+    if (pictureCacheDir.empty()) return;
+    auto disk = std::make_unique<PictureDiskCache>(pictureCacheDir);
+    if (disk->Empty()) SvgModule::OpenInBackground();  // a first start: every picture is drawn
+    textures_.SetDiskCache(std::move(disk));
 }
 
 SceneRenderer::~SceneRenderer() = default;

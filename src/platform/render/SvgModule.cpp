@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -63,6 +65,14 @@ const SvgModule& SvgModule::Shared() {
         return candidates.front();
     }());
     return shared;
+}
+
+void SvgModule::OpenInBackground() {
+    try {
+        std::thread([] { Shared(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread: the first picture drawn opens it.
+    }
 }
 
 }  // namespace engine

@@ -22,6 +22,10 @@ public:
     // The process's module, opened on the first call from the first of Candidates() that
     // exists (the first one when none does, for the log line).
     static const SvgModule& Shared();
+    // Opens the process's module on a thread of its own, for a start that will surely
+    // rasterise (an empty picture cache): the loading then overlaps the boot instead of
+    // delaying the first frame. Shared() waits for it if it is not done.
+    static void OpenInBackground();
     // Beside the executable (a build folder), then <prefix>/lib/games/cattery for one
     // installed in <prefix>/games.
     static std::vector<std::string> Candidates();
