@@ -49,6 +49,11 @@ public:
     TextCache& texts() { return texts_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
+    // Turned pictures drawn from textures turned in their pixels (TurnedPicture.h) rather than
+    // as triangles: on for the software renderer, whose blended triangles are slow.
+    bool turnsInPixels() const { return turnsInPixels_; }
+    void SetTurnsInPixels(bool on) { turnsInPixels_ = on; }
+
     Color background = Color::Rgb(30, 26, 38);  // the canvas before anything is drawn
     Color letterbox = Color::Rgb(0, 0, 0);
 
@@ -65,6 +70,7 @@ private:
     std::vector<TextureCache::Want> wants_;  // kept for its capacity
     Vec2 camera_;
     std::uint64_t framesDrawn_ = 0;
+    bool turnsInPixels_ = false;
 };
 
 }  // namespace engine
