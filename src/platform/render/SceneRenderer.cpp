@@ -222,23 +222,24 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     // size, mirrored pictures from mirrored textures; turned pictures and the radial fill are
     // triangles, which every renderer draws directly (the software renderer's rotated or
     // flipped blit makes temporary surfaces for each), unless the texture is turned already
-    // (`turnedTex`: the software renderer's blended triangles are slow), a blit about the centre.
-    auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill, bool turnedTex = false) {
+    // (`box`: the software renderer's blended triangles are slow), blitted in its turned box
+    // about the centre.
+    auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill, const turned::InBox* box = nullptr) {
         FillMethod method = fill ? c.fillMethod : FillMethod::None;
         SDL_Color sc = ToSdl(col);
-        const bool turned = !looks.upright && !turnedTex;
+        const bool turned = !looks.upright && !box;
         if (method != FillMethod::Radial360 && !turned) {
             int tw = 1, th = 1;
             SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
             SDL_FPoint mid = pl.Pixel(0, 0);
             float W = (w + 2 * gx) * vp.scale, H = (h + 2 * gy) * vp.scale;
-            if (turnedTex) W = static_cast<float>(tw), H = static_cast<float>(th);
-            if (tex && std::abs(W - tw) < 1 && std::abs(H - th) < 1) {
-                W = static_cast<float>(tw);
-                H = static_cast<float>(th);
+            if (box) W = static_cast<float>(box->boxWidth), H = static_cast<float>(box->boxHeight);
+            if (tex && (box || (std::abs(W - tw) < 1 && std::abs(H - th) < 1))) {
+                if (!box) W = static_cast<float>(tw), H = static_cast<float>(th);
                 mid = {std::round(mid.x - W / 2) + W / 2, std::round(mid.y - H / 2) + H / 2};
             }
             SDL_FRect dst{mid.x - W / 2, mid.y - H / 2, W, H};
+            if (box) dst = {dst.x + box->x, dst.y + box->y, static_cast<float>(tw), static_cast<float>(th)};
             float u0 = 0, u1 = 1, r0 = 0, r1 = 1;  // texture span: columns, rows (top down)
             float a = method == FillMethod::None ? 1.f : Clamp01(c.fillAmount);
             if (method == FillMethod::Horizontal) {
@@ -302,31 +303,32 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     }
     // A turned texture made at the drawn size is blitted; one made at a size bucket (the size
     // is changing) is not, and the upright one is drawn as triangles instead.
-    auto get = [&](TextureCache::Look look, int radius, bool& turnedTex) {
+    auto get = [&](TextureCache::Look look, int radius, const turned::InBox*& box) {
         SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, look, radius, looks.flip, looks.turn);
-        turnedTex = false;
+        box = nullptr;
         if (!tex || looks.turn == 0) return tex;
-        int tw = 0, th = 0, ew = 0, eh = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        int ew = 0, eh = 0;
         turned::SizeOf(wpx + 2 * radius, hpx + 2 * radius, looks.turn, ew, eh);
-        turnedTex = tw == ew && th == eh;
-        return turnedTex ? tex : textures_.Get(c.sprite, wpx, hpx, look, radius, looks.flip);
+        box = TextureCache::TurnedBox(tex);
+        if (box && box->boxWidth == ew && box->boxHeight == eh) return tex;
+        box = nullptr;
+        return textures_.Get(c.sprite, wpx, hpx, look, radius, looks.flip);
     };
-    bool turnedTex = false;
+    const turned::InBox* box = nullptr;
     if (looks.outlineRadius > 0) {
         // The mask is the bucketed picture plus `radius` texels a side; grow the quad so
         // that its inner part lies exactly under the picture.
         int radius = looks.outlineRadius;
-        if (SDL_Texture* mask = get(TextureCache::Look::OutlineMask, radius, turnedTex)) {
+        if (SDL_Texture* mask = get(TextureCache::Look::OutlineMask, radius, box)) {
             int mw = 1, mh = 1;  // the picture's made size, plus `radius` a side
             SDL_QueryTexture(mask, nullptr, nullptr, &mw, &mh);
             float gx = w / std::max(mw - 2 * radius, 1) * radius, gy = h / std::max(mh - 2 * radius, 1) * radius;
             Color oc = c.material->outlineColor;
             oc.a *= c.color.a;
-            emit(mask, oc, gx, gy, false, turnedTex);
+            emit(mask, oc, gx, gy, false, box);
         }
     }
-    if (SDL_Texture* tex = get(looks.look, 0, turnedTex)) emit(tex, c.color, 0, 0, true, turnedTex);
+    if (SDL_Texture* tex = get(looks.look, 0, box)) emit(tex, c.color, 0, 0, true, box);
 }
 
 void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {

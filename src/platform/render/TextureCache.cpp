@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/render/TurnedPicture.h"
-
 namespace engine {
 
 char TextureCache::kOpaque = 0;
@@ -26,6 +24,11 @@ void TextureCache::Clear() {
 }
 
 bool TextureCache::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &kOpaque; }
+
+const turned::InBox* TextureCache::TurnedBox(SDL_Texture* texture) {
+    void* data = texture ? SDL_GetTextureUserData(texture) : nullptr;
+    return data && data != &kOpaque ? static_cast<const turned::InBox*>(data) : nullptr;
+}
 
 int TextureCache::Bucket(int pixels) {
     if (pixels <= 16) return std::max(pixels, 1);
@@ -106,8 +109,11 @@ SDL_Texture* TextureCache::MakeTurned(const Key& key, const Sprite& sprite) {
     if (made) it->second.pixels = Pixels(upright, sprite);
     it->second.lastFrame = frame_;
     PixelImage img = turned::Turn(it->second.pixels, std::get<5>(key));
+    const turned::InBox box = turned::Crop(img);
     turnedBytes_ += img.rgba.size();
     SDL_Texture* tex = Store(key, sprite, img);
+    lru_.front().box = box;
+    if (tex) SDL_SetTextureUserData(tex, &lru_.front().box);  // never opaque: it is blended
     DropStaleTurns();
     return tex;
 }

@@ -17,6 +17,7 @@
 #include "platform/Assets.h"
 #include "platform/render/PictureDiskCache.h"
 #include "platform/render/SvgRasterizer.h"
+#include "platform/render/TurnedPicture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -65,6 +66,8 @@ public:
     static int Bucket(int pixels);
     // A texture without a translucent pixel: drawn unfaded, it needs no blending (a plain copy).
     static bool IsOpaque(SDL_Texture* texture);
+    // Where a turned texture (Get with a turn) lies in its turned box; null for other textures.
+    static const turned::InBox* TurnedBox(SDL_Texture* texture);
 
     // Pictures are looked for there before they are rasterised, and kept there after.
     void SetDiskCache(std::unique_ptr<PictureDiskCache> cache) { disk_ = std::move(cache); }
@@ -84,6 +87,7 @@ private:
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
         std::uint64_t lastFrame = 0;
+        turned::InBox box;  // a turned texture's place in its box (its user data points here)
     };
     // The key of the texture drawn for this size: the size itself once settled, its bucket
     // while it changes. Called for the same picture and size more than once a frame, it

@@ -127,4 +127,32 @@ PixelImage Turn(const PixelImage& upright, int centidegrees) {
     return out;
 }
 
+InBox Crop(PixelImage& img) {
+    InBox box{0, 0, img.width, img.height};
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            if (img.At(x, y)[3] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) {
+        img = PixelImage{};
+        return box;
+    }
+    if (x0 == 0 && y0 == 0 && x1 == img.width - 1 && y1 == img.height - 1) return box;
+    PixelImage out;
+    out.width = x1 - x0 + 1;
+    out.height = y1 - y0 + 1;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y) std::copy_n(img.At(x0, y0 + y), out.width * 4, out.At(0, y));
+    img = std::move(out);
+    box.x = x0;
+    box.y = y0;
+    return box;
+}
+
 }  // namespace engine::turned

@@ -32,4 +32,13 @@ void SizeOf(int width, int height, int centidegrees, int& outWidth, int& outHeig
 // that edges keep their colour. Quarter and half turns are exact pixel moves where SizeOf allows.
 PixelImage Turn(const PixelImage& upright, int centidegrees);
 
+// Where a cropped turned picture lies in its turned box, and the box's size.
+struct InBox {
+    int x = 0, y = 0;
+    int boxWidth = 0, boxHeight = 0;
+};
+// Trims the transparent rows and columns at the edges (most of a turned cat's tail picture is
+// empty): what is left, and where it was. A picture with nothing in it comes out empty.
+InBox Crop(PixelImage& img);
+
 }  // namespace engine::turned
