@@ -1,8 +1,9 @@
 #pragma once
 // Draws a DrawList with an SDL_Renderer: the 1080 x 1920 canvas is mapped into a pixel
 // rectangle (the letterbox), pictures come from the texture cache, strings from the text
-// cache. Every picture is drawn as triangles, which gives rotation, mirroring and the fill
-// methods (a horizontal, vertical or radial part of the picture) in one path.
+// cache. Pictures are blits where they can be (made at the drawn size, mirrored in their
+// textures, on the software renderer turned in them too); turned ones elsewhere and the
+// radial fill are triangles.
 
 #include <cstdint>
 #include <memory>
