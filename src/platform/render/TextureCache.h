@@ -76,6 +76,10 @@ public:
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
     std::size_t turnedBytes() const { return turnedBytes_; }
+    // Turned textures not drawn for this many drawn frames go (when another is made), then the
+    // least recent while they hold more than kTurnedMaxBytes.
+    static constexpr std::uint64_t kTurnedKeepFrames = 240;
+    static constexpr std::size_t kTurnedMaxBytes = 6u << 20;
     std::uint64_t rasterizations() const { return rasterizations_; }
     const SvgRasterizer& rasterizer() const { return rasterizer_; }
 
@@ -112,10 +116,8 @@ private:
     // A turned picture, from the upright pixels kept for turning (made once).
     SDL_Texture* MakeTurned(const Key& key, const Sprite& sprite);
     // Turned textures and their upright pixels not drawn for kTurnedKeepFrames go; then the
-    // least recent turned ones while they hold more than kTurnedMaxBytes.
+    // least recent turned ones while over kTurnedMaxBytes.
     void DropStaleTurns();
-    static constexpr std::uint64_t kTurnedKeepFrames = 240;
-    static constexpr std::size_t kTurnedMaxBytes = 6u << 20;
     struct TurnSource {
         PixelImage pixels;
         std::uint64_t lastFrame = 0;

@@ -456,6 +456,55 @@ TEST(TextureCache, SizesGoToBucketsAndMemoryIsBounded) {
     EXPECT_EQ(cache.rasterizations(), before) << "a cached size is not drawn again";
 }
 
+// Turned textures are made from the upright picture's pixels (drawn once, kept on disk as
+// usual), never written to the disk cache themselves, and dropped once not drawn for a while.
+TEST(TextureCache, TurnedPicturesStayOffDiskAndGoWhenNoLongerDrawn) {
+    TestWorld w;  // a data folder of its own
+    const std::filesystem::path dir = std::filesystem::path(w.dataDir()) / "pictures";
+    auto files = [&] {
+        std::error_code ec;
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) n += e.is_regular_file() ? 1 : 0;
+        return n;
+    };
+    TextureCache cache(nullptr);  // no textures, but the pixels, bytes and keys are all there
+    cache.SetDiskCache(std::make_unique<PictureDiskCache>(dir.string()));
+    Sprite a = Svg("a", kDisc);
+    cache.BeginFrame();
+    cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, 0, 1000);
+    cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, 0, 1050);
+    cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, TextureCache::kFlipX, 1050);
+    EXPECT_EQ(cache.rasterizations(), 2u) << "the upright picture once, and once mirrored";
+    EXPECT_EQ(files(), 2) << "only the upright pictures are kept on disk";
+    EXPECT_GT(cache.turnedBytes(), 0u);
+    cache.Get(a, 64, 64, TextureCache::Look::Plain);
+    EXPECT_EQ(cache.rasterizations(), 2u) << "the upright texture read back from disk";
+    const std::size_t oneTurned = cache.turnedBytes() / 3;
+
+    for (std::uint64_t i = 0; i <= TextureCache::kTurnedKeepFrames; ++i) {
+        cache.BeginFrame();
+        cache.Get(a, 64, 64, TextureCache::Look::Plain);
+    }
+    EXPECT_EQ(cache.size(), 4u) << "nothing dropped until a turned texture is made";
+    cache.BeginFrame();
+    cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, 0, 2000);
+    EXPECT_EQ(cache.size(), 2u) << "the upright texture and the new turned one";
+    EXPECT_NEAR(static_cast<double>(cache.turnedBytes()), static_cast<double>(oneTurned), oneTurned * 0.2);
+    EXPECT_EQ(files(), 2);
+    EXPECT_EQ(cache.rasterizations(), 2u) << "turned from the upright pixels it keeps";
+
+    // Drawn at many angles in a row (a spinning picture), the least recent go beyond the budget.
+    Sprite big = Svg("big", kDisc);
+    std::size_t most = 0;
+    for (int i = 1; i <= 24; ++i) {
+        cache.BeginFrame();
+        cache.Get(big, 400, 400, TextureCache::Look::Plain, 0, 0, i * 150);
+        most = std::max(most, cache.turnedBytes());
+    }
+    EXPECT_GT(most, TextureCache::kTurnedMaxBytes * 3 / 4) << "the budget was reached";
+    EXPECT_LE(most, TextureCache::kTurnedMaxBytes);
+}
+
 TEST(CanvasViewport, LetterboxesThePortraitCanvasAndMapsScreenUnits) {
     CanvasViewport tall = CanvasViewport::Fit(540, 960);
     EXPECT_FLOAT_EQ(tall.scale, 0.5f);
