@@ -61,6 +61,10 @@ void CatteryGamePrepare(bool sound) __attribute__((weak));
 // A sanitizer build: the leaks third-party libraries leave at exit (scripts/lsan.supp) do
 // not fail a run in a window.
 extern "C" const char* __lsan_default_suppressions() { return kLeakSuppressions; }
+// A library unloaded before the exit check (the GL driver is, when the window closes) leaves
+// leaks the check can no longer name, so no suppression matches them: keep every library
+// loaded until the process ends.
+extern "C" int dlclose(void*) { return 0; }
 #endif
 
 namespace {

@@ -113,3 +113,67 @@ TEST(ArtContent, CatsThatCanShareABoardDifferInGreyscale) {
     std::printf("closest cats in greyscale: %s, mean difference %.1f\n", pair.c_str(), closest);
     EXPECT_GT(closest, 13.0) << "closest pair: " << pair;
 }
+
+namespace {
+
+// A thin thing across an edge of the picture: a run of at most kThin pixels along the edge
+// whose colour differs from the pixels either side, which match each other (a star, a leaf,
+// a sprinkle, a stroke). Positions are the runs' middles.
+std::vector<int> ThinThingsAlong(const PixelImage& img, bool column, int at) {
+    constexpr int kThin = 16, kStep = 24;
+    const int n = column ? img.height : img.width;
+    auto px = [&](int i) { return column ? img.At(at, i) : img.At(i, at); };
+    auto differ = [](const std::uint8_t* a, const std::uint8_t* b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > kStep;
+    };
+    std::vector<int> out;
+    for (int i = 1; i < n; ++i) {
+        if (!differ(px(i), px(i - 1))) continue;
+        for (int j = i + 1; j < std::min(n, i + kThin + 1); ++j) {
+            if (!differ(px(j), px(i - 1))) {
+                out.push_back((i + j) / 2);
+                i = j;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Beside the canvas a screen of another shape shows the canvas' edge rows and columns
+// stretched, so a thin thing that touches a side of a background becomes a line across the
+// whole band. Only what runs across the picture (a shelf's edge, a rail, the grass) may touch
+// the sides: it shows the same way a little further in. The corners are left to the art.
+TEST(ArtContent, OnlyThingsAcrossTheBackgroundTouchItsSides) {
+    GameWorld g({.shippedLevels = true});
+    SvgRasterizer raster;
+    constexpr int kW = 540, kH = 960, kCorner = 16, kSlope = 24;
+    constexpr int kIn[] = {20, 40};  // two, in case the first lands on something in front
+    ASSERT_FALSE(Facade::Instance()->_DataBackgrounds.empty());
+    for (const auto& entry : Facade::Instance()->_DataBackgrounds) {
+        ASSERT_TRUE(entry->spriteMain);
+        const PixelImage img = raster.Rasterize(*entry->spriteMain, kW, kH);
+        ASSERT_EQ(img.width, kW);
+        struct Side {
+            const char* name;
+            bool column;
+            int edge, inward;
+        };
+        for (const Side& s : {Side{"left", true, 0, 1}, Side{"right", true, kW - 1, -1}, Side{"top", false, 0, 1},
+                              Side{"bottom", false, kH - 1, -1}}) {
+            const int n = s.column ? kH : kW;
+            std::vector<int> inner;
+            for (int in : kIn) {
+                for (int i : ThinThingsAlong(img, s.column, s.edge + s.inward * in)) inner.push_back(i);
+            }
+            for (int at : ThinThingsAlong(img, s.column, s.edge)) {
+                if (at < kCorner || at >= n - kCorner) continue;
+                const bool across = std::any_of(inner.begin(), inner.end(), [&](int i) { return std::abs(i - at) <= kSlope; });
+                EXPECT_TRUE(across) << entry->spriteMain->name << ": something thin touches the " << s.name
+                                    << " side at pixel " << at << " and is not there further in";
+            }
+        }
+    }
+}

@@ -211,6 +211,10 @@ async function runProfile(browser, url, profile, moves) {
       expect(c.x >= left - 1 && c.x + c.width <= left + boxW + 1 && c.y >= 0 && c.y + c.height <= vp.width,
         `cage at ${c.x.toFixed(0)},${c.y.toFixed(0)} ${c.width.toFixed(0)}x${c.height.toFixed(0)} lies outside the letterboxed canvas`);
     }
+    if (process.env.CATTERY_WEB_SHOTS) {  // to look at the side bands
+      fs.mkdirSync(process.env.CATTERY_WEB_SHOTS, { recursive: true });
+      fs.writeFileSync(path.join(process.env.CATTERY_WEB_SHOTS, `${profile.name}-sideways.png`), await page.screenshot({ type: 'png' }));
+    }
     await page.setViewport(vp);
   });
 

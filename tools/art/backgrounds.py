@@ -15,6 +15,17 @@ from svgkit import (INK, SHADOW, Doc, crescent, el, ellipse_pts, f, filled, grou
 from cages import flower
 
 W = 1080
+# Beside the picture a screen of another shape shows its edge rows and columns stretched, so only
+# bands that run across the whole picture may touch its edges; small things keep this far off.
+EDGE = 8
+
+
+def inside(x, y, a, H=1920):
+    """How far from (x, y) towards angle a (radians, y down) before the picture's margin."""
+    c, s = math.cos(a), math.sin(a)
+    t = [((W - EDGE) - x) / c if c > 1e-9 else (EDGE - x) / c if c < -1e-9 else math.inf,
+         ((H - EDGE) - y) / s if s > 1e-9 else (EDGE - y) / s if s < -1e-9 else math.inf]
+    return min(t)
 
 SOFT = 4  # outline width of background props: thinner than characters so they stay behind
 
@@ -107,8 +118,11 @@ def hanging_plant(d, x, y, length):
         for j in range(1, 5):
             lx, ly = pts[j]
             s = 1 if j % 2 else -1
+            r = 40 + s * 60
+            if not EDGE <= lx + 22 * math.cos(math.radians(r)) <= W - EDGE:
+                r = 180 - r  # a leaf across the side would be stretched into a line beside a wide screen
             out.append(group(soft_filled("M0 0C4 -10 16 -12 20 -4C16 6 6 6 0 0Z", "#7cc65e"),
-                             transform=f"translate({f(lx)} {f(ly)}) rotate({f(40 + s * 60)})"))
+                             transform=f"translate({f(lx)} {f(ly)}) rotate({f(r)})"))
     pot = round_poly([(x - 40, py), (x + 40, py), (x + 30, py + 56), (x - 30, py + 56)], 10)
     out.append(soft_filled(pot, "#e98a7a"))
     out.append(el("rect", x=x - 46, y=py - 6, width=92, height=16, rx=8, fill="#d9705f", stroke="#6b4536",
@@ -149,13 +163,13 @@ def candy(d, H):
     spr = []
     cols = ["#ff9ec4", "#9fd7ff", "#ffe08a", "#b9f0c9", "#d6b8ff"]
     for i in range(70):
-        x, y = rnd.uniform(0, W), rnd.uniform(260, H - 420)
+        x, y = rnd.uniform(EDGE, W - EDGE - 16), rnd.uniform(260, H - 420)
         spr.append(el("rect", x=x, y=y, width=16, height=6, rx=3, fill=cols[i % 5],
                       transform=f"rotate({rnd.uniform(0, 180):.0f} {x + 8:.0f} {y + 3:.0f})"))
     out.append(group(spr, opacity=0.45))
     # top: icing dripping from the top edge, with sprinkles on it
-    drip = "M0 0H1080V90"
-    x = W
+    drip = f"M{-EDGE} {-EDGE}H{W + EDGE}V90"  # its outline runs outside the picture
+    x = W + EDGE
     i = 0
     while x > 0:
         w = 70 + (i * 37) % 50
@@ -242,8 +256,11 @@ def garden(d, H):
     rays = []
     for i in range(12):
         a = math.radians(i * 30 + 8)
-        rays.append(f"M130 150L{130 + math.cos(a - 0.12) * 420:.0f} {150 + math.sin(a - 0.12) * 420:.0f}"
-                    f"L{130 + math.cos(a + 0.12) * 420:.0f} {150 + math.sin(a + 0.12) * 420:.0f}Z")
+        # as long as the picture's edges allow: a ray across an edge would be stretched into
+        # stripes beside the picture on a screen of another shape
+        reach = min(420, *(inside(130, 150, a + da) for da in (-0.12, 0.12)))
+        rays.append(f"M130 150L{130 + math.cos(a - 0.12) * reach:.0f} {150 + math.sin(a - 0.12) * reach:.0f}"
+                    f"L{130 + math.cos(a + 0.12) * reach:.0f} {150 + math.sin(a + 0.12) * reach:.0f}Z")
     out.append(el("path", d="".join(rays), fill="#fff6c8", opacity=0.35))
     out.append(el("circle", cx=130, cy=150, r=96, fill="#fff1a8", opacity=0.6))
     out.append(soft_filled(smooth_closed(ellipse_pts(130, 150, 70, 70, 28)), "#ffd86a"))
@@ -279,14 +296,16 @@ def garden(d, H):
 
 
 def branch(d):
-    out = [line("M1080 60C940 70 860 110 740 90C680 80 640 60 600 70", "#6b4536", 20),
-           line("M1080 60C940 70 860 110 740 90C680 80 640 60 600 70", "#a8774f", 13),
+    # it comes in through the corner: a limb across a side or the top would be stretched into
+    # a pole beside the picture on a screen of another shape
+    limb = "M1120 -40C1080 0 1010 58 920 74C860 84 800 104 740 90C680 80 640 60 600 70"
+    out = [line(limb, "#6b4536", 20), line(limb, "#a8774f", 13),
            line("M860 96C840 140 800 160 770 170", "#6b4536", 12), line("M860 96C840 140 800 160 770 170", "#a8774f", 7)]
-    for x, y, r in ((640, 66, 20), (720, 92, 30), (800, 96, -20), (900, 82, 10), (990, 64, 35), (780, 168, 50),
-                    (1040, 70, -30)):
+    for x, y, r in ((640, 66, 20), (720, 92, 30), (800, 96, -20), (900, 82, 10), (960, 66, 35), (780, 168, 50),
+                    (1040, 34, 160)):
         out.append(group(soft_filled("M0 0C8 -14 30 -14 40 0C30 14 8 14 0 0Z", "#7cc65e") +
                          line("M4 0H32", "#5aa94e", 3), transform=f"translate({x} {y}) rotate({r}) translate(0 0)"))
-    for x, y in ((680, 110, ), (760, 60), (860, 130), (960, 100), (1030, 40), (820, 190)):
+    for x, y in ((680, 110, ), (760, 60), (860, 130), (960, 100), (1006, 56), (820, 190)):
         out.append(flower(x, y, 16, "#ffc4d6"))
     return "".join(out)
 
@@ -327,7 +346,7 @@ def night(d, H):
     st = []
     for i in range(140):
         y = rnd.uniform(0, H - 300)
-        x = rnd.uniform(0, W)
+        x = rnd.uniform(EDGE + 5, W - EDGE - 5)
         bright = 1.0 if y < 420 else 0.35
         r = rnd.uniform(2, 5)
         st.append(el("circle", cx=f(x), cy=f(y), r=f(r), fill="#fff6d6", opacity=f(bright * rnd.uniform(0.5, 1.0))))

@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/render/SvgModule.h"
+#include "platform/render/TurnedPicture.h"
 
 namespace engine {
 namespace {
@@ -84,9 +85,11 @@ struct ImageLooks {
     int outlineRadius = 0;  // > 0: an outline mask is drawn under the picture
     TextureCache::Look look = TextureCache::Look::Plain;
     int flip = 0;  // mirrored in the texture: an unturned mirrored picture is a plain blit
+    int turn = 0;  // turned in the texture (hundredths of a degree): a turned picture is a plain blit
+    bool upright = false;  // drawn unturned: not turned, or turned by less than half a step
 };
 
-ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp) {
+ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp, bool turnsInPixels) {
     ImageLooks l;
     l.wpx = static_cast<int>(std::ceil(c.size.x * vp.scale));
     l.hpx = static_cast<int>(std::ceil(c.size.y * vp.scale));
@@ -95,7 +98,11 @@ ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp) {
         l.outlineRadius = std::max(1, static_cast<int>(std::lround(c.material->outlineWidth * vp.scale)));
     }
     l.look = kind == MaterialKind::Greyed ? TextureCache::Look::Greyed : TextureCache::Look::Plain;
-    if (c.rotation == 0) l.flip = (c.flipX ? TextureCache::kFlipX : 0) | (c.flipY ? TextureCache::kFlipY : 0);
+    // A partly filled turned picture stays on triangles (a turned bar: rare).
+    const bool inPixels = c.rotation == 0 || (turnsInPixels && c.fillMethod == FillMethod::None);
+    if (inPixels) l.flip = (c.flipX ? TextureCache::kFlipX : 0) | (c.flipY ? TextureCache::kFlipY : 0);
+    if (inPixels && c.rotation != 0) l.turn = turned::Snap(c.rotation, turned::StepOf(l.wpx, l.hpx));
+    l.upright = inPixels && l.turn == 0;
     return l;
 }
 
@@ -122,6 +129,8 @@ void CanvasViewport::PixelToScreen(float px, float py, float& sx, float& sy) con
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, const std::string& pictureCacheDir)
     : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
+    SDL_RendererInfo info{};
+    turnsInPixels_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (pictureCacheDir.empty()) return;
     auto disk = std::make_unique<PictureDiskCache>(pictureCacheDir);
     if (disk->Empty()) SvgModule::OpenInBackground();  // a first start: every picture is drawn
@@ -176,9 +185,9 @@ void SceneRenderer::PrepareTextures(const CanvasViewport& vp) {
     wants_.clear();
     for (const DrawCommand& c : list_.commands) {
         if (c.kind != DrawCommand::Kind::Image || !c.sprite || c.size.x <= 0 || c.size.y <= 0) continue;
-        ImageLooks l = LooksOf(c, vp);
-        if (l.outlineRadius > 0) wants_.push_back({&c.sprite, l.wpx, l.hpx, TextureCache::Look::OutlineMask, l.outlineRadius, l.flip});
-        wants_.push_back({&c.sprite, l.wpx, l.hpx, l.look, 0, l.flip});
+        ImageLooks l = LooksOf(c, vp, turnsInPixels_);
+        if (l.outlineRadius > 0) wants_.push_back({&c.sprite, l.wpx, l.hpx, TextureCache::Look::OutlineMask, l.outlineRadius, l.flip, l.turn});
+        wants_.push_back({&c.sprite, l.wpx, l.hpx, l.look, 0, l.flip, l.turn});
     }
     textures_.Prepare(wants_);
 }
@@ -206,7 +215,7 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     if (c.size.x <= 0 || c.size.y <= 0) return;
     Placement pl{c.center, std::cos(c.rotation * kDeg), std::sin(c.rotation * kDeg), camera_, &vp};
     const float w = c.size.x, h = c.size.y;
-    const ImageLooks looks = LooksOf(c, vp);
+    const ImageLooks looks = LooksOf(c, vp, turnsInPixels_);
     const int wpx = looks.wpx, hpx = looks.hpx;
     static thread_local std::vector<Vec2> tri;
     static thread_local std::vector<SDL_Vertex> verts;
@@ -216,22 +225,25 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     // path of every renderer), 1:1 on whole pixels when the texture was made at the drawn
     // size, mirrored pictures from mirrored textures; turned pictures and the radial fill are
     // triangles, which every renderer draws directly (the software renderer's rotated or
-    // flipped blit makes temporary surfaces for each).
-    auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill) {
+    // flipped blit makes temporary surfaces for each), unless the texture is turned already
+    // (`box`: the software renderer's blended triangles are slow), blitted in its turned box
+    // about the centre.
+    auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill, const turned::InBox* box = nullptr) {
         FillMethod method = fill ? c.fillMethod : FillMethod::None;
         SDL_Color sc = ToSdl(col);
-        const bool turned = c.rotation != 0;
+        const bool turned = !looks.upright && !box;
         if (method != FillMethod::Radial360 && !turned) {
             int tw = 1, th = 1;
             SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
             SDL_FPoint mid = pl.Pixel(0, 0);
             float W = (w + 2 * gx) * vp.scale, H = (h + 2 * gy) * vp.scale;
-            if (tex && std::abs(W - tw) < 1 && std::abs(H - th) < 1) {
-                W = static_cast<float>(tw);
-                H = static_cast<float>(th);
+            if (box) W = static_cast<float>(box->boxWidth), H = static_cast<float>(box->boxHeight);
+            if (tex && (box || (std::abs(W - tw) < 1 && std::abs(H - th) < 1))) {
+                if (!box) W = static_cast<float>(tw), H = static_cast<float>(th);
                 mid = {std::round(mid.x - W / 2) + W / 2, std::round(mid.y - H / 2) + H / 2};
             }
             SDL_FRect dst{mid.x - W / 2, mid.y - H / 2, W, H};
+            if (box) dst = {dst.x + box->x, dst.y + box->y, static_cast<float>(tw), static_cast<float>(th)};
             float u0 = 0, u1 = 1, r0 = 0, r1 = 1;  // texture span: columns, rows (top down)
             float a = method == FillMethod::None ? 1.f : Clamp01(c.fillAmount);
             if (method == FillMethod::Horizontal) {
@@ -293,20 +305,34 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         emit(nullptr, c.color, 0, 0, true);
         return;
     }
+    // A turned texture made at the drawn size is blitted; one made at a size bucket (the size
+    // is changing) is not, and the upright one is drawn as triangles instead.
+    auto get = [&](TextureCache::Look look, int radius, const turned::InBox*& box) {
+        SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, look, radius, looks.flip, looks.turn);
+        box = nullptr;
+        if (!tex || looks.turn == 0) return tex;
+        int ew = 0, eh = 0;
+        turned::SizeOf(wpx + 2 * radius, hpx + 2 * radius, looks.turn, ew, eh);
+        box = TextureCache::TurnedBox(tex);
+        if (box && box->boxWidth == ew && box->boxHeight == eh) return tex;
+        box = nullptr;
+        return textures_.Get(c.sprite, wpx, hpx, look, radius, looks.flip);
+    };
+    const turned::InBox* box = nullptr;
     if (looks.outlineRadius > 0) {
         // The mask is the bucketed picture plus `radius` texels a side; grow the quad so
         // that its inner part lies exactly under the picture.
         int radius = looks.outlineRadius;
-        if (SDL_Texture* mask = textures_.Get(c.sprite, wpx, hpx, TextureCache::Look::OutlineMask, radius, looks.flip)) {
+        if (SDL_Texture* mask = get(TextureCache::Look::OutlineMask, radius, box)) {
             int mw = 1, mh = 1;  // the picture's made size, plus `radius` a side
             SDL_QueryTexture(mask, nullptr, nullptr, &mw, &mh);
             float gx = w / std::max(mw - 2 * radius, 1) * radius, gy = h / std::max(mh - 2 * radius, 1) * radius;
             Color oc = c.material->outlineColor;
             oc.a *= c.color.a;
-            emit(mask, oc, gx, gy, false);
+            emit(mask, oc, gx, gy, false, box);
         }
     }
-    if (SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, looks.look, 0, looks.flip)) emit(tex, c.color, 0, 0, true);
+    if (SDL_Texture* tex = get(looks.look, 0, box)) emit(tex, c.color, 0, 0, true, box);
 }
 
 void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {

@@ -1,8 +1,9 @@
 #pragma once
 // Draws a DrawList with an SDL_Renderer: the 1080 x 1920 canvas is mapped into a pixel
 // rectangle (the letterbox), pictures come from the texture cache, strings from the text
-// cache. Every picture is drawn as triangles, which gives rotation, mirroring and the fill
-// methods (a horizontal, vertical or radial part of the picture) in one path.
+// cache. Pictures are blits where they can be (made at the drawn size, mirrored in their
+// textures, on the software renderer turned in them too); turned ones elsewhere and the
+// radial fill are triangles.
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,11 @@ public:
     TextCache& texts() { return texts_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
+    // Turned pictures drawn from textures turned in their pixels (TurnedPicture.h) rather than
+    // as triangles: on for the software renderer, whose blended triangles are slow.
+    bool turnsInPixels() const { return turnsInPixels_; }
+    void SetTurnsInPixels(bool on) { turnsInPixels_ = on; }
+
     Color background = Color::Rgb(30, 26, 38);  // the canvas before anything is drawn
     Color letterbox = Color::Rgb(0, 0, 0);
 
@@ -65,6 +71,7 @@ private:
     std::vector<TextureCache::Want> wants_;  // kept for its capacity
     Vec2 camera_;
     std::uint64_t framesDrawn_ = 0;
+    bool turnsInPixels_ = false;
 };
 
 }  // namespace engine

@@ -18,10 +18,17 @@ void TextureCache::Clear() {
     }
     lru_.clear();
     entries_.clear();
+    turnSources_.clear();
     bytes_ = 0;
+    turnedBytes_ = 0;
 }
 
 bool TextureCache::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &kOpaque; }
+
+const turned::InBox* TextureCache::TurnedBox(SDL_Texture* texture) {
+    void* data = texture ? SDL_GetTextureUserData(texture) : nullptr;
+    return data && data != &kOpaque ? static_cast<const turned::InBox*>(data) : nullptr;
+}
 
 int TextureCache::Bucket(int pixels) {
     if (pixels <= 16) return std::max(pixels, 1);
@@ -31,7 +38,7 @@ int TextureCache::Bucket(int pixels) {
     return (pixels + step - 1) / step * step;
 }
 
-TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip) {
+TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip, int turn) {
     if (look != Look::OutlineMask) radius = 0;
     auto [it, firstSight] = seen_.try_emplace(SizeKey{sprite.get(), static_cast<int>(look), radius});
     auto& sizes = it->second;
@@ -50,7 +57,7 @@ TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& hei
         width = Bucket(width);
         height = Bucket(height);
     }
-    return Key{sprite.get(), width, height, static_cast<int>(look) | (flip & (kFlipX | kFlipY)) << 4, radius};
+    return Key{sprite.get(), width, height, static_cast<int>(look) | (flip & (kFlipX | kFlipY)) << 4, radius, turn};
 }
 
 void TextureCache::Mirror(PixelImage& img, int flip) {
@@ -65,30 +72,75 @@ void TextureCache::Mirror(PixelImage& img, int flip) {
     }
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip) {
+SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip, int turn) {
     if (!sprite || width <= 0 || height <= 0) return nullptr;
-    Key key = KeyOf(sprite, width, height, look, radius, flip);
+    Key key = KeyOf(sprite, width, height, look, radius, flip, turn);
     if (auto it = entries_.find(key); it != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         it->second->lastFrame = frame_;
         return it->second->texture;
     }
+    if (turn != 0) return MakeTurned(key, sprite);
+    PixelImage img = Pixels(key, sprite);
+    return Store(key, sprite, img);
+}
 
-    if (FromDisk(key, sprite)) return entries_[key]->texture;
+PixelImage TextureCache::Pixels(const Key& key, const Sprite& sprite) {
+    const auto [asset, width, height, lookAndFlip, radius, turn] = key;
+    if (disk_) {
+        if (auto img = disk_->Load(disk_->IdOf(*sprite, width, height, lookAndFlip, radius), width + 2 * radius, height + 2 * radius)) return std::move(*img);
+    }
     ++rasterizations_;
     PixelImage img = rasterizer_.Rasterize(*sprite, width, height);
+    const auto look = static_cast<Look>(lookAndFlip & 15);
     if (!img.empty()) {
         if (look == Look::Greyed) SvgRasterizer::Grey(img);
         if (look == Look::OutlineMask) img = SvgRasterizer::OutlineMask(img, radius);
-        Mirror(img, flip);
+        Mirror(img, lookAndFlip >> 4);
     }
     ToDisk(key, sprite, img);
-    return Store(key, sprite, img);
+    return img;
+}
+
+SDL_Texture* TextureCache::MakeTurned(const Key& key, const Sprite& sprite) {
+    Key upright = key;
+    std::get<5>(upright) = 0;
+    auto [it, made] = turnSources_.try_emplace(upright);
+    if (made) it->second.pixels = Pixels(upright, sprite);
+    it->second.lastFrame = frame_;
+    PixelImage img = turned::Turn(it->second.pixels, std::get<5>(key));
+    const turned::InBox box = turned::Crop(img);
+    turnedBytes_ += img.rgba.size();
+    SDL_Texture* tex = Store(key, sprite, img);
+    lru_.front().box = box;
+    if (tex) SDL_SetTextureUserData(tex, &lru_.front().box);  // never opaque: it is blended
+    DropStaleTurns();
+    return tex;
+}
+
+void TextureCache::DropStaleTurns() {
+    auto stale = [&](std::uint64_t last) { return last + kTurnedKeepFrames < frame_; };
+    // From the least recent; what is drawn this frame stays.
+    for (auto it = lru_.end(); it != lru_.begin();) {
+        auto here = std::prev(it);
+        if (std::get<5>(here->key) != 0 && here->lastFrame != frame_ && (stale(here->lastFrame) || turnedBytes_ > kTurnedMaxBytes)) {
+            if (here->texture) SDL_DestroyTexture(here->texture);
+            bytes_ -= here->bytes;
+            turnedBytes_ -= here->bytes;
+            entries_.erase(here->key);
+            lru_.erase(here);
+        } else {
+            it = here;
+        }
+    }
+    for (auto it = turnSources_.begin(); it != turnSources_.end();) {
+        it = stale(it->second.lastFrame) ? turnSources_.erase(it) : std::next(it);
+    }
 }
 
 bool TextureCache::FromDisk(const Key& key, const Sprite& sprite) {
     if (!disk_) return false;
-    const auto [asset, width, height, look, radius] = key;
+    const auto [asset, width, height, look, radius, turn] = key;
     const int w = width + 2 * radius, h = height + 2 * radius;
     auto img = disk_->Load(disk_->IdOf(*sprite, width, height, look, radius), w, h);
     if (!img) return false;
@@ -97,8 +149,8 @@ bool TextureCache::FromDisk(const Key& key, const Sprite& sprite) {
 }
 
 void TextureCache::ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img) {
-    if (!disk_ || img.empty()) return;
-    const auto [asset, width, height, look, radius] = key;
+    const auto [asset, width, height, look, radius, turn] = key;
+    if (!disk_ || img.empty() || turn != 0) return;
     disk_->Store(disk_->IdOf(*sprite, width, height, look, radius), img);
 }
 
@@ -107,11 +159,12 @@ void TextureCache::Prepare(const std::vector<Want>& wants) {
     for (const Want& w : wants) {
         if (!w.sprite || !*w.sprite || w.width <= 0 || w.height <= 0) continue;
         int width = w.width, height = w.height, radius = w.radius;
-        Key key = KeyOf(*w.sprite, width, height, w.look, radius, w.flip);
+        Key key = KeyOf(*w.sprite, width, height, w.look, radius, w.flip, w.turn);
         if (auto it = entries_.find(key); it != entries_.end()) {
             it->second->lastFrame = frame_;  // in use: not to be evicted for the missing ones
             continue;
         }
+        if (w.turn != 0) continue;  // made from upright pixels by Get
         bool listed = false;
         for (const auto& m : missing_) listed = listed || m.first == key;
         if (!listed && !FromDisk(key, *w.sprite)) missing_.emplace_back(key, w.sprite);
@@ -169,6 +222,7 @@ void TextureCache::Evict() {
         if (last.lastFrame == frame_) break;  // everything left is in use this frame
         if (last.texture) SDL_DestroyTexture(last.texture);
         bytes_ -= last.bytes;
+        if (std::get<5>(last.key) != 0) turnedBytes_ -= last.bytes;
         entries_.erase(last.key);
         lru_.pop_back();
     }

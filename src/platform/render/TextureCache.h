@@ -17,6 +17,7 @@
 #include "platform/Assets.h"
 #include "platform/render/PictureDiskCache.h"
 #include "platform/render/SvgRasterizer.h"
+#include "platform/render/TurnedPicture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,8 +38,12 @@ public:
     // when the picture cannot be drawn.
     // `flip`: mirrored left to right (kFlipX) and/or top to bottom (kFlipY), in the pixels, so
     // that a mirrored picture is drawn as a plain blit.
+    // `turn`: turned counter-clockwise by that many hundredths of a degree (turned::Snap), in
+    // the pixels, made from the upright (and mirrored) pixels into the turned box
+    // (turned::SizeOf): for the software renderer, which draws turned triangles slowly. Turned
+    // textures are derived: never written to the disk cache, and dropped soon once not drawn.
     static constexpr int kFlipX = 1, kFlipY = 2;
-    SDL_Texture* Get(const Sprite& sprite, int width, int height, Look look, int radius = 0, int flip = 0);
+    SDL_Texture* Get(const Sprite& sprite, int width, int height, Look look, int radius = 0, int flip = 0, int turn = 0);
 
     // One texture a frame will ask Get for.
     struct Want {
@@ -47,6 +52,7 @@ public:
         Look look = Look::Plain;
         int radius = 0;
         int flip = 0;
+        int turn = 0;
     };
     // Draws the wanted textures that are missing all at once, the pictures on several
     // threads, so that the frame's Gets find them; the textures themselves are made here, on
@@ -60,6 +66,8 @@ public:
     static int Bucket(int pixels);
     // A texture without a translucent pixel: drawn unfaded, it needs no blending (a plain copy).
     static bool IsOpaque(SDL_Texture* texture);
+    // Where a turned texture (Get with a turn) lies in its turned box; null for other textures.
+    static const turned::InBox* TurnedBox(SDL_Texture* texture);
 
     // Pictures are looked for there before they are rasterised, and kept there after.
     void SetDiskCache(std::unique_ptr<PictureDiskCache> cache) { disk_ = std::move(cache); }
@@ -67,22 +75,28 @@ public:
 
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
+    std::size_t turnedBytes() const { return turnedBytes_; }
+    // Turned textures not drawn for this many drawn frames go (when another is made), then the
+    // least recent while they hold more than kTurnedMaxBytes.
+    static constexpr std::uint64_t kTurnedKeepFrames = 240;
+    static constexpr std::size_t kTurnedMaxBytes = 6u << 20;
     std::uint64_t rasterizations() const { return rasterizations_; }
     const SvgRasterizer& rasterizer() const { return rasterizer_; }
 
 private:
-    using Key = std::tuple<const SpriteAsset*, int, int, int, int>;  // sprite, w, h, look | flip << 4, radius
+    using Key = std::tuple<const SpriteAsset*, int, int, int, int, int>;  // sprite, w, h, look | flip << 4, radius, turn
     struct Entry {
         Key key;
         Sprite sprite;  // keeps the key's pointer valid
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
         std::uint64_t lastFrame = 0;
+        turned::InBox box;  // a turned texture's place in its box (its user data points here)
     };
     // The key of the texture drawn for this size: the size itself once settled, its bucket
     // while it changes. Called for the same picture and size more than once a frame, it
     // answers the same.
-    Key KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip);
+    Key KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip, int turn = 0);
     static void Mirror(PixelImage& img, int flip);
     static char kOpaque;  // the user data that marks an opaque texture
     static constexpr std::int64_t kSettleFrames = 30;
@@ -97,6 +111,19 @@ private:
     SDL_Texture* Store(const Key& key, const Sprite& sprite, PixelImage& img);
     // The picture from the disk cache, made into its texture; false when it is not there.
     bool FromDisk(const Key& key, const Sprite& sprite);
+    // The upright picture's pixels: from the disk cache, else rasterised (and kept there).
+    PixelImage Pixels(const Key& key, const Sprite& sprite);
+    // A turned picture, from the upright pixels kept for turning (made once).
+    SDL_Texture* MakeTurned(const Key& key, const Sprite& sprite);
+    // Turned textures and their upright pixels not drawn for kTurnedKeepFrames go; then the
+    // least recent turned ones while over kTurnedMaxBytes.
+    void DropStaleTurns();
+    struct TurnSource {
+        PixelImage pixels;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<Key, TurnSource> turnSources_;  // upright key
+    std::size_t turnedBytes_ = 0;  // of turned textures
     void ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img);
     void Evict();
 

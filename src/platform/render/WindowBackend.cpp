@@ -408,6 +408,9 @@ void WindowBackend::DrawSceneToEdges() {
     }
     if (!edges_) {
         edges_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // Nearest texels: a linear stretch of one column would blend in its dark neighbour
+        // outside the canvas, shading each band towards the window's edge.
+        if (edges_) SDL_SetTextureScaleMode(edges_, SDL_ScaleModeNearest);
         edgesW_ = w;
         edgesH_ = h;
     }

@@ -9,6 +9,7 @@
 #include "platform/render/PngCodec.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SvgRasterizer.h"
+#include "support/Screenshots.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -455,6 +456,55 @@ TEST(TextureCache, SizesGoToBucketsAndMemoryIsBounded) {
     EXPECT_EQ(cache.rasterizations(), before) << "a cached size is not drawn again";
 }
 
+// Turned textures are made from the upright picture's pixels (drawn once, kept on disk as
+// usual), never written to the disk cache themselves, and dropped once not drawn for a while.
+TEST(TextureCache, TurnedPicturesStayOffDiskAndGoWhenNoLongerDrawn) {
+    TestWorld w;  // a data folder of its own
+    const std::filesystem::path dir = std::filesystem::path(w.dataDir()) / "pictures";
+    auto files = [&] {
+        std::error_code ec;
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) n += e.is_regular_file() ? 1 : 0;
+        return n;
+    };
+    TextureCache cache(nullptr);  // no textures, but the pixels, bytes and keys are all there
+    cache.SetDiskCache(std::make_unique<PictureDiskCache>(dir.string()));
+    Sprite a = Svg("a", kDisc);
+    cache.BeginFrame();
+    cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, 0, 1000);
+    cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, 0, 1050);
+    cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, TextureCache::kFlipX, 1050);
+    EXPECT_EQ(cache.rasterizations(), 2u) << "the upright picture once, and once mirrored";
+    EXPECT_EQ(files(), 2) << "only the upright pictures are kept on disk";
+    EXPECT_GT(cache.turnedBytes(), 0u);
+    cache.Get(a, 64, 64, TextureCache::Look::Plain);
+    EXPECT_EQ(cache.rasterizations(), 2u) << "the upright texture read back from disk";
+    const std::size_t oneTurned = cache.turnedBytes() / 3;
+
+    for (std::uint64_t i = 0; i <= TextureCache::kTurnedKeepFrames; ++i) {
+        cache.BeginFrame();
+        cache.Get(a, 64, 64, TextureCache::Look::Plain);
+    }
+    EXPECT_EQ(cache.size(), 4u) << "nothing dropped until a turned texture is made";
+    cache.BeginFrame();
+    cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, 0, 2000);
+    EXPECT_EQ(cache.size(), 2u) << "the upright texture and the new turned one";
+    EXPECT_NEAR(static_cast<double>(cache.turnedBytes()), static_cast<double>(oneTurned), oneTurned * 0.2);
+    EXPECT_EQ(files(), 2);
+    EXPECT_EQ(cache.rasterizations(), 2u) << "turned from the upright pixels it keeps";
+
+    // Drawn at many angles in a row (a spinning picture), the least recent go beyond the budget.
+    Sprite big = Svg("big", kDisc);
+    std::size_t most = 0;
+    for (int i = 1; i <= 24; ++i) {
+        cache.BeginFrame();
+        cache.Get(big, 400, 400, TextureCache::Look::Plain, 0, 0, i * 150);
+        most = std::max(most, cache.turnedBytes());
+    }
+    EXPECT_GT(most, TextureCache::kTurnedMaxBytes * 3 / 4) << "the budget was reached";
+    EXPECT_LE(most, TextureCache::kTurnedMaxBytes);
+}
+
 TEST(CanvasViewport, LetterboxesThePortraitCanvasAndMapsScreenUnits) {
     CanvasViewport tall = CanvasViewport::Fit(540, 960);
     EXPECT_FLOAT_EQ(tall.scale, 0.5f);
@@ -509,4 +559,147 @@ TEST(HeadlessRenderer, MirroredAndOpaquePicturesShowAsTheyShould) {
     const std::uint8_t* f = PixelAt(frame, 270 - 100, -300);
     EXPECT_GT(f[0], 100);
     EXPECT_LT(f[0], 200) << "a faded opaque picture is still blended";
+}
+
+// On the software renderer turned pictures are blits of textures turned in their pixels; drawn
+// as the triangles of the other renderers instead, the frame is the same but for the edges'
+// smoothing (the triangles sample the nearest texel): plain, mirrored, greyed, outlined,
+// faded and tinted, at angles of every quadrant.
+TEST(HeadlessRenderer, TurnedPicturesFromTurnedTexturesMatchTheTriangles) {
+    TestWorld w;
+    auto& backend = UseHeadless(w);
+    const std::string body = R"(<rect x="20" y="30" width="110" height="90" fill="#e03020"/>)"
+                             R"(<circle cx="130" cy="130" r="50" fill="#2050e0" fill-opacity="0.8"/>)"
+                             R"(<path d="M20 180 L90 140 L100 190 Z" fill="#30c040"/>)";
+    const Sprite shape = Svg("shape", body);
+    struct Case {
+        Vec3 at;
+        float degrees;
+        bool mirrored, greyed, outlined;
+        Color color;
+    } cases[] = {
+        {{-270, 600, 0}, 23, false, false, false, Color(1, 1, 1, 1)},
+        {{270, 600, 0}, -37, true, false, false, Color(1, 1, 1, 1)},
+        {{-270, 0, 0}, 120, false, true, false, Color(1, 1, 1, 1)},
+        {{270, 0, 0}, 200.5f, false, false, true, Color(1, 1, 1, 1)},
+        {{-270, -600, 0}, 301, true, false, false, Color(1, 0.6f, 0.6f, 0.6f)},
+        {{270, -600, 0}, 0.1f, false, false, false, Color(1, 1, 1, 1)},  // snaps upright
+    };
+    std::vector<Image*> images;
+    for (const Case& c : cases) {
+        Image* img = Put(w.engine().root(), shape, c.at, {360, 360});
+        img->node()->SetLocalRotation(c.degrees);
+        if (c.mirrored) img->node()->SetLocalScale({-1, 1, 1});
+        img->color = c.color;
+        if (c.greyed || c.outlined) {
+            auto m = std::make_shared<Material>();
+            m->kind = c.greyed ? MaterialKind::Greyed : MaterialKind::Outline;
+            m->outlineColor = Color(1, 1, 0, 1);
+            m->outlineWidth = 12;
+            img->material = m;
+        }
+        images.push_back(img);
+    }
+    w.StepFrames(1);
+    SceneRenderer& scene = *backend.sceneRenderer();
+    ASSERT_TRUE(scene.turnsInPixels()) << "the headless renderer is a software one";
+    PixelImage pixels = backend.Capture(w.engine());
+    EXPECT_GT(scene.textures().turnedBytes(), 0u) << "turned textures drawn";
+    scene.SetTurnsInPixels(false);
+    backend.DrawFrame(w.engine());
+    PixelImage triangles = backend.Capture(w.engine());
+    scene.SetTurnsInPixels(true);
+
+    // Edges differ (the triangles take the nearest texel: a staircase; the turned texture a
+    // bilinear mix), and whole-pixel placement may move a picture by under a pixel: compared
+    // after a 3 x 3 box blur, which makes both edges a ramp, only the edges' ends may differ.
+    auto blurred = [](const PixelImage& img) {
+        PixelImage out = img;
+        for (int y = 1; y + 1 < img.height; ++y) {
+            for (int x = 1; x + 1 < img.width; ++x) {
+                for (int k = 0; k < 3; ++k) {
+                    int sum = 0;
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) sum += img.At(x + dx, y + dy)[k];
+                    }
+                    out.At(x, y)[k] = static_cast<std::uint8_t>((sum + 4) / 9);
+                }
+            }
+        }
+        return out;
+    };
+    const PixelImage soft = blurred(pixels), softTriangles = blurred(triangles);
+    long total = 0, off = 0, far = 0;
+    for (std::size_t i = 0; i < soft.rgba.size(); i += 4) {
+        int most = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int d = std::abs(soft.rgba[i + k] - softTriangles.rgba[i + k]);
+            total += d;
+            most = std::max(most, d);
+        }
+        off += most > 96 ? 1 : 0;
+        far += most > 160 ? 1 : 0;
+    }
+    // About 6,000 edge pixels in all (measured: mean 0.65, 634 off by more than 96, 4 by more
+    // than 160): SDL's triangles put a picture up to a pixel and a quarter from its exact place
+    // (see the next test), so their edges are not where the turned texture's are.
+    EXPECT_LT(static_cast<double>(total) / (soft.rgba.size() / 4 * 3), 1.0) << "mean channel difference";
+    EXPECT_LT(off, 1500) << "pixels off by more than 96 after the blur: edges only";
+    EXPECT_LT(far, 25) << "pixels off by more than 160 after the blur";
+
+    // Not vacuous: each picture really is turned (or mirrored), and shows where it should.
+    for (std::size_t n = 0; n < images.size(); ++n) images[n]->node()->SetLocalRotation(0);
+    w.StepFrames(1);
+    backend.DrawFrame(w.engine());
+    PixelImage upright = backend.Capture(w.engine());
+    EXPECT_GT(DifferentPixels(upright, pixels), 20000);
+    // The red rectangle's middle (75, 75 of the 200-unit picture: up-left of the centre),
+    // turned 23 degrees about the centre, 360 world units wide.
+    const float k = 360.f / 200, a = 23 * 3.14159265f / 180;
+    const float lx = (75 - 100) * k, ly = (100 - 75) * k;
+    const std::uint8_t* red = PixelAt(pixels, -270 + lx * std::cos(a) - ly * std::sin(a), 600 + lx * std::sin(a) + ly * std::cos(a));
+    EXPECT_TRUE(Near(red, 0xe0, 0x30, 0x20)) << int(red[0]) << "," << int(red[1]) << "," << int(red[2]);
+}
+
+// A turned picture is where the angle puts it, within a tenth of a pixel, at every angle and
+// mirrored too: the middle of what it shows (weighted by its difference from the canvas) turns
+// about the picture's centre with it. So stepping the angle never makes it jump.
+TEST(HeadlessRenderer, TurnedPicturesAreWhereTheAngleSays) {
+    const Sprite shape = Svg("off-centre", R"(<rect x="20" y="30" width="110" height="90" fill="#e03020"/>)"
+                                           R"(<circle cx="130" cy="130" r="50" fill="#2050e0"/>)");
+    auto middle = [](const PixelImage& img) {
+        double sum = 0, sx = 0, sy = 0;
+        const std::uint8_t* bg = img.At(2, 2);
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                const std::uint8_t* p = img.At(x, y);
+                const double wgt = std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]);
+                sum += wgt;
+                sx += wgt * (x + 0.5);
+                sy += wgt * (y + 0.5);
+            }
+        }
+        return Vec2{static_cast<float>(sx / sum - 270), static_cast<float>(sy / sum - 480)};  // from the picture's centre
+    };
+    for (bool mirrored : {false, true}) {
+        Vec2 upright;
+        for (float degrees : {0.f, 0.5f, 10.f, 23.f, 45.f, 90.f, 120.f, 180.f, 200.5f, 270.f, 301.f, -4.f}) {
+            SCOPED_TRACE(testing::Message() << degrees << (mirrored ? " mirrored" : ""));
+            TestWorld w;
+            auto& backend = UseHeadless(w);
+            Image* img = Put(w.engine().root(), shape, {0, 0, 0}, {360, 360});
+            img->node()->SetLocalRotation(degrees);
+            if (mirrored) img->node()->SetLocalScale({-1, 1, 1});
+            w.StepFrames(1);
+            const Vec2 m = middle(backend.Capture(w.engine()));
+            if (degrees == 0) {
+                upright = m;
+                continue;
+            }
+            // Counter-clockwise as seen, with rows running down.
+            const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+            EXPECT_NEAR(m.x, upright.x * c + upright.y * s, 0.1);
+            EXPECT_NEAR(m.y, -upright.x * s + upright.y * c, 0.1);
+        }
+    }
 }
