@@ -157,11 +157,13 @@ PictureDiskCache::Id PictureDiskCache::IdOf(const SpriteAsset& sprite, int width
     return id;
 }
 
-std::string PictureDiskCache::PathOf(const Id& id) const {
+std::string PictureDiskCache::NameOf(const Id& id) {
     char name[40];
     std::snprintf(name, sizeof name, "%016llx%s", static_cast<unsigned long long>(id.a), kSuffix);
-    return Files::Join(folder_, name);
+    return name;
 }
+
+std::string PictureDiskCache::PathOf(const Id& id) const { return Files::Join(folder_, NameOf(id)); }
 
 std::optional<PixelImage> PictureDiskCache::Load(const Id& id, int width, int height) {
     if (!id.valid) return std::nullopt;
@@ -186,7 +188,7 @@ std::optional<PixelImage> PictureDiskCache::Load(const Id& id, int width, int he
     }
     // A hit makes the entry young: its file time is its last use, once a run.
     if (ok && touched_.insert(id.a).second && ::futimens(fd, nullptr) == 0 && scanned_ && ::fstat(fd, &st) == 0) {
-        Account(path.substr(path.size() - kNameHex - (sizeof kSuffix - 1)), static_cast<std::uint64_t>(st.st_size), TimeOf(st));
+        Account(NameOf(id), static_cast<std::uint64_t>(st.st_size), TimeOf(st));
     }
     ::close(fd);
     if (!ok) {
@@ -229,7 +231,7 @@ bool PictureDiskCache::Store(const Id& id, const PixelImage& image) {
         return false;
     }
     ++writes_;
-    const std::string name = path.substr(path.size() - kNameHex - (sizeof kSuffix - 1));
+    const std::string name = NameOf(id);
     if (scanned_) {
         Account(name, static_cast<std::uint64_t>(st.st_size), TimeOf(st));
     } else {

@@ -52,6 +52,7 @@ public:
 
     const std::string& folder() const { return folder_; }
     std::string PathOf(const Id& id) const;
+    static std::string NameOf(const Id& id);  // the entry's file name in the folder
     std::uint64_t hits() const { return hits_; }
     std::uint64_t misses() const { return misses_; }
     std::uint64_t writes() const { return writes_; }

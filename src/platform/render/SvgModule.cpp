@@ -20,30 +20,33 @@ SvgModule::SvgModule(const std::string& path) : path_(path) {
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = ::dlerror();
-        Log::Error("The SVG module " + path + " cannot be loaded (" + (why ? why : "unknown error") +
-                   "); pictures that are not in the picture cache stay undrawn");
+        error_ = "cannot be loaded (" + std::string(why ? why : "unknown error") + ")";
         return;
     }
     auto entry = reinterpret_cast<CatterySvgEntry>(::dlsym(handle, CATTERY_SVG_ENTRY));
     const CatterySvgApi* api = entry ? entry() : nullptr;
     if (!api) {
         const char* why = ::dlerror();
-        Log::Error("The SVG module " + path + " has no " CATTERY_SVG_ENTRY " (" + (why ? why : "it gave no table") +
-                   "); pictures that are not in the picture cache stay undrawn");
+        error_ = "has no " CATTERY_SVG_ENTRY " (" + std::string(why ? why : "it gave no table") + ")";
         return;
     }
     if (api->version != kCatterySvgApiVersion) {
-        Log::Error("The SVG module " + path + " is of version " + std::to_string(api->version) + ", not " +
-                   std::to_string(kCatterySvgApiVersion) + "; it is not used, and pictures that are not in the " +
-                   "picture cache stay undrawn");
+        error_ = "is of version " + std::to_string(api->version) + ", not " + std::to_string(kCatterySvgApiVersion) +
+                 ", and is not used";
         return;
     }
     if (!api->open || !api->draw || !api->close) {
-        Log::Error("The SVG module " + path + " gave an incomplete table; pictures that are not in the picture cache "
-                   "stay undrawn");
+        error_ = "gave an incomplete table";
         return;
     }
     api_ = api;
+}
+
+const CatterySvgApi* SvgModule::Use() const {
+    if (!api_ && !told_.exchange(true)) {
+        Log::Error("The SVG module " + path_ + " " + error_ + "; pictures that are not in the picture cache stay undrawn");
+    }
+    return api_;
 }
 
 std::vector<std::string> SvgModule::Candidates() {

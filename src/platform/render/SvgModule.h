@@ -2,9 +2,10 @@
 // Finds and opens the SVG module (cattery-svg.so, SvgModuleApi.h). The game's start does not:
 // the rasteriser asks for it the first time a picture has to be drawn from its SVG, so a start
 // whose pictures all come from the disk cache never maps librsvg or cairo. A module that is
-// missing, cannot be loaded or is of another version gives one log line and no table; the
-// pictures then stay undrawn, as a picture librsvg fails on does.
+// missing, cannot be loaded or is of another version gives no table and one log line when
+// it is first used; the pictures then stay undrawn, as a picture librsvg fails on does.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,17 @@ public:
     // installed in <prefix>/games.
     static std::vector<std::string> Candidates();
 
-    const CatterySvgApi* api() const { return api_; }  // null: not loaded (logged)
+    const CatterySvgApi* api() const { return api_; }  // null: not loaded
+    // The table for drawing; when there is none, the first call logs why (one line for the
+    // module's life). On the thread that logs: the module may have been opened on another.
+    const CatterySvgApi* Use() const;
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
     const CatterySvgApi* api_ = nullptr;
+    std::string error_;  // why there is no table
+    mutable std::atomic<bool> told_{false};
 };
 
 }  // namespace engine

@@ -33,7 +33,7 @@ std::string SvgRasterizer::Version() { return CATTERY_SVG_LIBRARIES; }
 
 const CatterySvgApi* SvgRasterizer::Api() {
     if (!module_) module_ = &SvgModule::Shared();
-    return module_->api();
+    return module_->Use();
 }
 
 namespace {
