@@ -98,6 +98,13 @@ ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp) {
     return l;
 }
 
+// Renderers that merge consecutive draws from one texture into one draw call (SDL's GPU
+// renderers) gain from the atlas; the software renderer draws each copy on its own anyway.
+bool MergesDraws(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 CanvasViewport CanvasViewport::Fit(int pixelWidth, int pixelHeight) {
@@ -120,7 +127,7 @@ void CanvasViewport::PixelToScreen(float px, float py, float& sx, float& sy) con
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, const std::string& pictureCacheDir)
-    : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
+    : renderer_(renderer), textures_(renderer, 192u << 20, MergesDraws(renderer)), texts_(renderer, assetsDir) {
     if (!pictureCacheDir.empty()) textures_.SetDiskCache(std::make_unique<PictureDiskCache>(pictureCacheDir));
 }
 
@@ -151,10 +158,12 @@ void SceneRenderer::Draw(const CanvasViewport& vp) {
     SDL_Color lb = ToSdl(bars ? letterbox : background);
     SDL_SetRenderDrawColor(renderer_, lb.r, lb.g, lb.b, 255);
     SDL_RenderClear(renderer_);
+    batchOpen_ = false;
     if (bars) {
         SDL_Color bg = ToSdl(background);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRectF(renderer_, &canvas);
+        CountDraw(nullptr, SDL_BLENDMODE_NONE);
     }
     PrepareTextures(vp);
     for (const DrawCommand& c : list_.commands) {
@@ -195,7 +204,17 @@ void SceneRenderer::SetClip(const DrawCommand& c, const CanvasViewport& vp) {
     SDL_Rect r{static_cast<int>(std::floor(px0)), static_cast<int>(std::floor(py0)), 0, 0};
     r.w = std::max(0, static_cast<int>(std::ceil(px1)) - r.x);
     r.h = std::max(0, static_cast<int>(std::ceil(py1)) - r.y);
+    if (!batchOpen_ || r.x != clip_.x || r.y != clip_.y || r.w != clip_.w || r.h != clip_.h) batchOpen_ = false;
+    clip_ = {r.x, r.y, r.w, r.h};
     SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SceneRenderer::CountDraw(SDL_Texture* texture, int blend) {
+    if (batchOpen_ && texture == batchTexture_ && blend == batchBlend_) return;
+    ++drawCalls_;
+    batchOpen_ = true;
+    batchTexture_ = texture;
+    batchBlend_ = blend;
 }
 
 void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
@@ -213,13 +232,14 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     // size, mirrored pictures from mirrored textures; turned pictures and the radial fill are
     // triangles, which every renderer draws directly (the software renderer's rotated or
     // flipped blit makes temporary surfaces for each).
-    auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill) {
+    // A picture on an atlas page is drawn from its rectangle of the page.
+    auto emit = [&](const TextureCache::Picture* pic, Color col, float gx, float gy, bool fill) {
         FillMethod method = fill ? c.fillMethod : FillMethod::None;
         SDL_Color sc = ToSdl(col);
         const bool turned = c.rotation != 0;
+        SDL_Texture* tex = pic ? pic->texture : nullptr;
         if (method != FillMethod::Radial360 && !turned) {
-            int tw = 1, th = 1;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            const int tw = pic ? pic->width : 1, th = pic ? pic->height : 1;
             SDL_FPoint mid = pl.Pixel(0, 0);
             float W = (w + 2 * gx) * vp.scale, H = (h + 2 * gy) * vp.scale;
             if (tex && std::abs(W - tw) < 1 && std::abs(H - th) < 1) {
@@ -248,17 +268,21 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
                 SDL_RenderFillRectF(renderer_, &dst);
+                CountDraw(nullptr, SDL_BLENDMODE_BLEND);
                 return;
             }
             SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(r0 * th)), 0, 0};
             src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
             src.h = std::max(1, static_cast<int>(std::lround(r1 * th)) - src.y);
+            src.x += pic->x;
+            src.y += pic->y;
             SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
             SDL_SetTextureAlphaMod(tex, sc.a);
             // An opaque picture drawn unfaded (the background, most of all) is a plain copy.
-            const bool copy = sc.a == 255 && TextureCache::IsOpaque(tex);
+            const bool copy = sc.a == 255 && pic->opaque;
             SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
+            CountDraw(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             return;
         }
         FillTriangles(method, c.fillAmount, c.fillFromEnd, tri);
@@ -273,6 +297,10 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             v.position = pl.Pixel(lx, ly);
             v.color = sc;
             v.tex_coord = {tu, 1 - tv};
+            if (pic) {
+                v.tex_coord.x = (pic->x + v.tex_coord.x * pic->width) / pic->textureWidth;
+                v.tex_coord.y = (pic->y + v.tex_coord.y * pic->height) / pic->textureHeight;
+            }
             verts.push_back(v);
         }
         if (tex) {
@@ -283,6 +311,7 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
         SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+        CountDraw(tex, SDL_BLENDMODE_BLEND);
     };
 
     if (!c.sprite) {
@@ -293,16 +322,15 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         // The mask is the bucketed picture plus `radius` texels a side; grow the quad so
         // that its inner part lies exactly under the picture.
         int radius = looks.outlineRadius;
-        if (SDL_Texture* mask = textures_.Get(c.sprite, wpx, hpx, TextureCache::Look::OutlineMask, radius, looks.flip)) {
-            int mw = 1, mh = 1;  // the picture's made size, plus `radius` a side
-            SDL_QueryTexture(mask, nullptr, nullptr, &mw, &mh);
+        if (const TextureCache::Picture* mask = textures_.Get(c.sprite, wpx, hpx, TextureCache::Look::OutlineMask, radius, looks.flip)) {
+            const int mw = mask->width, mh = mask->height;  // the picture's made size, plus `radius` a side
             float gx = w / std::max(mw - 2 * radius, 1) * radius, gy = h / std::max(mh - 2 * radius, 1) * radius;
             Color oc = c.material->outlineColor;
             oc.a *= c.color.a;
             emit(mask, oc, gx, gy, false);
         }
     }
-    if (SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, looks.look, 0, looks.flip)) emit(tex, c.color, 0, 0, true);
+    if (const TextureCache::Picture* pic = textures_.Get(c.sprite, wpx, hpx, looks.look, 0, looks.flip)) emit(pic, c.color, 0, 0, true);
 }
 
 void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
@@ -333,6 +361,9 @@ void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
     } else {
         SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
     }
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t.texture, &blend);
+    CountDraw(t.texture, blend);
 }
 
 }  // namespace engine

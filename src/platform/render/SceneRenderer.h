@@ -14,6 +14,7 @@
 #include "platform/render/TextureCache.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -48,6 +49,10 @@ public:
     TextureCache& textures() { return textures_; }
     TextCache& texts() { return texts_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // The draw calls of all frames drawn, as a renderer makes them that merges consecutive
+    // draws with the same texture and blend mode and no clip change between them (SDL's
+    // OpenGL renderer): what the atlas is for.
+    std::uint64_t drawCalls() const { return drawCalls_; }
 
     Color background = Color::Rgb(30, 26, 38);  // the canvas before anything is drawn
     Color letterbox = Color::Rgb(0, 0, 0);
@@ -57,6 +62,7 @@ private:
     void DrawImage(const DrawCommand& c, const CanvasViewport& vp);
     void DrawText(const DrawCommand& c, const CanvasViewport& vp);
     void SetClip(const DrawCommand& c, const CanvasViewport& vp);
+    void CountDraw(SDL_Texture* texture, int blend);
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
@@ -65,6 +71,13 @@ private:
     std::vector<TextureCache::Want> wants_;  // kept for its capacity
     Vec2 camera_;
     std::uint64_t framesDrawn_ = 0;
+    std::uint64_t drawCalls_ = 0;
+    bool batchOpen_ = false;  // the last draw can be merged with the next
+    SDL_Texture* batchTexture_ = nullptr;
+    int batchBlend_ = 0;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } clip_;
 };
 
 }  // namespace engine

@@ -6,22 +6,38 @@
 
 namespace engine {
 
-char TextureCache::kOpaque = 0;
-
-TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t maxBytes) : renderer_(renderer), maxBytes_(maxBytes) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t maxBytes, bool atlas) : renderer_(renderer), maxBytes_(maxBytes) {
+    SetAtlas(atlas);
+}
 
 TextureCache::~TextureCache() { Clear(); }
 
-void TextureCache::Clear() {
-    for (Entry& e : lru_) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
+void TextureCache::Release(Entry& e) {
+    if (e.slot) {
+        if (atlas_) atlas_->Remove(*e.slot);
+    } else if (e.picture.texture) {
+        SDL_DestroyTexture(e.picture.texture);
     }
+}
+
+void TextureCache::Clear() {
+    for (Entry& e : lru_) Release(e);
     lru_.clear();
     entries_.clear();
     bytes_ = 0;
 }
 
-bool TextureCache::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &kOpaque; }
+void TextureCache::SetAtlas(bool on) {
+    if (on == atlasOn()) return;
+    Clear();
+    atlas_.reset();
+    if (!on) return;
+    // As many pages as the memory bound holds (at least one).
+    const int size = TextureAtlas::PageSizeFor(renderer_);
+    const std::size_t pageBytes = static_cast<std::size_t>(size) * size * 4;
+    const int pages = static_cast<int>(std::max<std::size_t>(1, maxBytes_ / pageBytes));
+    atlas_ = std::make_unique<TextureAtlas>(renderer_, size, pages);
+}
 
 int TextureCache::Bucket(int pixels) {
     if (pixels <= 16) return std::max(pixels, 1);
@@ -65,16 +81,19 @@ void TextureCache::Mirror(PixelImage& img, int flip) {
     }
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip) {
+const TextureCache::Picture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip) {
     if (!sprite || width <= 0 || height <= 0) return nullptr;
     Key key = KeyOf(sprite, width, height, look, radius, flip);
     if (auto it = entries_.find(key); it != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         it->second->lastFrame = frame_;
-        return it->second->texture;
+        return it->second->picture.texture ? &it->second->picture : nullptr;
     }
 
-    if (FromDisk(key, sprite)) return entries_[key]->texture;
+    if (FromDisk(key, sprite)) {
+        const Picture& p = entries_[key]->picture;
+        return p.texture ? &p : nullptr;
+    }
     ++rasterizations_;
     PixelImage img = rasterizer_.Rasterize(*sprite, width, height);
     if (!img.empty()) {
@@ -141,33 +160,43 @@ void TextureCache::Prepare(const std::vector<Want>& wants) {
     missing_.clear();
 }
 
-SDL_Texture* TextureCache::Store(const Key& key, const Sprite& sprite, PixelImage& img) {
-    SDL_Texture* tex = nullptr;
+const TextureCache::Picture* TextureCache::Store(const Key& key, const Sprite& sprite, PixelImage& img) {
+    // Room is made first, so the new picture may take an evicted one's place on a page.
+    bytes_ += img.rgba.size();
+    Evict();
+    bytes_ -= img.rgba.size();
+    Picture pic;
+    std::optional<TextureAtlas::Slot> slot;
     if (!img.empty()) {
-        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-        if (tex) {
+        bool opaque = true;
+        for (std::size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
+        // An opaque picture (the background) is copied without blending, a blend mode of its
+        // own that would end a merged draw anyway: it keeps its own texture.
+        if (atlas_ && !opaque) slot = atlas_->Add(img);
+        if (slot) {
+            pic = {slot->texture, slot->rect.x, slot->rect.y, img.width, img.height, atlas_->pageSize(), atlas_->pageSize()};
+            pic.shared = true;
+        } else if (SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height)) {
             SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            bool opaque = true;
-            for (std::size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
-            if (opaque) SDL_SetTextureUserData(tex, &kOpaque);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            pic = {tex, 0, 0, img.width, img.height, img.width, img.height};
         }
+        pic.opaque = opaque;
     }
     // A picture that cannot be drawn is remembered as null, so it is not retried each frame.
-    Entry e{key, sprite, tex, img.rgba.size(), frame_};
+    Entry e{key, sprite, pic, slot, img.rgba.size(), frame_};
     lru_.push_front(std::move(e));
     entries_[key] = lru_.begin();
     bytes_ += lru_.front().bytes;
-    Evict();
-    return tex;
+    return lru_.front().picture.texture ? &lru_.front().picture : nullptr;
 }
 
 void TextureCache::Evict() {
     while (bytes_ > maxBytes_ && !lru_.empty()) {
         Entry& last = lru_.back();
         if (last.lastFrame == frame_) break;  // everything left is in use this frame
-        if (last.texture) SDL_DestroyTexture(last.texture);
+        Release(last);
         bytes_ -= last.bytes;
         entries_.erase(last.key);
         lru_.pop_back();
