@@ -188,7 +188,9 @@ void WarmFrames(benchmark::State& state, bool window) {
 
 void BM_WarmFrameAllocations_Headless(benchmark::State& state) { WarmFrames(state, false); }
 void BM_WarmFrameAllocations_Window(benchmark::State& state) { WarmFrames(state, true); }
-BENCHMARK(BM_WarmFrameAllocations_Headless)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WarmFrameAllocations_Window)->Unit(benchmark::kMillisecond);
+// 20 s of engine time, all of it calm: a run of its own length would reach the sleep after
+// 45 s, where nothing is drawn, and its per-frame figure would depend on its speed.
+BENCHMARK(BM_WarmFrameAllocations_Headless)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_WarmFrameAllocations_Window)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace

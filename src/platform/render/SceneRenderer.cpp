@@ -127,8 +127,15 @@ void CanvasViewport::PixelToScreen(float px, float py, float& sx, float& sy) con
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, const std::string& pictureCacheDir)
-    : renderer_(renderer), textures_(renderer, 192u << 20, MergesDraws(renderer)), texts_(renderer, assetsDir) {
+    : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
     if (!pictureCacheDir.empty()) textures_.SetDiskCache(std::make_unique<PictureDiskCache>(pictureCacheDir));
+    UseAtlas(MergesDraws(renderer));
+}
+
+void SceneRenderer::UseAtlas(bool on) {
+    texts_.SetAtlas(nullptr);  // its strings leave the pages before they go
+    textures_.SetAtlas(on);
+    texts_.SetAtlas(textures_.atlas());
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -264,6 +271,18 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
                 r1 = bottom ? 1 : a;
             }
             if (dst.w <= 0 || dst.h <= 0) return;
+            if (!tex && textures_.white()) {
+                // With the atlas, a fill is a tinted copy of white pixels of a page, so it
+                // joins the merged draw of the pictures around it (the same pixels).
+                const TextureCache::Picture* white = textures_.white();
+                const SDL_Rect src{white->x, white->y, white->width, white->height};
+                SDL_SetTextureColorMod(white->texture, sc.r, sc.g, sc.b);
+                SDL_SetTextureAlphaMod(white->texture, sc.a);
+                SDL_SetTextureBlendMode(white->texture, SDL_BLENDMODE_BLEND);
+                SDL_RenderCopyF(renderer_, white->texture, &src, &dst);
+                CountDraw(white->texture, SDL_BLENDMODE_BLEND);
+                return;
+            }
             if (!tex) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
@@ -353,17 +372,19 @@ void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
     // The string's own centre (its offset already rotated), then a blit rotated about it.
     SDL_FPoint mid = pl.Pixel(x0 + tw / 2, 0);
     SDL_FRect dst{mid.x - t.width / 2.f, mid.y - t.height / 2.f, static_cast<float>(t.width), static_cast<float>(t.height)};
+    // The string's pixels, of its own texture or of an atlas page shared with the pictures.
+    const SDL_Rect src{t.x, t.y, t.width, t.height};
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(t.texture, ToSdl(c.color).a);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     if (c.rotation == 0) {
         dst.x = std::round(dst.x);  // whole pixels: the software renderer's plain blit
         dst.y = std::round(dst.y);
-        SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
     } else {
-        SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
     }
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(t.texture, &blend);
-    CountDraw(t.texture, blend);
+    CountDraw(t.texture, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace engine

@@ -48,6 +48,9 @@ public:
     Vec2 cameraPosition() const { return camera_; }
     TextureCache& textures() { return textures_; }
     TextCache& texts() { return texts_; }
+    // Pictures, strings and fills from shared atlas pages (on by default where the renderer
+    // merges draws); everything made before is made again.
+    void UseAtlas(bool on);
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     // The draw calls of all frames drawn, as a renderer makes them that merges consecutive
     // draws with the same texture and blend mode and no clip change between them (SDL's

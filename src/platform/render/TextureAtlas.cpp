@@ -154,21 +154,25 @@ std::optional<TextureAtlas::Slot> TextureAtlas::PutOn(int index, const PixelImag
     Page& page = pages_[index];
     auto rect = page.packer->Place(img.width, img.height);
     if (!rect) return std::nullopt;
-    // The picture with its edge pixels repeated `gutter_` times around it.
     const int g = gutter_, pw = img.width + 2 * g, ph = img.height + 2 * g;
-    padded_.resize(static_cast<std::size_t>(pw) * ph * 4);
+    WithGutter(img, g, padded_);
+    const SDL_Rect dst{rect->x - g, rect->y - g, pw, ph};
+    SDL_UpdateTexture(page.texture, &dst, padded_.data(), pw * 4);
+    return Slot{page.texture, *rect, index};
+}
+
+void TextureAtlas::WithGutter(const PixelImage& img, int gutter, std::vector<std::uint8_t>& out) {
+    const int g = gutter, pw = img.width + 2 * g, ph = img.height + 2 * g;
+    out.resize(static_cast<std::size_t>(pw) * ph * 4);
     for (int y = 0; y < ph; ++y) {
         const int sy = std::clamp(y - g, 0, img.height - 1);
-        std::uint8_t* row = padded_.data() + static_cast<std::size_t>(y) * pw * 4;
+        std::uint8_t* row = out.data() + static_cast<std::size_t>(y) * pw * 4;
         std::memcpy(row + g * 4, img.At(0, sy), static_cast<std::size_t>(img.width) * 4);
         for (int x = 0; x < g; ++x) {
             std::memcpy(row + x * 4, img.At(0, sy), 4);
             std::memcpy(row + (g + img.width + x) * 4, img.At(img.width - 1, sy), 4);
         }
     }
-    const SDL_Rect dst{rect->x - g, rect->y - g, pw, ph};
-    SDL_UpdateTexture(page.texture, &dst, padded_.data(), pw * 4);
-    return Slot{page.texture, *rect, index};
 }
 
 void TextureAtlas::Remove(const Slot& slot) {

@@ -84,6 +84,8 @@ public:
     std::optional<Slot> Add(const PixelImage& img);
     void Remove(const Slot& slot);
     void Clear();
+    // The picture with its edge pixels repeated `gutter` times around it, as it goes on a page.
+    static void WithGutter(const PixelImage& img, int gutter, std::vector<std::uint8_t>& out);
 
     int pageSize() const { return pageSize_; }
     int pages() const;  // pages made and not dropped

@@ -21,6 +21,8 @@ void TextureCache::Release(Entry& e) {
 }
 
 void TextureCache::Clear() {
+    if (whiteSlot_ && atlas_) atlas_->Remove(*whiteSlot_);
+    whiteSlot_.reset();
     for (Entry& e : lru_) Release(e);
     lru_.clear();
     entries_.clear();
@@ -79,6 +81,20 @@ void TextureCache::Mirror(PixelImage& img, int flip) {
     if (flip & kFlipY) {
         for (std::size_t y = 0; y < h / 2; ++y) std::swap_ranges(px + y * w, px + (y + 1) * w, px + (h - 1 - y) * w);
     }
+}
+
+const TextureCache::Picture* TextureCache::white() {
+    if (!atlas_) return nullptr;
+    if (!whiteSlot_) {
+        constexpr int kSide = 4;  // its middle is sampled whatever the filtering
+        const PixelImage img{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4, 255)};
+        whiteSlot_ = atlas_->Add(img);
+        if (!whiteSlot_) return nullptr;
+        white_ = {whiteSlot_->texture, whiteSlot_->rect.x + 1, whiteSlot_->rect.y + 1, kSide - 2, kSide - 2,
+                  atlas_->pageSize(), atlas_->pageSize()};
+        white_.opaque = white_.shared = true;
+    }
+    return &white_;
 }
 
 const TextureCache::Picture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip) {

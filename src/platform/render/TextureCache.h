@@ -76,6 +76,9 @@ public:
     void SetAtlas(bool on);
     bool atlasOn() const { return atlas_ != nullptr; }
     const TextureAtlas* atlas() const { return atlas_.get(); }
+    TextureAtlas* atlas() { return atlas_.get(); }
+    // White pixels on an atlas page, for fills drawn as tinted copies; null without the atlas.
+    const Picture* white();
 
     // Pictures are looked for there before they are rasterised, and kept there after.
     void SetDiskCache(std::unique_ptr<PictureDiskCache> cache) { disk_ = std::move(cache); }
@@ -125,6 +128,8 @@ private:
     SvgRasterizer rasterizer_;
     std::unique_ptr<PictureDiskCache> disk_;
     std::unique_ptr<TextureAtlas> atlas_;
+    std::optional<TextureAtlas::Slot> whiteSlot_;
+    Picture white_;
     std::list<Entry> lru_;  // most recent first
     std::map<Key, std::list<Entry>::iterator> entries_;
     std::vector<std::pair<Key, const Sprite*>> missing_;  // kept for its capacity

@@ -2,8 +2,6 @@
 // pictures share a page, and that a board drawn from the atlas looks as it did without it.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -105,8 +103,12 @@ TEST(AtlasPacker, PacksWithGuttersAndReusesFreedSpace) {
             if (op.kind == Op::Place) {
                 auto r = packer.Place(op.w, op.h);
                 EXPECT_EQ(r.has_value(), op.placed) << op.w << " x " << op.h << " at step " << live.size();
-                if (r) EXPECT_TRUE(r->w == op.w && r->h == op.h);
-                if (r && op.y >= 0) EXPECT_EQ(r->y, op.y) << op.w << " x " << op.h;
+                if (r) {
+                    EXPECT_TRUE(r->w == op.w && r->h == op.h);
+                    if (op.y >= 0) {
+                        EXPECT_EQ(r->y, op.y) << op.w << " x " << op.h;
+                    }
+                }
                 live.push_back(r);
             } else {
                 ASSERT_TRUE(live[op.index]);
@@ -122,23 +124,6 @@ TEST(AtlasPacker, PacksWithGuttersAndReusesFreedSpace) {
 }
 
 namespace {
-
-// A software renderer on a surface of its own (no video driver needed).
-struct SoftwareTarget {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SoftwareTarget(int w, int h) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    }
-    ~SoftwareTarget() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    const std::uint8_t* At(int x, int y) const {
-        return static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-    }
-};
 
 Sprite Svg(const std::string& name, const std::string& body, int size = 100) {
     SpriteAsset s;
@@ -157,10 +142,10 @@ const char* kFull = R"(<rect width="100" height="100" fill="#ff0000"/>)";
 // Which pictures share a page and which keep a texture of their own (too big or opaque); what
 // eviction gives back.
 TEST(TextureAtlas, SmallPicturesShareAPageBigOnesKeepTheirOwnAndEvictionFreesThePage) {
-    SoftwareTarget target(256, 256);
-    ASSERT_TRUE(target.renderer) << SDL_GetError();
+    HeadlessBackend target(64, 64);  // for its software renderer
+    ASSERT_TRUE(target.ok());
     // Room for the two 64 x 64 pictures, not for a third.
-    TextureCache cache(target.renderer, 64 * 64 * 4 * 2 + 100, /*atlas=*/true);
+    TextureCache cache(target.renderer(), 64 * 64 * 4 * 2 + 100, /*atlas=*/true);
     const int page = cache.atlas()->pageSize();
     ASSERT_EQ(page, 2048);
     Sprite a = Svg("a", kDisc), b = Svg("b", kDisc), c = Svg("c", kDisc), big = Svg("big", kDisc), opaque = Svg("o", kFull);
@@ -177,7 +162,7 @@ TEST(TextureAtlas, SmallPicturesShareAPageBigOnesKeepTheirOwnAndEvictionFreesThe
     EXPECT_EQ(cache.atlas()->pages(), 1);
 
     // Too big for a page (more than half of it): a texture of its own, its rectangle the whole.
-    TextureCache roomy(target.renderer, 64u << 20, true);
+    TextureCache roomy(target.renderer(), 64u << 20, true);
     roomy.BeginFrame();
     const TextureCache::Picture* pbig = roomy.Get(big, page / 2, 40, TextureCache::Look::Plain);
     ASSERT_TRUE(pbig);
@@ -205,11 +190,9 @@ TEST(TextureAtlas, SmallPicturesShareAPageBigOnesKeepTheirOwnAndEvictionFreesThe
     EXPECT_EQ(cache.atlas()->bytes(), 0u);
 }
 
-// The gutter repeats the picture's edge pixels, so filtering at its edge never reads a neighbour.
-TEST(TextureAtlas, TheGutterRepeatsThePicturesEdge) {
-    SoftwareTarget target(40, 40);
-    ASSERT_TRUE(target.renderer);
-    TextureAtlas atlas(target.renderer, 64, 1, kGutter);
+// The gutter repeats the picture's edge pixels, so filtering at its edge never reads a
+// neighbour; a page is dropped with its last picture.
+TEST(TextureAtlas, TheGutterRepeatsThePicturesEdgeAndTheLastPictureTakesThePage) {
     PixelImage img{4, 3, std::vector<std::uint8_t>(4 * 3 * 4)};
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) {
@@ -217,32 +200,35 @@ TEST(TextureAtlas, TheGutterRepeatsThePicturesEdge) {
             p[0] = static_cast<std::uint8_t>(60 * x);
             p[1] = static_cast<std::uint8_t>(80 * y);
             p[2] = 7;
-            p[3] = 255;
+            p[3] = static_cast<std::uint8_t>(100 + 10 * x);
         }
     }
-    auto slot = atlas.Add(img);
-    ASSERT_TRUE(slot);
-    PixelImage second = img;
-    auto other = atlas.Add(second);
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->texture, slot->texture);
-    // The page drawn 1:1 without blending onto the target.
-    SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_NONE);
-    const SDL_Rect src{slot->rect.x - kGutter, slot->rect.y - kGutter, 4 + 2 * kGutter, 3 + 2 * kGutter};
-    const SDL_Rect dst{0, 0, src.w, src.h};
-    SDL_RenderCopy(target.renderer, slot->texture, &src, &dst);
-    for (int y = 0; y < dst.h; ++y) {
-        for (int x = 0; x < dst.w; ++x) {
+    std::vector<std::uint8_t> padded;
+    TextureAtlas::WithGutter(img, kGutter, padded);
+    const int pw = 4 + 2 * kGutter, ph = 3 + 2 * kGutter;
+    ASSERT_EQ(padded.size(), static_cast<std::size_t>(pw * ph * 4));
+    for (int y = 0; y < ph; ++y) {
+        for (int x = 0; x < pw; ++x) {
             const std::uint8_t* want = img.At(std::clamp(x - kGutter, 0, 3), std::clamp(y - kGutter, 0, 2));
-            const std::uint8_t* got = target.At(x, y);
+            const std::uint8_t* got = padded.data() + (y * pw + x) * 4;
             ASSERT_TRUE(std::equal(want, want + 4, got)) << "at " << x << "," << y;
         }
     }
+
+    HeadlessBackend target(64, 64);
+    ASSERT_TRUE(target.ok());
+    TextureAtlas atlas(target.renderer(), 64, 1, kGutter);
+    auto slot = atlas.Add(img);
+    auto other = atlas.Add(img);
+    ASSERT_TRUE(slot && other);
+    EXPECT_EQ(other->texture, slot->texture);
+    EXPECT_EQ(atlas.pages(), 1);
     EXPECT_FALSE(atlas.Add(PixelImage{40, 40, std::vector<std::uint8_t>(40 * 40 * 4, 255)})) << "more than half the page";
     atlas.Remove(*slot);
     EXPECT_EQ(atlas.pages(), 1) << "one picture still on it";
     atlas.Remove(*other);
     EXPECT_EQ(atlas.pages(), 0);
+    EXPECT_TRUE(atlas.Add(img)) << "a new page when one is allowed again";
 }
 
 // The biggest board drawn by the software renderer from atlas pages looks as it does from a
@@ -251,11 +237,18 @@ TEST(TextureAtlas, ABoardDrawnFromThePagesLooksAsWithoutThem) {
     GameWorld g({.level = 200, .drawing = true, .shippedLevels = true});
     g.Step(2);
     auto& backend = static_cast<HeadlessBackend&>(g.engine().backend());
-    TextureCache& textures = backend.sceneRenderer()->textures();
+    SceneRenderer& scene = *backend.sceneRenderer();
+    TextureCache& textures = scene.textures();
     ASSERT_FALSE(textures.atlasOn()) << "the software renderer draws each copy alone: no atlas";
     const PixelImage plain = backend.Capture(g.engine());
-    textures.SetAtlas(true);
+    const auto calls = scene.drawCalls();
+    scene.UseAtlas(true);
+    backend.DrawFrame(g.engine());
+    const auto callsPaged = scene.drawCalls() - calls;
     const PixelImage paged = backend.Capture(g.engine());
+    // The background (opaque, a texture of its own), then one merged draw of the rest.
+    EXPECT_LE(callsPaged, 3u) << "draw calls, as a renderer that merges draws makes them";
+    EXPECT_GT(calls, 100u);
     ASSERT_GT(textures.atlas()->pages(), 0);
     ASSERT_EQ(plain.rgba.size(), paged.rgba.size());
     int worst = 0;
@@ -265,7 +258,10 @@ TEST(TextureAtlas, ABoardDrawnFromThePagesLooksAsWithoutThem) {
         worst = std::max(worst, d);
         differing += d > 0;
     }
+    // Pictures and fills give the same pixels; strings differ by at most 2 of 255 here and
+    // there (the software renderer blends a page's RGBA in other steps than the font's ARGB).
     EXPECT_LE(worst, 2) << differing << " channels differ";
-    EXPECT_LE(differing, plain.rgba.size() / 1000);
-    PngCodec::Write(paged, (ScreenshotDir() / "atlas-level200.png").string());
+    EXPECT_LE(differing, plain.rgba.size() / 200);
+    PngCodec::Write((ScreenshotDir() / "atlas-level200.png").string(), paged);
+    PngCodec::Write((ScreenshotDir() / "atlas-level200-plain.png").string(), plain);
 }
