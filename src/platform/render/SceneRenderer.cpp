@@ -98,6 +98,19 @@ ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp) {
     return l;
 }
 
+TextCache::Request TextRequestOf(const DrawCommand& c, const CanvasViewport& vp) {
+    TextCache::Request r;
+    r.text = c.text;
+    r.pixelSize = static_cast<int>(std::lround(c.fontSize * vp.scale));
+    r.bold = c.bold;
+    r.color = c.color;
+    r.outlineColor = c.outlineColor;
+    r.outlinePixels = c.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(c.outlineWidth * vp.scale))) : 0;
+    r.wrapWidth = c.wrap ? std::max(1, static_cast<int>(c.size.x * vp.scale)) : 0;
+    r.align = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 2 : 1;
+    return r;
+}
+
 // Renderers that merge consecutive draws from one texture into one draw call (SDL's GPU
 // renderers) gain from the atlas; the software renderer draws each copy on its own anyway.
 bool MergesDraws(SDL_Renderer* renderer) {
@@ -193,6 +206,13 @@ void SceneRenderer::PrepareTextures(const CanvasViewport& vp) {
         wants_.push_back({&c.sprite, l.wpx, l.hpx, l.look, 0, l.flip});
     }
     textures_.Prepare(wants_);
+    if (!textures_.atlasOn()) return;
+    // Strings and the white pixels go to the pages before the frame's first draw: an upload to
+    // a page that queued draws use has them drawn first (and llvmpipe waits for them).
+    textures_.white();
+    for (const DrawCommand& c : list_.commands) {
+        if (c.kind == DrawCommand::Kind::Text) texts_.Get(TextRequestOf(c, vp));
+    }
 }
 
 void SceneRenderer::SetClip(const DrawCommand& c, const CanvasViewport& vp) {
@@ -211,7 +231,7 @@ void SceneRenderer::SetClip(const DrawCommand& c, const CanvasViewport& vp) {
     SDL_Rect r{static_cast<int>(std::floor(px0)), static_cast<int>(std::floor(py0)), 0, 0};
     r.w = std::max(0, static_cast<int>(std::ceil(px1)) - r.x);
     r.h = std::max(0, static_cast<int>(std::ceil(py1)) - r.y);
-    if (!batchOpen_ || r.x != clip_.x || r.y != clip_.y || r.w != clip_.w || r.h != clip_.h) batchOpen_ = false;
+    if (r.x != clip_.x || r.y != clip_.y || r.w != clip_.w || r.h != clip_.h) batchOpen_ = false;  // a clip command between
     clip_ = {r.x, r.y, r.w, r.h};
     SDL_RenderSetClipRect(renderer_, &r);
 }
@@ -353,16 +373,7 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
 }
 
 void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
-    TextCache::Request r;
-    r.text = c.text;
-    r.pixelSize = static_cast<int>(std::lround(c.fontSize * vp.scale));
-    r.bold = c.bold;
-    r.color = c.color;
-    r.outlineColor = c.outlineColor;
-    r.outlinePixels = c.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(c.outlineWidth * vp.scale))) : 0;
-    r.wrapWidth = c.wrap ? std::max(1, static_cast<int>(c.size.x * vp.scale)) : 0;
-    r.align = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 2 : 1;
-    TextCache::Rendered t = texts_.Get(r);
+    TextCache::Rendered t = texts_.Get(TextRequestOf(c, vp));
     if (!t.texture) return;
     const float tw = t.width / vp.scale;
     float x0 = -tw / 2;

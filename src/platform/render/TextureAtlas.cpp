@@ -109,13 +109,17 @@ void TextureAtlas::Clear() {
 
 int TextureAtlas::PageSizeFor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    int most = 2048;
+    int most = 2048, want = 0, w = 0, h = 0;
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
         if (info.max_texture_width > 0) most = std::min(most, info.max_texture_width);
         if (info.max_texture_height > 0) most = std::min(most, info.max_texture_height);
     }
+    if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0) want = std::max(w, h);
+    // Pictures grow with the target. At its taller side a board takes about two pages (level
+    // 200 at 540 x 960: 4 draw calls a frame); at twice that one page holds it (2 draw calls)
+    // but the window takes 13 MB more memory and its first frame is slower.
     int size = 64;
-    while (size * 2 <= most) size *= 2;
+    while (size * 2 <= most && (size < 512 || size < want)) size *= 2;
     return size;
 }
 

@@ -69,7 +69,8 @@ public:
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
-    // The page size that suits a renderer: 2048, or less when its textures cannot be as large.
+    // The page size that suits a renderer: the power of two at least as large as its target's
+    // taller side, from 512 to 2048 (less when its textures cannot be as large).
     static int PageSizeFor(SDL_Renderer* renderer);
 
     struct Slot {

@@ -147,7 +147,7 @@ TEST(TextureAtlas, SmallPicturesShareAPageBigOnesKeepTheirOwnAndEvictionFreesThe
     // Room for the two 64 x 64 pictures, not for a third.
     TextureCache cache(target.renderer(), 64 * 64 * 4 * 2 + 100, /*atlas=*/true);
     const int page = cache.atlas()->pageSize();
-    ASSERT_EQ(page, 2048);
+    ASSERT_EQ(page, 512) << "the smallest page: the target is small";
     Sprite a = Svg("a", kDisc), b = Svg("b", kDisc), c = Svg("c", kDisc), big = Svg("big", kDisc), opaque = Svg("o", kFull);
 
     cache.BeginFrame();
@@ -246,8 +246,9 @@ TEST(TextureAtlas, ABoardDrawnFromThePagesLooksAsWithoutThem) {
     backend.DrawFrame(g.engine());
     const auto callsPaged = scene.drawCalls() - calls;
     const PixelImage paged = backend.Capture(g.engine());
-    // The background (opaque, a texture of its own), then one merged draw of the rest.
-    EXPECT_LE(callsPaged, 3u) << "draw calls, as a renderer that merges draws makes them";
+    // The background (opaque, a texture of its own), then merged draws of the pages in turn
+    // (two pages of 1024 at this size), against one a picture without them.
+    EXPECT_LE(callsPaged, 6u) << "draw calls, as a renderer that merges draws makes them";
     EXPECT_GT(calls, 100u);
     ASSERT_GT(textures.atlas()->pages(), 0);
     ASSERT_EQ(plain.rgba.size(), paged.rgba.size());
