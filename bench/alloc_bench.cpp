@@ -167,6 +167,7 @@ void WarmFrames(benchmark::State& state, bool window) {
                                   : w.headless().sceneRenderer();
     const auto madeBefore = scene->textures().rasterizations();
     const auto drawnBefore = scene->framesDrawn();
+    const auto callsBefore = scene->drawCalls();
     long long frames = 0, total = 0;
     for (auto _ : state) {
         const long long before = g_allocations.load();
@@ -177,6 +178,8 @@ void WarmFrames(benchmark::State& state, bool window) {
     state.counters["pictures_made"] = static_cast<double>(scene->textures().rasterizations() - madeBefore);
     const auto drawn = scene->framesDrawn() - drawnBefore;
     state.counters["frames_drawn"] = static_cast<double>(drawn) / static_cast<double>(frames ? frames : 1);
+    state.counters["draw_calls_per_drawn_frame"] =
+        static_cast<double>(scene->drawCalls() - callsBefore) / static_cast<double>(drawn ? drawn : 1);
     state.counters["allocs_per_drawn_frame"] = static_cast<double>(total) / static_cast<double>(drawn ? drawn : 1);
     state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(frames ? frames : 1);
     state.counters["level"] = big.level;
@@ -185,7 +188,9 @@ void WarmFrames(benchmark::State& state, bool window) {
 
 void BM_WarmFrameAllocations_Headless(benchmark::State& state) { WarmFrames(state, false); }
 void BM_WarmFrameAllocations_Window(benchmark::State& state) { WarmFrames(state, true); }
-BENCHMARK(BM_WarmFrameAllocations_Headless)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WarmFrameAllocations_Window)->Unit(benchmark::kMillisecond);
+// 20 s of engine time, all of it calm: a run of its own length would reach the sleep after
+// 45 s, where nothing is drawn, and its per-frame figure would depend on its speed.
+BENCHMARK(BM_WarmFrameAllocations_Headless)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_WarmFrameAllocations_Window)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace

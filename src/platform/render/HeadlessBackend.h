@@ -37,6 +37,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool ok() const { return renderer_ != nullptr; }
+    SDL_Renderer* renderer() { return renderer_; }
     SceneRenderer* sceneRenderer() { return scene_.get(); }
 
 private:

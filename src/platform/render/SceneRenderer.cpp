@@ -106,6 +106,26 @@ ImageLooks LooksOf(const DrawCommand& c, const CanvasViewport& vp, bool turnsInP
     return l;
 }
 
+TextCache::Request TextRequestOf(const DrawCommand& c, const CanvasViewport& vp) {
+    TextCache::Request r;
+    r.text = c.text;
+    r.pixelSize = static_cast<int>(std::lround(c.fontSize * vp.scale));
+    r.bold = c.bold;
+    r.color = c.color;
+    r.outlineColor = c.outlineColor;
+    r.outlinePixels = c.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(c.outlineWidth * vp.scale))) : 0;
+    r.wrapWidth = c.wrap ? std::max(1, static_cast<int>(c.size.x * vp.scale)) : 0;
+    r.align = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 2 : 1;
+    return r;
+}
+
+// Renderers that merge consecutive draws from one texture into one draw call (SDL's GPU
+// renderers) gain from the atlas; the software renderer draws each copy on its own anyway.
+bool MergesDraws(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 CanvasViewport CanvasViewport::Fit(int pixelWidth, int pixelHeight) {
@@ -131,10 +151,17 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDi
     : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
     SDL_RendererInfo info{};
     turnsInPixels_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    UseAtlas(MergesDraws(renderer));
     if (pictureCacheDir.empty()) return;
     auto disk = std::make_unique<PictureDiskCache>(pictureCacheDir);
     if (disk->Empty()) SvgModule::OpenInBackground();  // a first start: every picture is drawn
     textures_.SetDiskCache(std::move(disk));
+}
+
+void SceneRenderer::UseAtlas(bool on) {
+    texts_.SetAtlas(nullptr);  // its strings leave the pages before they go
+    textures_.SetAtlas(on);
+    texts_.SetAtlas(textures_.atlas());
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -164,10 +191,12 @@ void SceneRenderer::Draw(const CanvasViewport& vp) {
     SDL_Color lb = ToSdl(bars ? letterbox : background);
     SDL_SetRenderDrawColor(renderer_, lb.r, lb.g, lb.b, 255);
     SDL_RenderClear(renderer_);
+    batchOpen_ = false;
     if (bars) {
         SDL_Color bg = ToSdl(background);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRectF(renderer_, &canvas);
+        CountDraw(nullptr, SDL_BLENDMODE_NONE);
     }
     PrepareTextures(vp);
     for (const DrawCommand& c : list_.commands) {
@@ -190,6 +219,13 @@ void SceneRenderer::PrepareTextures(const CanvasViewport& vp) {
         wants_.push_back({&c.sprite, l.wpx, l.hpx, l.look, 0, l.flip, l.turn});
     }
     textures_.Prepare(wants_);
+    if (!textures_.atlasOn()) return;
+    // Strings and the white pixels go to the pages before the frame's first draw: an upload to
+    // a page that queued draws use has them drawn first (and llvmpipe waits for them).
+    textures_.white();
+    for (const DrawCommand& c : list_.commands) {
+        if (c.kind == DrawCommand::Kind::Text) texts_.Get(TextRequestOf(c, vp));
+    }
 }
 
 void SceneRenderer::SetClip(const DrawCommand& c, const CanvasViewport& vp) {
@@ -208,7 +244,17 @@ void SceneRenderer::SetClip(const DrawCommand& c, const CanvasViewport& vp) {
     SDL_Rect r{static_cast<int>(std::floor(px0)), static_cast<int>(std::floor(py0)), 0, 0};
     r.w = std::max(0, static_cast<int>(std::ceil(px1)) - r.x);
     r.h = std::max(0, static_cast<int>(std::ceil(py1)) - r.y);
+    if (r.x != clip_.x || r.y != clip_.y || r.w != clip_.w || r.h != clip_.h) batchOpen_ = false;  // a clip command between
+    clip_ = {r.x, r.y, r.w, r.h};
     SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SceneRenderer::CountDraw(SDL_Texture* texture, int blend) {
+    if (batchOpen_ && texture == batchTexture_ && blend == batchBlend_) return;
+    ++drawCalls_;
+    batchOpen_ = true;
+    batchTexture_ = texture;
+    batchBlend_ = blend;
 }
 
 void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
@@ -228,13 +274,14 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     // flipped blit makes temporary surfaces for each), unless the texture is turned already
     // (`box`: the software renderer's blended triangles are slow), blitted in its turned box
     // about the centre.
-    auto emit = [&](SDL_Texture* tex, Color col, float gx, float gy, bool fill, const turned::InBox* box = nullptr) {
+    // A picture on an atlas page is drawn from its rectangle of the page.
+    auto emit = [&](const TextureCache::Picture* pic, Color col, float gx, float gy, bool fill, const turned::InBox* box = nullptr) {
         FillMethod method = fill ? c.fillMethod : FillMethod::None;
         SDL_Color sc = ToSdl(col);
         const bool turned = !looks.upright && !box;
+        SDL_Texture* tex = pic ? pic->texture : nullptr;
         if (method != FillMethod::Radial360 && !turned) {
-            int tw = 1, th = 1;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            const int tw = pic ? pic->width : 1, th = pic ? pic->height : 1;
             SDL_FPoint mid = pl.Pixel(0, 0);
             float W = (w + 2 * gx) * vp.scale, H = (h + 2 * gy) * vp.scale;
             if (box) W = static_cast<float>(box->boxWidth), H = static_cast<float>(box->boxHeight);
@@ -260,21 +307,37 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
                 r1 = bottom ? 1 : a;
             }
             if (dst.w <= 0 || dst.h <= 0) return;
+            if (!tex && textures_.white()) {
+                // With the atlas, a fill is a tinted copy of white pixels of a page, so it
+                // joins the merged draw of the pictures around it (the same pixels).
+                const TextureCache::Picture* white = textures_.white();
+                const SDL_Rect src{white->x, white->y, white->width, white->height};
+                SDL_SetTextureColorMod(white->texture, sc.r, sc.g, sc.b);
+                SDL_SetTextureAlphaMod(white->texture, sc.a);
+                SDL_SetTextureBlendMode(white->texture, SDL_BLENDMODE_BLEND);
+                SDL_RenderCopyF(renderer_, white->texture, &src, &dst);
+                CountDraw(white->texture, SDL_BLENDMODE_BLEND);
+                return;
+            }
             if (!tex) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
                 SDL_RenderFillRectF(renderer_, &dst);
+                CountDraw(nullptr, SDL_BLENDMODE_BLEND);
                 return;
             }
             SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(r0 * th)), 0, 0};
             src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
             src.h = std::max(1, static_cast<int>(std::lround(r1 * th)) - src.y);
+            src.x += pic->x;
+            src.y += pic->y;
             SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
             SDL_SetTextureAlphaMod(tex, sc.a);
             // An opaque picture drawn unfaded (the background, most of all) is a plain copy.
-            const bool copy = sc.a == 255 && TextureCache::IsOpaque(tex);
+            const bool copy = sc.a == 255 && pic->opaque;
             SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
+            CountDraw(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             return;
         }
         FillTriangles(method, c.fillAmount, c.fillFromEnd, tri);
@@ -289,6 +352,10 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             v.position = pl.Pixel(lx, ly);
             v.color = sc;
             v.tex_coord = {tu, 1 - tv};
+            if (pic) {
+                v.tex_coord.x = (pic->x + v.tex_coord.x * pic->width) / pic->textureWidth;
+                v.tex_coord.y = (pic->y + v.tex_coord.y * pic->height) / pic->textureHeight;
+            }
             verts.push_back(v);
         }
         if (tex) {
@@ -299,6 +366,7 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
         SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+        CountDraw(tex, SDL_BLENDMODE_BLEND);
     };
 
     if (!c.sprite) {
@@ -308,14 +376,15 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
     // A turned texture made at the drawn size is blitted; one made at a size bucket (the size
     // is changing) is not, and the upright one is drawn as triangles instead.
     auto get = [&](TextureCache::Look look, int radius, const turned::InBox*& box) {
-        SDL_Texture* tex = textures_.Get(c.sprite, wpx, hpx, look, radius, looks.flip, looks.turn);
+        const TextureCache::Picture* pic = textures_.Get(c.sprite, wpx, hpx, look, radius, looks.flip, looks.turn);
         box = nullptr;
-        if (!tex || looks.turn == 0) return tex;
+        if (!pic || looks.turn == 0) return pic;
         int ew = 0, eh = 0;
         turned::SizeOf(wpx + 2 * radius, hpx + 2 * radius, looks.turn, ew, eh);
-        box = TextureCache::TurnedBox(tex);
-        if (box && box->boxWidth == ew && box->boxHeight == eh) return tex;
-        box = nullptr;
+        if (pic->turned && pic->box.boxWidth == ew && pic->box.boxHeight == eh) {
+            box = &pic->box;
+            return pic;
+        }
         return textures_.Get(c.sprite, wpx, hpx, look, radius, looks.flip);
     };
     const turned::InBox* box = nullptr;
@@ -323,29 +392,19 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
         // The mask is the bucketed picture plus `radius` texels a side; grow the quad so
         // that its inner part lies exactly under the picture.
         int radius = looks.outlineRadius;
-        if (SDL_Texture* mask = get(TextureCache::Look::OutlineMask, radius, box)) {
-            int mw = 1, mh = 1;  // the picture's made size, plus `radius` a side
-            SDL_QueryTexture(mask, nullptr, nullptr, &mw, &mh);
+        if (const TextureCache::Picture* mask = get(TextureCache::Look::OutlineMask, radius, box)) {
+            const int mw = mask->width, mh = mask->height;  // the picture's made size, plus `radius` a side
             float gx = w / std::max(mw - 2 * radius, 1) * radius, gy = h / std::max(mh - 2 * radius, 1) * radius;
             Color oc = c.material->outlineColor;
             oc.a *= c.color.a;
             emit(mask, oc, gx, gy, false, box);
         }
     }
-    if (SDL_Texture* tex = get(looks.look, 0, box)) emit(tex, c.color, 0, 0, true, box);
+    if (const TextureCache::Picture* pic = get(looks.look, 0, box)) emit(pic, c.color, 0, 0, true, box);
 }
 
 void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
-    TextCache::Request r;
-    r.text = c.text;
-    r.pixelSize = static_cast<int>(std::lround(c.fontSize * vp.scale));
-    r.bold = c.bold;
-    r.color = c.color;
-    r.outlineColor = c.outlineColor;
-    r.outlinePixels = c.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(c.outlineWidth * vp.scale))) : 0;
-    r.wrapWidth = c.wrap ? std::max(1, static_cast<int>(c.size.x * vp.scale)) : 0;
-    r.align = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 2 : 1;
-    TextCache::Rendered t = texts_.Get(r);
+    TextCache::Rendered t = texts_.Get(TextRequestOf(c, vp));
     if (!t.texture) return;
     const float tw = t.width / vp.scale;
     float x0 = -tw / 2;
@@ -355,14 +414,19 @@ void SceneRenderer::DrawText(const DrawCommand& c, const CanvasViewport& vp) {
     // The string's own centre (its offset already rotated), then a blit rotated about it.
     SDL_FPoint mid = pl.Pixel(x0 + tw / 2, 0);
     SDL_FRect dst{mid.x - t.width / 2.f, mid.y - t.height / 2.f, static_cast<float>(t.width), static_cast<float>(t.height)};
+    // The string's pixels, of its own texture or of an atlas page shared with the pictures.
+    const SDL_Rect src{t.x, t.y, t.width, t.height};
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(t.texture, ToSdl(c.color).a);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     if (c.rotation == 0) {
         dst.x = std::round(dst.x);  // whole pixels: the software renderer's plain blit
         dst.y = std::round(dst.y);
-        SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
     } else {
-        SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
     }
+    CountDraw(t.texture, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "platform/render/TextureCache.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -48,7 +49,14 @@ public:
     Vec2 cameraPosition() const { return camera_; }
     TextureCache& textures() { return textures_; }
     TextCache& texts() { return texts_; }
+    // Pictures, strings and fills from shared atlas pages (on by default where the renderer
+    // merges draws); everything made before is made again.
+    void UseAtlas(bool on);
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // The draw calls of all frames drawn, as a renderer makes them that merges consecutive
+    // draws with the same texture and blend mode and no clip change between them (SDL's
+    // OpenGL renderer): what the atlas is for.
+    std::uint64_t drawCalls() const { return drawCalls_; }
 
     // Turned pictures drawn from textures turned in their pixels (TurnedPicture.h) rather than
     // as triangles: on for the software renderer, whose blended triangles are slow.
@@ -63,6 +71,7 @@ private:
     void DrawImage(const DrawCommand& c, const CanvasViewport& vp);
     void DrawText(const DrawCommand& c, const CanvasViewport& vp);
     void SetClip(const DrawCommand& c, const CanvasViewport& vp);
+    void CountDraw(SDL_Texture* texture, int blend);
 
     SDL_Renderer* renderer_;
     TextureCache textures_;
@@ -72,6 +81,13 @@ private:
     Vec2 camera_;
     std::uint64_t framesDrawn_ = 0;
     bool turnsInPixels_ = false;
+    std::uint64_t drawCalls_ = 0;
+    bool batchOpen_ = false;  // the last draw can be merged with the next
+    SDL_Texture* batchTexture_ = nullptr;
+    int batchBlend_ = 0;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } clip_;
 };
 
 }  // namespace engine

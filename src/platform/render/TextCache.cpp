@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/Log.h"
@@ -76,10 +77,52 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& assetsDir) : ren
     }
 }
 
-TextCache::~TextCache() {
-    for (auto& [k, e] : strings_) {
-        if (e.rendered.texture) SDL_DestroyTexture(e.rendered.texture);
+void TextCache::Release(Entry& e) {
+    if (e.slot) {
+        if (atlas_) atlas_->Remove(*e.slot);
+    } else if (e.rendered.texture) {
+        SDL_DestroyTexture(e.rendered.texture);
     }
+}
+
+TextCache::Rendered TextCache::Upload(SDL_Surface* surface, std::optional<TextureAtlas::Slot>& slot) {
+    Rendered out;
+    out.width = surface->w;
+    out.height = surface->h;
+    if (atlas_ && atlas_->Takes(surface->w, surface->h)) {
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+            PixelImage img{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
+            for (int y = 0; y < rgba->h; ++y) {
+                std::memcpy(img.At(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                            static_cast<std::size_t>(rgba->w) * 4);
+            }
+            SDL_FreeSurface(rgba);
+            slot = atlas_->Add(img);
+            if (slot) {
+                out.texture = slot->texture;
+                out.x = slot->rect.x;
+                out.y = slot->rect.y;
+                return out;
+            }
+        }
+    }
+    out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (out.texture) {
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    }
+    return out;
+}
+
+void TextCache::SetAtlas(TextureAtlas* atlas) {
+    if (atlas == atlas_) return;
+    for (auto& [k, e] : strings_) Release(e);
+    strings_.clear();
+    atlas_ = atlas;
+}
+
+TextCache::~TextCache() {
+    for (auto& [k, e] : strings_) Release(e);
     for (auto& [k, f] : fonts_) {
         if (f) TTF_CloseFont(f);
     }
@@ -141,6 +184,7 @@ TextCache::Rendered TextCache::Get(const Request& r) {
     int face = FaceFor(r.text, r.bold, px);
     TTF_Font* font = Font(face, px, 0);
     Rendered out;
+    std::optional<TextureAtlas::Slot> slot;
     if (font) {
         SDL_Surface* fg = RenderSurface(font, r, r.color);
         SDL_Surface* final = fg;
@@ -158,17 +202,11 @@ TextCache::Rendered TextCache::Get(const Request& r) {
             }
         }
         if (final) {
-            out.texture = SDL_CreateTextureFromSurface(renderer_, final);
-            out.width = final->w;
-            out.height = final->h;
-            if (out.texture) {
-                SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
-            }
+            out = Upload(final, slot);
             SDL_FreeSurface(final);
         }
     }
-    strings_[key] = {out, frame_};
+    strings_[key] = {out, frame_, slot};
     return out;
 }
 
@@ -178,7 +216,7 @@ void TextCache::BeginFrame() {
     // Forget strings not drawn for a while (counters and timers make many short-lived ones).
     for (auto it = strings_.begin(); it != strings_.end();) {
         if (it->second.lastFrame + 2 < frame_) {
-            if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
+            Release(it->second);
             it = strings_.erase(it);
         } else {
             ++it;

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/render/TextureAtlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -34,6 +36,7 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        int x = 0, y = 0;  // its pixels in the texture (an atlas page, or its own from 0, 0)
     };
 
     // `assetsDir` may hold a fonts/ folder that takes precedence over the system fonts.
@@ -43,6 +46,10 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     Rendered Get(const Request& r);
+    // Strings go to the atlas' pages (null: a texture each), so that they join the merged
+    // draws of the pictures around them; the strings made before are forgotten. The atlas
+    // outlives this cache, or is replaced here before it goes.
+    void SetAtlas(TextureAtlas* atlas);
     void BeginFrame();
     bool HasFont() const { return !faces_[0].empty() || !faces_[2].empty(); }
     std::size_t size() const { return strings_.size(); }
@@ -58,9 +65,13 @@ private:
     struct Entry {
         Rendered rendered;
         std::uint64_t lastFrame = 0;
+        std::optional<TextureAtlas::Slot> slot;
     };
+    void Release(Entry& e);
+    Rendered Upload(SDL_Surface* surface, std::optional<TextureAtlas::Slot>& slot);
 
     SDL_Renderer* renderer_;
+    TextureAtlas* atlas_ = nullptr;
     bool ownsTtf_ = false;
     std::string faces_[4];
     std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;

@@ -6,16 +6,24 @@
 
 namespace engine {
 
-char TextureCache::kOpaque = 0;
-
-TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t maxBytes) : renderer_(renderer), maxBytes_(maxBytes) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t maxBytes, bool atlas) : renderer_(renderer), maxBytes_(maxBytes) {
+    SetAtlas(atlas);
+}
 
 TextureCache::~TextureCache() { Clear(); }
 
-void TextureCache::Clear() {
-    for (Entry& e : lru_) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
+void TextureCache::Release(Entry& e) {
+    if (e.slot) {
+        if (atlas_) atlas_->Remove(*e.slot);
+    } else if (e.picture.texture) {
+        SDL_DestroyTexture(e.picture.texture);
     }
+}
+
+void TextureCache::Clear() {
+    if (whiteSlot_ && atlas_) atlas_->Remove(*whiteSlot_);
+    whiteSlot_.reset();
+    for (Entry& e : lru_) Release(e);
     lru_.clear();
     entries_.clear();
     turnSources_.clear();
@@ -23,11 +31,16 @@ void TextureCache::Clear() {
     turnedBytes_ = 0;
 }
 
-bool TextureCache::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &kOpaque; }
-
-const turned::InBox* TextureCache::TurnedBox(SDL_Texture* texture) {
-    void* data = texture ? SDL_GetTextureUserData(texture) : nullptr;
-    return data && data != &kOpaque ? static_cast<const turned::InBox*>(data) : nullptr;
+void TextureCache::SetAtlas(bool on) {
+    if (on == atlasOn()) return;
+    Clear();
+    atlas_.reset();
+    if (!on) return;
+    // As many pages as the memory bound holds (at least one).
+    const int size = TextureAtlas::PageSizeFor(renderer_);
+    const std::size_t pageBytes = static_cast<std::size_t>(size) * size * 4;
+    const int pages = static_cast<int>(std::max<std::size_t>(1, maxBytes_ / pageBytes));
+    atlas_ = std::make_unique<TextureAtlas>(renderer_, size, pages);
 }
 
 int TextureCache::Bucket(int pixels) {
@@ -72,13 +85,27 @@ void TextureCache::Mirror(PixelImage& img, int flip) {
     }
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip, int turn) {
+const TextureCache::Picture* TextureCache::white() {
+    if (!atlas_) return nullptr;
+    if (!whiteSlot_) {
+        constexpr int kSide = 4;  // its middle is sampled whatever the filtering
+        const PixelImage img{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4, 255)};
+        whiteSlot_ = atlas_->Add(img);
+        if (!whiteSlot_) return nullptr;
+        white_ = {whiteSlot_->texture, whiteSlot_->rect.x + 1, whiteSlot_->rect.y + 1, kSide - 2, kSide - 2,
+                  atlas_->pageSize(), atlas_->pageSize()};
+        white_.opaque = white_.shared = true;
+    }
+    return &white_;
+}
+
+const TextureCache::Picture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip, int turn) {
     if (!sprite || width <= 0 || height <= 0) return nullptr;
     Key key = KeyOf(sprite, width, height, look, radius, flip, turn);
     if (auto it = entries_.find(key); it != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         it->second->lastFrame = frame_;
-        return it->second->texture;
+        return it->second->picture.texture ? &it->second->picture : nullptr;
     }
     if (turn != 0) return MakeTurned(key, sprite);
     PixelImage img = Pixels(key, sprite);
@@ -102,7 +129,7 @@ PixelImage TextureCache::Pixels(const Key& key, const Sprite& sprite) {
     return img;
 }
 
-SDL_Texture* TextureCache::MakeTurned(const Key& key, const Sprite& sprite) {
+const TextureCache::Picture* TextureCache::MakeTurned(const Key& key, const Sprite& sprite) {
     Key upright = key;
     std::get<5>(upright) = 0;
     auto [it, made] = turnSources_.try_emplace(upright);
@@ -111,11 +138,13 @@ SDL_Texture* TextureCache::MakeTurned(const Key& key, const Sprite& sprite) {
     PixelImage img = turned::Turn(it->second.pixels, std::get<5>(key));
     const turned::InBox box = turned::Crop(img);
     turnedBytes_ += img.rgba.size();
-    SDL_Texture* tex = Store(key, sprite, img);
-    lru_.front().box = box;
-    if (tex) SDL_SetTextureUserData(tex, &lru_.front().box);  // never opaque: it is blended
+    const Picture* pic = Store(key, sprite, img);
+    Picture& stored = lru_.front().picture;
+    stored.turned = true;
+    stored.box = box;
+    stored.opaque = false;  // its corners are see-through: it is blended
     DropStaleTurns();
-    return tex;
+    return pic;
 }
 
 void TextureCache::DropStaleTurns() {
@@ -124,7 +153,7 @@ void TextureCache::DropStaleTurns() {
     for (auto it = lru_.end(); it != lru_.begin();) {
         auto here = std::prev(it);
         if (std::get<5>(here->key) != 0 && here->lastFrame != frame_ && (stale(here->lastFrame) || turnedBytes_ > kTurnedMaxBytes)) {
-            if (here->texture) SDL_DestroyTexture(here->texture);
+            Release(*here);
             bytes_ -= here->bytes;
             turnedBytes_ -= here->bytes;
             entries_.erase(here->key);
@@ -194,33 +223,43 @@ void TextureCache::Prepare(const std::vector<Want>& wants) {
     missing_.clear();
 }
 
-SDL_Texture* TextureCache::Store(const Key& key, const Sprite& sprite, PixelImage& img) {
-    SDL_Texture* tex = nullptr;
+const TextureCache::Picture* TextureCache::Store(const Key& key, const Sprite& sprite, PixelImage& img) {
+    // Room is made first, so the new picture may take an evicted one's place on a page.
+    bytes_ += img.rgba.size();
+    Evict();
+    bytes_ -= img.rgba.size();
+    Picture pic;
+    std::optional<TextureAtlas::Slot> slot;
     if (!img.empty()) {
-        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-        if (tex) {
+        bool opaque = true;
+        for (std::size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
+        // An opaque picture (the background) is copied without blending, a blend mode of its
+        // own that would end a merged draw anyway: it keeps its own texture.
+        if (atlas_ && !opaque) slot = atlas_->Add(img);
+        if (slot) {
+            pic = {slot->texture, slot->rect.x, slot->rect.y, img.width, img.height, atlas_->pageSize(), atlas_->pageSize()};
+            pic.shared = true;
+        } else if (SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height)) {
             SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            bool opaque = true;
-            for (std::size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
-            if (opaque) SDL_SetTextureUserData(tex, &kOpaque);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            pic = {tex, 0, 0, img.width, img.height, img.width, img.height};
         }
+        pic.opaque = opaque;
     }
     // A picture that cannot be drawn is remembered as null, so it is not retried each frame.
-    Entry e{key, sprite, tex, img.rgba.size(), frame_};
+    Entry e{key, sprite, pic, slot, img.rgba.size(), frame_};
     lru_.push_front(std::move(e));
     entries_[key] = lru_.begin();
     bytes_ += lru_.front().bytes;
-    Evict();
-    return tex;
+    return lru_.front().picture.texture ? &lru_.front().picture : nullptr;
 }
 
 void TextureCache::Evict() {
     while (bytes_ > maxBytes_ && !lru_.empty()) {
         Entry& last = lru_.back();
         if (last.lastFrame == frame_) break;  // everything left is in use this frame
-        if (last.texture) SDL_DestroyTexture(last.texture);
+        Release(last);
         bytes_ -= last.bytes;
         if (std::get<5>(last.key) != 0) turnedBytes_ -= last.bytes;
         entries_.erase(last.key);

@@ -5,18 +5,22 @@
 // While its size keeps changing (a tweened scale) the size is rounded up to a bucket
 // (eighth-octave steps), so it is drawn again only every few frames, and the renderer's
 // linear filtering covers the difference.
+// With the atlas on (renderers that merge draws from one texture), translucent pictures small
+// enough share a few large pages (TextureAtlas) instead of a texture each.
 
 #include <array>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
 #include "platform/Assets.h"
 #include "platform/render/PictureDiskCache.h"
 #include "platform/render/SvgRasterizer.h"
+#include "platform/render/TextureAtlas.h"
 #include "platform/render/TurnedPicture.h"
 
 struct SDL_Renderer;
@@ -28,13 +32,24 @@ class TextureCache {
 public:
     enum class Look { Plain, Greyed, OutlineMask };
 
-    explicit TextureCache(SDL_Renderer* renderer, std::size_t maxBytes = 192u << 20);
+    explicit TextureCache(SDL_Renderer* renderer, std::size_t maxBytes = 192u << 20, bool atlas = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // Where a picture is drawn from: its rectangle in a texture of its own or an atlas page.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, width = 0, height = 0;  // its pixels in the texture
+        int textureWidth = 0, textureHeight = 0;
+        bool opaque = false;  // no translucent pixel: drawn unfaded, it needs no blending
+        bool shared = false;  // on an atlas page
+        bool turned = false;  // made with a turn: `box` says where it lies in its turned box
+        turned::InBox box;
+    };
+
     // The picture at width x height pixels, or at the bucket of that size while it changes
-    // (the texture's own size tells); an outline mask is 2 * radius larger on each axis. Null
+    // (the picture's own size tells); an outline mask is 2 * radius larger on each axis. Null
     // when the picture cannot be drawn.
     // `flip`: mirrored left to right (kFlipX) and/or top to bottom (kFlipY), in the pixels, so
     // that a mirrored picture is drawn as a plain blit.
@@ -43,7 +58,7 @@ public:
     // (turned::SizeOf): for the software renderer, which draws turned triangles slowly. Turned
     // textures are derived: never written to the disk cache, and dropped soon once not drawn.
     static constexpr int kFlipX = 1, kFlipY = 2;
-    SDL_Texture* Get(const Sprite& sprite, int width, int height, Look look, int radius = 0, int flip = 0, int turn = 0);
+    const Picture* Get(const Sprite& sprite, int width, int height, Look look, int radius = 0, int flip = 0, int turn = 0);
 
     // One texture a frame will ask Get for.
     struct Want {
@@ -64,10 +79,14 @@ public:
     void Clear();
 
     static int Bucket(int pixels);
-    // A texture without a translucent pixel: drawn unfaded, it needs no blending (a plain copy).
-    static bool IsOpaque(SDL_Texture* texture);
-    // Where a turned texture (Get with a turn) lies in its turned box; null for other textures.
-    static const turned::InBox* TurnedBox(SDL_Texture* texture);
+
+    // Pictures made from now on go to atlas pages (on) or textures of their own (off).
+    void SetAtlas(bool on);
+    bool atlasOn() const { return atlas_ != nullptr; }
+    const TextureAtlas* atlas() const { return atlas_.get(); }
+    TextureAtlas* atlas() { return atlas_.get(); }
+    // White pixels on an atlas page, for fills drawn as tinted copies; null without the atlas.
+    const Picture* white();
 
     // Pictures are looked for there before they are rasterised, and kept there after.
     void SetDiskCache(std::unique_ptr<PictureDiskCache> cache) { disk_ = std::move(cache); }
@@ -88,17 +107,16 @@ private:
     struct Entry {
         Key key;
         Sprite sprite;  // keeps the key's pointer valid
-        SDL_Texture* texture = nullptr;
+        Picture picture;
+        std::optional<TextureAtlas::Slot> slot;  // on an atlas page, else the texture is its own
         std::size_t bytes = 0;
         std::uint64_t lastFrame = 0;
-        turned::InBox box;  // a turned texture's place in its box (its user data points here)
     };
     // The key of the texture drawn for this size: the size itself once settled, its bucket
     // while it changes. Called for the same picture and size more than once a frame, it
     // answers the same.
     Key KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip, int turn = 0);
     static void Mirror(PixelImage& img, int flip);
-    static char kOpaque;  // the user data that marks an opaque texture
     static constexpr std::int64_t kSettleFrames = 30;
     struct SeenSize {
         int width = 0, height = 0;
@@ -108,13 +126,14 @@ private:
     // once settles at both.
     using SizeKey = std::tuple<const SpriteAsset*, int, int>;  // sprite, look, radius
     std::map<SizeKey, std::array<SeenSize, 4>> seen_;
-    SDL_Texture* Store(const Key& key, const Sprite& sprite, PixelImage& img);
+    const Picture* Store(const Key& key, const Sprite& sprite, PixelImage& img);
+    void Release(Entry& e);
     // The picture from the disk cache, made into its texture; false when it is not there.
     bool FromDisk(const Key& key, const Sprite& sprite);
     // The upright picture's pixels: from the disk cache, else rasterised (and kept there).
     PixelImage Pixels(const Key& key, const Sprite& sprite);
     // A turned picture, from the upright pixels kept for turning (made once).
-    SDL_Texture* MakeTurned(const Key& key, const Sprite& sprite);
+    const Picture* MakeTurned(const Key& key, const Sprite& sprite);
     // Turned textures and their upright pixels not drawn for kTurnedKeepFrames go; then the
     // least recent turned ones while over kTurnedMaxBytes.
     void DropStaleTurns();
@@ -134,6 +153,9 @@ private:
     std::uint64_t rasterizations_ = 0;
     SvgRasterizer rasterizer_;
     std::unique_ptr<PictureDiskCache> disk_;
+    std::unique_ptr<TextureAtlas> atlas_;
+    std::optional<TextureAtlas::Slot> whiteSlot_;
+    Picture white_;
     std::list<Entry> lru_;  // most recent first
     std::map<Key, std::list<Entry>::iterator> entries_;
     std::vector<std::pair<Key, const Sprite*>> missing_;  // kept for its capacity
