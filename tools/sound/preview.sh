@@ -10,7 +10,7 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATTERY_TESTS=OFF >/dev
 cmake --build build/release -j4 --target cattery_game >/dev/null
 # shellcheck disable=SC2046
 g++ -std=c++20 -O2 -Isrc -Itests tools/sound/preview.cpp tests/content/audio/SoundMeasures.cpp build/release/libcattery_game.a build/release/libcattery_platform.a \
-    $(pkg-config --libs sdl2 SDL2_ttf SDL2_mixer SDL2_image cairo librsvg-2.0 libpng) -lfmt -o "$out/preview"
+    $(pkg-config --libs sdl2 SDL2_ttf cairo librsvg-2.0 libpng) -lfmt -o "$out/preview"
 "$out/preview" "$out"
 if command -v sox >/dev/null; then
     for f in "$out"/*.wav; do

@@ -1,7 +1,6 @@
 #include "platform/render/MixerAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +12,25 @@ namespace engine {
 namespace {
 constexpr int kVoices = 32;
 constexpr int kMaxVoices = 128;
+constexpr int kFullVolume = 128;
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+int VolumeOf(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * kFullVolume)); }
+
+// Holds the audio thread off the voices for a scope.
+class Locked {
+public:
+    explicit Locked(SDL_AudioDeviceID d) : d_(d) {
+        if (d_) SDL_LockAudioDevice(d_);
+    }
+    ~Locked() {
+        if (d_) SDL_UnlockAudioDevice(d_);
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    SDL_AudioDeviceID d_;
+};
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open() {
@@ -29,43 +45,89 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::TryOpen(std::string& failure
         failure = std::string("No sound device (") + SDL_GetError() + "): the game runs silent";
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        failure = std::string("No sound device (") + Mix_GetError() + "): the game runs silent";
+    std::unique_ptr<MixerAudioDevice> d(new MixerAudioDevice());
+    d->voices_.resize(kVoices);
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &MixerAudioDevice::Callback;
+    want.userdata = d.get();
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware takes, so the mix stays 16-bit.
+    d->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (d->device_ == 0) {
+        failure = std::string("No sound device (") + SDL_GetError() + "): the game runs silent";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    d->rate_ = have.freq;
+    d->format_ = have.format;
+    d->channels_ = have.channels;
+    SDL_PauseAudioDevice(d->device_, 0);
+    return d;
+}
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Unopened(int rate, int channels) {
     std::unique_ptr<MixerAudioDevice> d(new MixerAudioDevice());
-    Mix_QuerySpec(&d->rate_, &d->format_, &d->channels_);
-    Mix_AllocateChannels(kVoices);
-    d->owner_.assign(kVoices, 0);
+    d->voices_.resize(kVoices);
+    d->rate_ = rate;
+    d->format_ = AUDIO_S16SYS;
+    d->channels_ = channels;
     return d;
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
-    Mix_HaltChannel(-1);
-    for (auto& [clip, c] : chunks_) {
-        if (c->chunk) Mix_FreeChunk(c->chunk);
-    }
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);  // the audio thread has stopped when it returns
     chunks_.clear();
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip) {
+void MixerAudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
+    static_cast<MixerAudioDevice*>(self)->MixInto(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
+}
+
+void MixerAudioDevice::MixInto(std::int16_t* out, int samples) {
+    if (samples <= 0) return;
+    sum_.assign(static_cast<std::size_t>(samples), 0);
+    for (Voice& v : voices_) {
+        if (!v.chunk) continue;
+        const std::vector<std::int16_t>& pcm = v.chunk->pcm;
+        for (int i = 0; i < samples; ++i) {
+            if (v.at >= pcm.size()) {
+                if (!v.loop || pcm.empty()) {
+                    v.chunk = nullptr;
+                    break;
+                }
+                v.at = 0;
+            }
+            sum_[static_cast<std::size_t>(i)] += pcm[v.at++] * v.volume / kFullVolume;
+        }
+        if (v.chunk && !v.loop && v.at >= pcm.size()) v.chunk = nullptr;
+    }
+    for (int i = 0; i < samples; ++i) {
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum_[static_cast<std::size_t>(i)], -32768, 32767));
+    }
+}
+
+const MixerAudioDevice::Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip) {
     auto it = chunks_.find(&clip);
     if (it != chunks_.end()) {
-        CachedChunk& c = *it->second;
+        Chunk& c = *it->second;
         // A different clip at a recycled address is converted afresh.
-        if (c.data == clip.samples.data() && c.count == clip.samples.size() && c.rate == clip.sampleRate) return c.chunk;
-        Mix_Chunk* old = c.chunk;
-        for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch) {
-            if (Mix_GetChunk(ch) == old) Mix_HaltChannel(ch);
+        if (c.data == clip.samples.data() && c.count == clip.samples.size() && c.rate == clip.sampleRate) return &c;
+        {
+            Locked lock(device_);
+            for (Voice& v : voices_) {
+                if (v.chunk == &c) v.chunk = nullptr;
+            }
         }
-        if (old) Mix_FreeChunk(old);
         chunks_.erase(it);
     }
     if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
-    auto c = std::make_unique<CachedChunk>();
+    auto c = std::make_unique<Chunk>();
     c->data = clip.samples.data();
     c->count = clip.samples.size();
     c->rate = clip.sampleRate;
@@ -74,7 +136,7 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip) {
         Log::Error("Sound " + clip.name + " cannot be converted: " + SDL_GetError());
         return nullptr;
     }
-    std::size_t inBytes = clip.samples.size() * sizeof(std::int16_t);
+    const std::size_t inBytes = clip.samples.size() * sizeof(std::int16_t);
     cvt.len = static_cast<int>(inBytes);
     std::vector<std::uint8_t> buf(inBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(buf.data(), clip.samples.data(), inBytes);
@@ -83,52 +145,47 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip) {
         Log::Error("Sound " + clip.name + " cannot be converted: " + SDL_GetError());
         return nullptr;
     }
-    buf.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : inBytes);
-    c->pcm = std::move(buf);
-    c->chunk = Mix_QuickLoad_RAW(c->pcm.data(), static_cast<Uint32>(c->pcm.size()));
-    Mix_Chunk* chunk = c->chunk;
+    const std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : inBytes;
+    c->pcm.resize(outBytes / sizeof(std::int16_t));
+    std::memcpy(c->pcm.data(), buf.data(), c->pcm.size() * sizeof(std::int16_t));
+    const Chunk* chunk = c.get();
     chunks_[&clip] = std::move(c);
     return chunk;
 }
 
 int MixerAudioDevice::Play(int sourceId, const AudioClip& clip, bool loop, float volume) {
-    Mix_Chunk* chunk = ChunkFor(clip);
+    const Chunk* chunk = ChunkFor(clip);
     if (!chunk) return -1;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (ch < 0 && static_cast<int>(owner_.size()) < kMaxVoices) {
+    Locked lock(device_);
+    auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.chunk; });
+    if (free == voices_.end()) {
         // Every voice is busy: add more rather than drop the sound.
-        int more = std::min(static_cast<int>(owner_.size()) * 2, kMaxVoices);
-        Mix_AllocateChannels(more);
-        owner_.resize(more, 0);
-        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (static_cast<int>(voices_.size()) >= kMaxVoices) return -1;
+        const std::size_t before = voices_.size();
+        voices_.resize(std::min(before * 2, static_cast<std::size_t>(kMaxVoices)));
+        free = voices_.begin() + static_cast<std::ptrdiff_t>(before);
     }
-    if (ch < 0) return -1;
-    Mix_Volume(ch, MixVolume(volume));
-    owner_[ch] = sourceId;
-    return ch;
+    *free = Voice{chunk, 0, loop, VolumeOf(volume), sourceId};
+    return static_cast<int>(free - voices_.begin());
 }
 
 void MixerAudioDevice::StopSource(int sourceId) {
-    for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch) {
-        if (owner_[ch] == sourceId) {
-            Mix_HaltChannel(ch);
-            owner_[ch] = 0;
-        }
+    Locked lock(device_);
+    for (Voice& v : voices_) {
+        if (v.owner == sourceId) v.chunk = nullptr;
     }
 }
 
 void MixerAudioDevice::SetSourceVolume(int sourceId, float volume) {
-    for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch) {
-        if (owner_[ch] == sourceId && Mix_Playing(ch)) Mix_Volume(ch, MixVolume(volume));
+    Locked lock(device_);
+    for (Voice& v : voices_) {
+        if (v.owner == sourceId && v.chunk) v.volume = VolumeOf(volume);
     }
 }
 
 int MixerAudioDevice::PlayingVoices(int sourceId) const {
-    int n = 0;
-    for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch) {
-        if (owner_[ch] == sourceId && Mix_Playing(ch)) ++n;
-    }
-    return n;
+    Locked lock(device_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.owner == sourceId && v.chunk; }));
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Opens the SDL_mixer sound device on a thread of its own (an SDL thread, so that SDL's
+// Opens the sound device on a thread of its own (an SDL thread, so that SDL's
 // per-thread state is freed with it). Start it once the window is up (SDL does not lock its
 // hints); join it before the video is shut down. The result goes to the main thread through
 // take().

@@ -1,4 +1,4 @@
-// Sound on SDL_mixer (dummy driver, no sound card needed) and rumble haptics.
+// Sound on SDL's audio device (dummy driver, no sound card needed) and rumble haptics.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +94,52 @@ TEST(MixerAudio, NoSoundDeviceMeansOneLogLineAndSilence) {
     EXPECT_TRUE(s->isPlaying());
     w.Step(0.6f);
     EXPECT_FALSE(s->isPlaying());
+}
+
+// What the audio thread hears: the voices summed at their volumes and clamped, one-shots
+// ending and loops wrapping. Clips at the device's rate, one channel, so no conversion.
+TEST(MixerAudio, VoicesAreSummedAtTheirVolumesClampedEndedAndLooped) {
+    auto clip = [](std::vector<std::int16_t> samples) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = "test";
+        c->sampleRate = 44100;
+        c->samples = std::move(samples);
+        return c;
+    };
+    struct Play {
+        std::vector<std::int16_t> samples;
+        bool loop;
+        float volume;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Play> plays;
+        std::vector<std::int16_t> heard;
+        int stillPlaying;
+    };
+    const std::vector<Case> cases = {
+        {"two voices add", {{{1000, 1000}, false, 1}, {{2000, -500}, false, 1}}, {3000, 500, 0}, 0},
+        {"at half volume", {{{1000, -1000}, false, 0.5f}}, {500, -500, 0}, 0},
+        {"clamped, not wrapped", {{{30000, -30000}, false, 1}, {{30000, -30000}, false, 1}}, {32767, -32768}, 0},
+        {"a one-shot ends", {{{7, 8, 9}, false, 1}}, {7, 8, 9, 0, 0}, 0},
+        {"a loop wraps", {{{1, 2, 3}, true, 1}}, {1, 2, 3, 1, 2, 3, 1}, 1},
+        {"muted", {{{1000}, true, 0}}, {0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        auto mixer = MixerAudioDevice::Unopened(44100, 1);
+        std::vector<AudioClipRef> clips;
+        for (const Play& p : c.plays) {
+            clips.push_back(clip(p.samples));
+            ASSERT_GE(mixer->Play(7, *clips.back(), p.loop, p.volume), 0) << c.what;
+        }
+        std::vector<std::int16_t> out(c.heard.size(), 123);
+        mixer->MixInto(out.data(), static_cast<int>(out.size()));
+        EXPECT_EQ(out, c.heard) << c.what;
+        EXPECT_EQ(mixer->PlayingVoices(7), c.stillPlaying) << c.what;
+        mixer->StopSource(7);
+        mixer->MixInto(out.data(), static_cast<int>(out.size()));
+        EXPECT_EQ(out, std::vector<std::int16_t>(out.size(), 0)) << c.what << ": stopped";
+    }
 }
 
 TEST(MixerAudio, OpensOnAThreadOfItsOwnAndPlaysTheMusic) {
