@@ -4,17 +4,66 @@
 //   - time from navigation to the first complete frame, at the machine's speed and with the
 //     CPU slowed four times (the median of several fresh visits);
 //   - a frame's cost on the biggest board (level 139), while cats are picked up and fly:
-//     the whole animation-frame callback, the engine's update and the drawing.
+//     the whole animation-frame callback, the engine's update and the drawing;
+//   - an untouched board of the level with the most cats (200): the CPU of the whole browser
+//     (every process of it, from /proc) and the frames drawn a second, kept awake by a key
+//     nobody uses, calm, and asleep; beside the floor page (bench/floor/web-floor.html), which
+//     draws a full-screen picture and 127 sprites every frame.
 //
 //   node bench/web-bench.js BUILD_WEB_DIR
 'use strict';
+const fs = require('fs');
 const path = require('path');
+const { execSync } = require('child_process');
+const { performance } = require('perf_hooks');
 const puppeteer = require('puppeteer-core');
 const { start } = require(path.join(__dirname, '../tests/web/server.js'));
 
 const webDir = process.argv[2] || 'build/web';
 const runs = Number(process.env.WEB_BENCH_RUNS || 5);
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// CPU ticks (user and system) of a process and all its descendants.
+function treeTicks(root) {
+  const children = new Map(), ticks = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+    } catch {
+      continue;  // gone meanwhile
+    }
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');  // from the state on
+    const pid = Number(d), ppid = Number(f[1]);
+    ticks.set(pid, Number(f[11]) + Number(f[12]));
+    if (!children.has(ppid)) children.set(ppid, []);
+    children.get(ppid).push(pid);
+  }
+  let sum = 0;
+  for (const todo = [root]; todo.length;) {
+    const pid = todo.pop();
+    sum += ticks.get(pid) || 0;
+    todo.push(...(children.get(pid) || []));
+  }
+  return sum;
+}
+const TICKS = Number(execSync('getconf CLK_TCK').toString()) || 100;
+
+// The whole browser's CPU in % of a core and the frames drawn a second over `seconds`;
+// `frames()` counts drawn frames, `during` runs meanwhile (a keep-awake loop).
+async function cpuOver(browser, seconds, frames, during) {
+  const pid = browser.process().pid;
+  const f0 = await frames(), t0 = treeTicks(pid), w0 = performance.now();
+  let stop = false;
+  const side = during ? during(() => stop) : Promise.resolve();
+  await sleep(seconds * 1000);
+  stop = true;
+  await side;
+  const f1 = await frames(), t1 = treeTicks(pid), wall = (performance.now() - w0) / 1000;
+  return { cpu: (100 * (t1 - t0)) / TICKS / wall, fps: (f1 - f0) / wall };
+}
 
 // Times every animation-frame callback of the page.
 const timeFrames = () => {
@@ -94,6 +143,58 @@ async function visit(browser, url, slowdown) {
       `median ${median(frames).toFixed(2)} ms, 95th percentile ${sorted[Math.floor(sorted.length * 0.95)].toFixed(2)} ms ` +
       `over ${frames.length} frames (${drawn} drawn since the start)`);
     await v.context.close();
+
+    // An untouched board, beside the floor. One page at a time, so the browser's CPU is its.
+    const row = (label, m, floor) => console.log(`${label}: ${m.cpu.toFixed(1)} % of a core, ` +
+      `${m.fps.toFixed(1)} frames drawn a second` + (floor ? ` (${(m.cpu / floor.cpu).toFixed(2)}x the floor)` : ''));
+    const floorContext = await browser.createBrowserContext();
+    const floorPage = await floorContext.newPage();
+    await floorPage.setViewport({ width: 540, height: 960 });
+    await floorPage.setContent(fs.readFileSync(path.join(__dirname, 'floor/web-floor.html'), 'utf8'));
+    await sleep(2000);
+    const floor = await cpuOver(browser, 10, () => floorPage.evaluate(() => window.floorFrames));
+    row('floor page, every frame drawn', floor);
+    await floorContext.close();
+
+    const idle = await visit(browser, url, 1);
+    const game = idle.page;
+    await game.evaluate(() => {
+      window.cattery.panel('Level', 'int', 200);
+      window.cattery.panel('SetLevel', 'op');
+      window.cattery.panel('CreateMap', 'op');
+    });
+    await game.waitForFunction(() => window.cattery.level() === 200 && window.cattery.cages().length >= 11 &&
+      window.cattery.cages().every((c) => !c.busy), { timeout: 20000 });
+    const drawnFrames = () => game.evaluate(() => window.cattery.stats.drawn);
+    // Shift reaches the game as a key it does nothing with: an input, so the game stays awake.
+    // Sent from the page itself, it is no user gesture, so the sound stays locked: the floor
+    // plays none either. The music's own cost is measured last.
+    const keepAwake = async (stopped) => {
+      while (!stopped()) {
+        await game.evaluate(() => {
+          for (const type of ['keydown', 'keyup']) window.dispatchEvent(new KeyboardEvent(type, { key: 'Shift' }));
+        });
+        await sleep(500);
+      }
+    };
+    let warmed = false;
+    const warming = keepAwake(() => warmed);
+    await sleep(2000);
+    warmed = true;
+    await warming;
+    const awake = await cpuOver(browser, 10, drawnFrames, keepAwake);
+    let lastInput = performance.now();
+    row('level 200 untouched but kept awake by a key (as before it rested)', awake, floor);
+    await sleep(Math.max(0, lastInput + 4000 - performance.now()));
+    row('level 200 untouched, seconds 4 to 14 (calm)', await cpuOver(browser, 10, drawnFrames), floor);
+    await sleep(Math.max(0, lastInput + 50000 - performance.now()));
+    row('level 200 untouched, seconds 50 to 60 (asleep)', await cpuOver(browser, 10, drawnFrames), floor);
+    // A real key press unlocks the sound: the music plays on (muted here, but mixed all the same).
+    await game.keyboard.press('Shift');
+    lastInput = performance.now();
+    await sleep(4000);
+    row('the same, seconds 4 to 14, with the music playing', await cpuOver(browser, 10, drawnFrames), floor);
+    await idle.context.close();
   } finally {
     await browser.close();
     server.close();

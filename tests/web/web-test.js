@@ -242,6 +242,29 @@ async function runProfile(browser, url, profile, moves) {
     });
   }
 
+  if (!profile.touch) {
+    await check(`${profile.name}: left alone, the frames rest on a slow timer and a tap wakes them`, async () => {
+      await open(page, `${url}&sleep-after=3`);
+      await until(page, () => window.cattery.frames().resting, 'the frames to rest', 30000);
+      const frames = () => page.evaluate(() => window.cattery.frames());
+      const rate = async () => {
+        const a = await frames();
+        await new Promise((r) => setTimeout(r, 1000));
+        const b = await frames();
+        return { run: b.drawn + b.skipped - (a.drawn + a.skipped), drawn: b.drawn - a.drawn, resting: b.resting };
+      };
+      const resting = await rate();
+      expect(resting.resting && resting.drawn === 0, `resting: ${JSON.stringify(resting)}`);
+      expect(resting.run >= 5 && resting.run <= 15, `${resting.run} frames a second while resting`);
+      const cages = await page.evaluate(() => window.cattery.cages());
+      await tap(page, profile, cages[0]);
+      await until(page, () => !window.cattery.frames().resting, 'the frames to wake', 2000);
+      const awake = await rate();
+      expect(awake.run >= 30 && awake.drawn > 0, `awake: ${JSON.stringify(awake)}`);
+      return `${resting.run} frames a second resting, ${awake.run} awake`;
+    });
+  }
+
   await check(`${profile.name}: no script errors`, async () => {
     expect(errors.length === 0, errors.join('; '));
   });

@@ -7,7 +7,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -84,6 +86,7 @@ std::string CagesProbe() {
 int main(int argc, char** argv) {
     std::vector<std::string> adArgs;
     std::uint64_t seed = 0;
+    float sleepAfter = -1;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--seed" && i + 1 < argc) {
@@ -91,6 +94,9 @@ int main(int argc, char** argv) {
             std::from_chars(v.data(), v.data() + v.size(), seed);
         } else if (a.starts_with("--ad")) {
             adArgs.emplace_back(a);
+        } else if (a.starts_with("--sleep-after=")) {
+            // Tests: how soon an untouched game falls asleep.
+            sleepAfter = std::strtof(std::string(a.substr(std::string_view("--sleep-after=").size())).c_str(), nullptr);
         }
     }
     // No CatteryGamePrepare: its head start is a thread, and the page has none; the sounds are
@@ -101,6 +107,7 @@ int main(int argc, char** argv) {
     cfg.seed = seed;
     // Lives as long as the page: the animation frame keeps calling into it.
     auto* e = new engine::Engine(cfg);
+    if (sleepAfter >= 0) e->rest.sleepAfter = std::max(sleepAfter, e->rest.calmAfter);
     auto backend = std::make_unique<engine::WebBackend>();
     engine::WebBackend& web = *backend;
     e->SetBackend(std::move(backend));
@@ -116,6 +123,9 @@ int main(int argc, char** argv) {
     web.SetProbe("cages", CagesProbe);
     web.SetProbe("result", ResultProbe);
     web.SetProbe("level", [] { return std::to_string(CurrentLevel()); });
+    web.SetProbe("frames", [&web] {
+        return nlohmann::json{{"drawn", web.framesDrawn()}, {"skipped", web.framesSkipped()}, {"resting", web.resting()}}.dump();
+    });
     web.Run(*e);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/web/WebBackend.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -177,9 +178,7 @@ void WebBackend::Render(Engine& engine) {
     dirty_ = !complete;
 }
 
-bool WebBackend::TickThunk(double timeMs, void* self) { return static_cast<WebBackend*>(self)->Tick(timeMs); }
-
-bool WebBackend::Tick(double timeMs) {
+void WebBackend::Tick(double timeMs) {
     Engine& e = *engine_;
     // A long gap (a hidden tab, a debugger) counts as one slow frame, as on the desktop.
     const double dt = lastTime_ < 0 ? 1.0 / 60 : std::clamp((timeMs - lastTime_) / 1000.0, 0.0, 0.1);
@@ -187,14 +186,70 @@ bool WebBackend::Tick(double timeMs) {
     e.audioDevice().Poll();
     PumpEvents(e);
     e.Frame(static_cast<float>(dt));
+    const std::uint64_t drawnBefore = drawn_;
     Render(e);
-    return !e.quitRequested();
+    unchanged_ = drawn_ != drawnBefore ? 0 : unchanged_ + 1;
+}
+
+namespace {
+// Rest once half a second of frames was unchanged; then ten frames a second, each a full
+// update, so game timers still fire (at most a tenth of a second late) and wake the frames by
+// the change they draw.
+constexpr int kUnchangedBeforeRest = 30;
+constexpr double kRestFrameMs = 100;
+}  // namespace
+
+bool WebBackend::ShouldRest() const {
+    return engine_->restPhase() == RestPhase::Asleep && unchanged_ >= kUnchangedBeforeRest && !dirty_;
+}
+
+bool WebBackend::OnAnimationFrame(double timeMs, void* self) {
+    auto* w = static_cast<WebBackend*>(self);
+    w->Tick(timeMs);
+    if (w->engine_->quitRequested()) return false;
+    if (w->ShouldRest()) {
+        w->StartResting();
+        return false;
+    }
+    return true;
+}
+
+void WebBackend::OnRestTimer(void* self) {
+    auto* w = static_cast<WebBackend*>(self);
+    w->restTimer_ = 0;
+    if (!w->resting_) return;
+    w->Tick(emscripten_get_now());
+    if (w->engine_->quitRequested()) return;
+    if (w->ShouldRest()) {
+        w->restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, kRestFrameMs, w);
+    } else {
+        w->resting_ = false;
+        w->StartAnimationFrames();
+    }
+}
+
+void WebBackend::StartAnimationFrames() {
+    emscripten_request_animation_frame_loop(
+        [](double t, void* self) -> EM_BOOL { return OnAnimationFrame(t, self) ? EM_TRUE : EM_FALSE; }, this);
+}
+
+void WebBackend::StartResting() {
+    resting_ = true;
+    restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, kRestFrameMs, this);
+}
+
+void WebBackend::Wake() {
+    if (!resting_) return;
+    resting_ = false;
+    unchanged_ = 0;
+    if (restTimer_) emscripten_clear_timeout(restTimer_);
+    restTimer_ = 0;
+    StartAnimationFrames();
 }
 
 void WebBackend::Run(Engine& engine) {
     engine_ = &engine;
-    emscripten_request_animation_frame_loop(
-        [](double t, void* self) -> EM_BOOL { return TickThunk(t, self) ? EM_TRUE : EM_FALSE; }, this);
+    StartAnimationFrames();
 }
 
 }  // namespace engine
@@ -208,6 +263,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void cattery_web_pointer(int kind, float sx, float sy) {
     engine::Input* input = engine::CurrentInput();
     if (!input) return;
+    if (auto* web = engine::WebBackend::Current()) web->Wake();
     if (kind == 0) input->QueuePointerDown({sx, sy});
     if (kind == 1) input->QueuePointerMove({sx, sy});
     if (kind == 2) input->QueuePointerUp({sx, sy});
@@ -217,6 +273,7 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_pointer(int kind, float sx, float sy) {
 EMSCRIPTEN_KEEPALIVE void cattery_web_key(int key, int down, int repeat) {
     engine::Input* input = engine::CurrentInput();
     if (!input || key < 0 || key > static_cast<int>(Key::Other)) return;
+    if (auto* web = engine::WebBackend::Current()) web->Wake();
     const Key k = static_cast<Key>(key);
     if (k == Key::F1 && down && !repeat) {
         engine::DebugPanel::Current().Toggle();
@@ -229,6 +286,7 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_key(int key, int down, int repeat) {
 }
 
 EMSCRIPTEN_KEEPALIVE void cattery_web_text(const char* utf8) {
+    if (auto* web = engine::WebBackend::Current()) web->Wake();
     if (engine::Input* input = engine::CurrentInput()) input->QueueText(utf8);
 }
 

@@ -4,7 +4,10 @@
 // page script (cattery-page.js) owns the canvas, its letterbox and the events; it calls the
 // exported cattery_web_* functions below with pointer positions already in canvas screen
 // units. The loop is the browser's animation frame: the page calls Run() once the game is
-// booted. A frame whose draw list did not change is not drawn again.
+// booted. A frame whose draw list did not change is not drawn again. Once the game is asleep
+// (RestPhase) and its frames stop changing, the frames come from a timer a few times a second
+// instead: an animation-frame request keeps the page and the browser's compositor working at
+// the display's rate even when nothing is drawn. Any input or page event brings them back.
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +37,13 @@ public:
     // Starts the animation-frame loop of `engine`; returns at once (the browser calls back).
     void Run(Engine& engine);
     // Draw the next frame whether or not it changed (resized, pictures or fonts arrived).
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        Wake();
+    }
+    // Frames at the display's rate again, at once (an input, a page event).
+    void Wake();
+    bool resting() const { return resting_; }
 
     // A named reading of the game for the page's test hook (?test=1): JSON text.
     void SetProbe(const std::string& name, std::function<std::string()> probe);
@@ -46,8 +55,13 @@ public:
 
 private:
     int SpriteId(const Sprite& sprite);
-    bool Tick(double timeMs);
-    static bool TickThunk(double timeMs, void* self);
+    // One frame: input, update, draw if changed.
+    void Tick(double timeMs);
+    bool ShouldRest() const;
+    void StartAnimationFrames();
+    void StartResting();
+    static bool OnAnimationFrame(double timeMs, void* self);
+    static void OnRestTimer(void* self);
 
     Engine* engine_ = nullptr;
     DrawList list_;
@@ -60,6 +74,9 @@ private:
     bool panelShown_ = false;
     double lastTime_ = -1;
     std::uint64_t drawn_ = 0, skipped_ = 0;
+    int unchanged_ = 0;      // frames in a row not drawn
+    bool resting_ = false;   // frames from the rest timer
+    long restTimer_ = 0;     // its pending timeout, 0: none
 };
 
 }  // namespace engine

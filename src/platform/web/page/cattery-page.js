@@ -75,6 +75,27 @@
     return Math.ceil(pixels / step) * step;
   }
 
+  // Pictures are made at the size they are drawn and drawn 1:1 on whole pixels, a plain copy
+  // for the browser; filtering every picture through a scale costs it more than all the rest of
+  // a frame. A picture whose size keeps changing (a tweened scale) uses the size buckets until
+  // its size has held for kSettleFrames drawn frames, so it is not made again every frame.
+  const kSettleFrames = 30;
+  const drawnSizes = new Map();  // sprite id -> { w, h, since: drawn frame }
+  function settled(id, w, h) {
+    const d = drawnSizes.get(id);
+    if (!d) {  // first sight
+      drawnSizes.set(id, { w, h, since: stats.drawn - kSettleFrames });
+      return true;
+    }
+    if (d.w !== w || d.h !== h) {
+      d.w = w;
+      d.h = h;
+      d.since = stats.drawn;
+      return false;
+    }
+    return stats.drawn - d.since >= kSettleFrames;
+  }
+
   function remember(key, c) {
     looks.set(key, c);
     lookBytes += c.width * c.height * 4;
@@ -271,8 +292,16 @@
     const s = sprites.get(id);
     if (!s || s.state === 'failed') return true;  // skipped, as on the desktop
     if (s.state !== 'ready') return false;
-    const wpx = bucket(Math.ceil(W_)), hpx = bucket(Math.ceil(H_));
     const material = R[o + F.material];
+    const wr = Math.max(1, Math.round(W_)), hr = Math.max(1, Math.round(H_));
+    const exact = settled(id, wr, hr);
+    const wpx = exact ? wr : bucket(Math.ceil(W_)), hpx = exact ? hr : bucket(Math.ceil(H_));
+    if (exact && !R[o + F.rot] && !method && material !== 1) {
+      // On whole pixels: the frame's centre moved to the picture's nearest pixel corner.
+      const cx = px(R[o + F.x]), cy = py(R[o + F.y]);
+      const left = Math.round(cx - wr / 2), top = Math.round(cy - hr / 2);
+      ctx.translate(left + wr / 2 - cx, top + hr / 2 - cy);
+    }
     if (material === 1 && !method && R[o + F.mw] > 0) {
       const radius = Math.max(1, Math.round(R[o + F.mw] * vp.scale));
       const mask = outlineMask(id, s, wpx, hpx, radius, R[o + F.mr], R[o + F.mg], R[o + F.mb]);
@@ -286,7 +315,7 @@
     if (method) clipFill(method, R[o + F.amount], flags & FROM_END, W_, H_);
     ctx.globalAlpha = alpha;
     if (flags & (FLIP_X | FLIP_Y)) ctx.scale(flags & FLIP_X ? -1 : 1, flags & FLIP_Y ? -1 : 1);
-    ctx.drawImage(pic, -W_ / 2, -H_ / 2, W_, H_);
+    if (exact) ctx.drawImage(pic, -wr / 2, -hr / 2); else ctx.drawImage(pic, -W_ / 2, -H_ / 2, W_, H_);
     pendingBand = pic;
     return true;
   }
@@ -573,6 +602,7 @@
   const args = [];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   for (const k of ['ads', 'ad-fill', 'ad-delay']) if (params.has(k)) args.push(`--${k}=${params.get(k)}`);
+  if (testMode && params.has('sleep-after')) args.push(`--sleep-after=${params.get('sleep-after')}`);
   CatteryModule({
     arguments: args,
     print: (t) => console.log(t),
@@ -627,6 +657,8 @@
       panel: (name, kind, value = '') =>
         Module.ccall('cattery_web_panel_edit', 'number', ['string', 'string', 'string'], [name, kind, String(value)]) === 1,
       audioState: () => (audio ? audio.state : 'none'),
+      // Frames drawn and skipped by the game, and whether they come from the rest timer.
+      frames: () => probe('frames'),
       stats,
     };
   }
