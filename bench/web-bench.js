@@ -76,6 +76,17 @@ const timeFrames = () => {
   });
 };
 
+// Opens level n through the debug panel and waits until its board is still.
+async function openLevel(page, n) {
+  await page.evaluate((level) => {
+    window.cattery.panel('Level', 'int', level);
+    window.cattery.panel('SetLevel', 'op');
+    window.cattery.panel('CreateMap', 'op');
+  }, n);
+  await page.waitForFunction((level) => window.cattery.level() === level && window.cattery.cages().length >= 11 &&
+    window.cattery.cages().every((c) => !c.busy), { timeout: 20000 }, n);
+}
+
 async function visit(browser, url, slowdown) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -119,13 +130,7 @@ async function visit(browser, url, slowdown) {
 
     const v = await visit(browser, url, 1);
     const page = v.page;
-    await page.evaluate(() => {
-      window.cattery.panel('Level', 'int', 139);
-      window.cattery.panel('SetLevel', 'op');
-      window.cattery.panel('CreateMap', 'op');
-    });
-    await page.waitForFunction(() => window.cattery.level() === 139 && window.cattery.cages().length >= 11 &&
-      window.cattery.cages().every((c) => !c.busy), { timeout: 20000 });
+    await openLevel(page, 139);
     // Settle, then time the frames of picking up and dropping runs across the board.
     await new Promise((r) => setTimeout(r, 1000));
     await page.evaluate(() => { window.__frames = []; });
@@ -158,13 +163,7 @@ async function visit(browser, url, slowdown) {
 
     const idle = await visit(browser, url, 1);
     const game = idle.page;
-    await game.evaluate(() => {
-      window.cattery.panel('Level', 'int', 200);
-      window.cattery.panel('SetLevel', 'op');
-      window.cattery.panel('CreateMap', 'op');
-    });
-    await game.waitForFunction(() => window.cattery.level() === 200 && window.cattery.cages().length >= 11 &&
-      window.cattery.cages().every((c) => !c.busy), { timeout: 20000 });
+    await openLevel(game, 200);
     const drawnFrames = () => game.evaluate(() => window.cattery.stats.drawn);
     // Shift reaches the game as a key it does nothing with: an input, so the game stays awake.
     // Sent from the page itself, it is no user gesture, so the sound stays locked: the floor
