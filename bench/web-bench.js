@@ -176,11 +176,7 @@ async function visit(browser, url, slowdown) {
         await sleep(500);
       }
     };
-    let warmed = false;
-    const warming = keepAwake(() => warmed);
-    await sleep(2000);
-    warmed = true;
-    await warming;
+    await cpuOver(browser, 2, drawnFrames, keepAwake);  // settling in, not counted
     const awake = await cpuOver(browser, 10, drawnFrames, keepAwake);
     let lastInput = performance.now();
     row('level 200 untouched but kept awake by a key (as before it rested)', awake, floor);

@@ -119,13 +119,6 @@ TextCache::Request TextRequestOf(const DrawCommand& c, const CanvasViewport& vp)
     return r;
 }
 
-// Renderers that merge consecutive draws from one texture into one draw call (SDL's GPU
-// renderers) gain from the atlas; the software renderer draws each copy on its own anyway.
-bool MergesDraws(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
-}
-
 }  // namespace
 
 CanvasViewport CanvasViewport::Fit(int pixelWidth, int pixelHeight) {
@@ -150,8 +143,12 @@ void CanvasViewport::PixelToScreen(float px, float py, float& sx, float& sy) con
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, const std::string& pictureCacheDir)
     : renderer_(renderer), textures_(renderer), texts_(renderer, assetsDir) {
     SDL_RendererInfo info{};
-    turnsInPixels_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    UseAtlas(MergesDraws(renderer));
+    const bool known = renderer && SDL_GetRendererInfo(renderer, &info) == 0;
+    const bool software = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    // The software renderer's blended triangles are slow, and it draws each copy on its own;
+    // SDL's GPU renderers merge consecutive draws from one texture, which the atlas is for.
+    turnsInPixels_ = software;
+    UseAtlas(known && !software);
     if (pictureCacheDir.empty()) return;
     auto disk = std::make_unique<PictureDiskCache>(pictureCacheDir);
     if (disk->Empty()) SvgModule::OpenInBackground();  // a first start: every picture is drawn
@@ -307,10 +304,9 @@ void SceneRenderer::DrawImage(const DrawCommand& c, const CanvasViewport& vp) {
                 r1 = bottom ? 1 : a;
             }
             if (dst.w <= 0 || dst.h <= 0) return;
-            if (!tex && textures_.white()) {
-                // With the atlas, a fill is a tinted copy of white pixels of a page, so it
-                // joins the merged draw of the pictures around it (the same pixels).
-                const TextureCache::Picture* white = textures_.white();
+            // With the atlas, a fill is a tinted copy of white pixels of a page, so it joins the
+            // merged draw of the pictures around it (the same pixels).
+            if (const TextureCache::Picture* white = tex ? nullptr : textures_.white()) {
                 const SDL_Rect src{white->x, white->y, white->width, white->height};
                 SDL_SetTextureColorMod(white->texture, sc.r, sc.g, sc.b);
                 SDL_SetTextureAlphaMod(white->texture, sc.a);

@@ -77,13 +77,7 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& assetsDir) : ren
     }
 }
 
-void TextCache::Release(Entry& e) {
-    if (e.slot) {
-        if (atlas_) atlas_->Remove(*e.slot);
-    } else if (e.rendered.texture) {
-        SDL_DestroyTexture(e.rendered.texture);
-    }
-}
+void TextCache::Release(Entry& e) { ReleasePicture(atlas_, e.slot, e.rendered.texture); }
 
 TextCache::Rendered TextCache::Upload(SDL_Surface* surface, std::optional<TextureAtlas::Slot>& slot) {
     Rendered out;

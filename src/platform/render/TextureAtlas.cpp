@@ -116,7 +116,7 @@ int TextureAtlas::PageSizeFor(SDL_Renderer* renderer) {
     }
     if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0) want = std::max(w, h);
     // Pictures grow with the target. At its taller side a board takes about two pages (level
-    // 200 at 540 x 960: 4 draw calls a frame); at twice that one page holds it (2 draw calls)
+    // 200 at 540 x 960: 6 draw calls a frame); at twice that one page holds it (2 draw calls)
     // but the window takes 13 MB more memory and its first frame is slower.
     int size = 64;
     while (size * 2 <= most && (size < 512 || size < want)) size *= 2;
@@ -176,6 +176,14 @@ void TextureAtlas::WithGutter(const PixelImage& img, int gutter, std::vector<std
             std::memcpy(row + x * 4, img.At(0, sy), 4);
             std::memcpy(row + (g + img.width + x) * 4, img.At(img.width - 1, sy), 4);
         }
+    }
+}
+
+void ReleasePicture(TextureAtlas* atlas, const std::optional<TextureAtlas::Slot>& slot, SDL_Texture* own) {
+    if (slot) {
+        if (atlas) atlas->Remove(*slot);
+    } else if (own) {
+        SDL_DestroyTexture(own);
     }
 }
 

@@ -105,4 +105,7 @@ private:
     std::vector<std::uint8_t> padded_;  // kept for its capacity
 };
 
+// Gives back a picture's pixels: its slot on a page of `atlas`, or else its own texture.
+void ReleasePicture(TextureAtlas* atlas, const std::optional<TextureAtlas::Slot>& slot, SDL_Texture* own);
+
 }  // namespace engine

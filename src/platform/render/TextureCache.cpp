@@ -12,13 +12,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t maxBytes, bool at
 
 TextureCache::~TextureCache() { Clear(); }
 
-void TextureCache::Release(Entry& e) {
-    if (e.slot) {
-        if (atlas_) atlas_->Remove(*e.slot);
-    } else if (e.picture.texture) {
-        SDL_DestroyTexture(e.picture.texture);
-    }
-}
+void TextureCache::Release(Entry& e) { ReleasePicture(atlas_.get(), e.slot, e.picture.texture); }
 
 void TextureCache::Clear() {
     if (whiteSlot_ && atlas_) atlas_->Remove(*whiteSlot_);
@@ -113,10 +107,8 @@ const TextureCache::Picture* TextureCache::Get(const Sprite& sprite, int width, 
 }
 
 PixelImage TextureCache::Pixels(const Key& key, const Sprite& sprite) {
+    if (auto img = DiskPixels(key, sprite)) return std::move(*img);
     const auto [asset, width, height, lookAndFlip, radius, turn] = key;
-    if (disk_) {
-        if (auto img = disk_->Load(disk_->IdOf(*sprite, width, height, lookAndFlip, radius), width + 2 * radius, height + 2 * radius)) return std::move(*img);
-    }
     ++rasterizations_;
     PixelImage img = rasterizer_.Rasterize(*sprite, width, height);
     const auto look = static_cast<Look>(lookAndFlip & 15);
@@ -167,11 +159,14 @@ void TextureCache::DropStaleTurns() {
     }
 }
 
-bool TextureCache::FromDisk(const Key& key, const Sprite& sprite) {
-    if (!disk_) return false;
+std::optional<PixelImage> TextureCache::DiskPixels(const Key& key, const Sprite& sprite) {
+    if (!disk_) return std::nullopt;
     const auto [asset, width, height, look, radius, turn] = key;
-    const int w = width + 2 * radius, h = height + 2 * radius;
-    auto img = disk_->Load(disk_->IdOf(*sprite, width, height, look, radius), w, h);
+    return disk_->Load(disk_->IdOf(*sprite, width, height, look, radius), width + 2 * radius, height + 2 * radius);
+}
+
+bool TextureCache::FromDisk(const Key& key, const Sprite& sprite) {
+    auto img = DiskPixels(key, sprite);
     if (!img) return false;
     Store(key, sprite, *img);
     return true;

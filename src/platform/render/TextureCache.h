@@ -128,6 +128,8 @@ private:
     std::map<SizeKey, std::array<SeenSize, 4>> seen_;
     const Picture* Store(const Key& key, const Sprite& sprite, PixelImage& img);
     void Release(Entry& e);
+    // The picture's pixels from the disk cache, if they are there.
+    std::optional<PixelImage> DiskPixels(const Key& key, const Sprite& sprite);
     // The picture from the disk cache, made into its texture; false when it is not there.
     bool FromDisk(const Key& key, const Sprite& sprite);
     // The upright picture's pixels: from the disk cache, else rasterised (and kept there).

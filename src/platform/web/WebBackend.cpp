@@ -258,12 +258,19 @@ using engine::Engine;
 using engine::Key;
 
 // ---- called by the page
+namespace {
+// An input brings the frames back from their rest before it is queued.
+void WakeFrames() {
+    if (auto* web = engine::WebBackend::Current()) web->Wake();
+}
+}  // namespace
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void cattery_web_pointer(int kind, float sx, float sy) {
     engine::Input* input = engine::CurrentInput();
     if (!input) return;
-    if (auto* web = engine::WebBackend::Current()) web->Wake();
+    WakeFrames();
     if (kind == 0) input->QueuePointerDown({sx, sy});
     if (kind == 1) input->QueuePointerMove({sx, sy});
     if (kind == 2) input->QueuePointerUp({sx, sy});
@@ -273,7 +280,7 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_pointer(int kind, float sx, float sy) {
 EMSCRIPTEN_KEEPALIVE void cattery_web_key(int key, int down, int repeat) {
     engine::Input* input = engine::CurrentInput();
     if (!input || key < 0 || key > static_cast<int>(Key::Other)) return;
-    if (auto* web = engine::WebBackend::Current()) web->Wake();
+    WakeFrames();
     const Key k = static_cast<Key>(key);
     if (k == Key::F1 && down && !repeat) {
         engine::DebugPanel::Current().Toggle();
@@ -286,7 +293,7 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_key(int key, int down, int repeat) {
 }
 
 EMSCRIPTEN_KEEPALIVE void cattery_web_text(const char* utf8) {
-    if (auto* web = engine::WebBackend::Current()) web->Wake();
+    WakeFrames();
     if (engine::Input* input = engine::CurrentInput()) input->QueueText(utf8);
 }
 
