@@ -262,6 +262,12 @@ void Engine::UpdateRest() {
     }
 }
 
+double Engine::secondsToAmbientStep() const {
+    if (restPhase_ == RestPhase::Awake) return 0;
+    const double rate = std::max(rest.calmRate, 1);
+    return (std::floor(clock_.realtime * rate) + 1) / rate - clock_.realtime;
+}
+
 void Engine::Compact(std::vector<Component*>& list) { std::erase(list, nullptr); }
 
 void Engine::DestroyPending() {

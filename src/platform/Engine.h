@@ -97,6 +97,8 @@ public:
     RestPhase restPhase() const { return restPhase_; }
     // Calm or asleep: true on the frames where loops advance; awake: every frame.
     bool ambientStep() const { return ambientStep_; }
+    // Calm or asleep: real seconds from now to the frame of the loops' next step; awake: 0.
+    double secondsToAmbientStep() const;
     AmbientPace ambientPace() const { return {.defer = !ambientStep_, .hold = restPhase_ == RestPhase::Asleep}; }
     // Counts as input: the next frame is awake (a backend calls it when the window comes back).
     void Wake() { wakeAsked_ = true; }

@@ -96,6 +96,24 @@ TEST(Rest, CalmLoopsMoveTogetherAFewTimesASecondWithoutLosingTime) {
     EXPECT_NEAR(b->state.GetCurrent(0)->trackTime - bBefore, 2.f, 1.f / rest.calmRate + 0.02f);
 }
 
+TEST(Rest, ABackendWaitingForTheNextStepLandsOnIt) {
+    TestWorld w;
+    Engine& e = w.engine();
+    EXPECT_EQ(e.secondsToAmbientStep(), 0) << "awake, every frame is a step";
+    w.Step(RestSettings{}.calmAfter + 0.2f);
+    ASSERT_EQ(e.restPhase(), RestPhase::Calm);
+    // Waits that skip the frames in between, as the browser's do.
+    for (int i = 0; i < 12; ++i) {
+        const double wait = e.secondsToAmbientStep();
+        ASSERT_GT(wait, 0);
+        ASSERT_LE(wait, 1.0 / e.rest.calmRate + 1e-9);
+        e.Frame(static_cast<float>(wait * 0.6));
+        EXPECT_FALSE(e.ambientStep()) << "short of the step, wait " << wait;
+        e.Frame(static_cast<float>(wait * 0.4 + 1e-3));
+        EXPECT_TRUE(e.ambientStep()) << "at the step, wait " << wait;
+    }
+}
+
 TEST(Rest, ActionsRunOnEveryFrameWhileCalm) {
     TestWorld w;
     w.Step(RestSettings{}.calmAfter + 0.5f);

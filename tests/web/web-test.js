@@ -243,16 +243,29 @@ async function runProfile(browser, url, profile, moves) {
   }
 
   if (!profile.touch) {
+    const framesOver = async (ms) => {
+      const a = await page.evaluate(() => window.cattery.frames());
+      await new Promise((r) => setTimeout(r, ms));
+      const b = await page.evaluate(() => window.cattery.frames());
+      return { run: b.drawn + b.skipped - (a.drawn + a.skipped), drawn: b.drawn - a.drawn, resting: b.resting };
+    };
+    await check(`${profile.name}: calm, only the loops' steps and the frame after each run`, async () => {
+      await open(page, url);
+      await new Promise((r) => setTimeout(r, 4000));  // calm after three seconds without input
+      const calm = await framesOver(2000);
+      // 20 steps a second, each drawn, each followed by one frame that finds nothing else moving.
+      expect(calm.drawn >= 30 && calm.drawn <= 50, `${calm.drawn} frames drawn in 2 s`);
+      expect(calm.run <= 2.4 * calm.drawn, `${calm.run} frames run for ${calm.drawn} drawn`);
+      const cages = await page.evaluate(() => window.cattery.cages());
+      await tap(page, profile, cages[0]);
+      const awake = await framesOver(1000);
+      expect(awake.run >= 50, `${awake.run} frames run in the second after a tap`);
+      return `calm: ${calm.run} run and ${calm.drawn} drawn in 2 s; awake: ${awake.run} a second`;
+    });
     await check(`${profile.name}: left alone, the frames rest on a slow timer and a tap wakes them`, async () => {
       await open(page, `${url}&sleep-after=3`);
       await until(page, () => window.cattery.frames().resting, 'the frames to rest', 30000);
-      const frames = () => page.evaluate(() => window.cattery.frames());
-      const rate = async () => {
-        const a = await frames();
-        await new Promise((r) => setTimeout(r, 1000));
-        const b = await frames();
-        return { run: b.drawn + b.skipped - (a.drawn + a.skipped), drawn: b.drawn - a.drawn, resting: b.resting };
-      };
+      const rate = () => framesOver(1000);
       const resting = await rate();
       expect(resting.resting && resting.drawn === 0, `resting: ${JSON.stringify(resting)}`);
       expect(resting.run >= 5 && resting.run <= 15, `${resting.run} frames a second while resting`);

@@ -203,11 +203,19 @@ bool WebBackend::ShouldRest() const {
     return engine_->restPhase() == RestPhase::Asleep && unchanged_ >= kUnchangedBeforeRest && !dirty_;
 }
 
+// Calm, and a frame between the loops' steps drew nothing new: nothing but the loops moves, so
+// the frames up to their next step would draw nothing either. The step's frame comes from a
+// timer, and the frame after it (from the animation frame again) checks that nothing else has
+// started to move.
+bool WebBackend::ShouldPace() const {
+    return engine_->restPhase() == RestPhase::Calm && !engine_->ambientStep() && unchanged_ > 0 && !dirty_;
+}
+
 bool WebBackend::OnAnimationFrame(double timeMs, void* self) {
     auto* w = static_cast<WebBackend*>(self);
     w->Tick(timeMs);
     if (w->engine_->quitRequested()) return false;
-    if (w->ShouldRest()) {
+    if (w->ShouldRest() || w->ShouldPace()) {
         w->StartResting();
         return false;
     }
@@ -221,7 +229,7 @@ void WebBackend::OnRestTimer(void* self) {
     w->Tick(emscripten_get_now());
     if (w->engine_->quitRequested()) return;
     if (w->ShouldRest()) {
-        w->restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, kRestFrameMs, w);
+        w->StartResting();
     } else {
         w->resting_ = false;
         w->StartAnimationFrames();
@@ -235,7 +243,9 @@ void WebBackend::StartAnimationFrames() {
 
 void WebBackend::StartResting() {
     resting_ = true;
-    restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, kRestFrameMs, this);
+    // A step's frame just after its moment (a millisecond late rather than a frame early).
+    const double ms = ShouldRest() ? kRestFrameMs : std::clamp(engine_->secondsToAmbientStep() * 1000 + 1, 1.0, kRestFrameMs);
+    restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, ms, this);
 }
 
 void WebBackend::Wake() {

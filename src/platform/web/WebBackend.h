@@ -58,6 +58,7 @@ private:
     // One frame: input, update, draw if changed.
     void Tick(double timeMs);
     bool ShouldRest() const;
+    bool ShouldPace() const;
     void StartAnimationFrames();
     void StartResting();
     static bool OnAnimationFrame(double timeMs, void* self);
@@ -75,7 +76,7 @@ private:
     double lastTime_ = -1;
     std::uint64_t drawn_ = 0, skipped_ = 0;
     int unchanged_ = 0;      // frames in a row not drawn
-    bool resting_ = false;   // frames from the rest timer
+    bool resting_ = false;   // frames from the rest timer (asleep, or calm between the loops' steps)
     long restTimer_ = 0;     // its pending timeout, 0: none
 };
 

@@ -78,22 +78,52 @@
   // Pictures are made at the size they are drawn and drawn 1:1 on whole pixels, a plain copy
   // for the browser; filtering every picture through a scale costs it more than all the rest of
   // a frame. A picture whose size keeps changing (a tweened scale) uses the size buckets until
-  // its size has held for kSettleFrames drawn frames, so it is not made again every frame.
-  const kSettleFrames = 30;
-  const drawnSizes = new Map();  // sprite id -> { w, h, since: drawn frame }
+  // a size has been asked for over kSettleFrames drawn frames, so it is not made again every
+  // frame; the last kSizesKept sizes of each picture are remembered, so a cat breathing through
+  // a few sizes settles at each of them.
+  const kSettleFrames = 30, kSizesKept = 12;
+  const drawnSizes = new Map();  // sprite id -> Map(w * 65536 + h -> { first, last } drawn frames)
   function settled(id, w, h) {
-    const d = drawnSizes.get(id);
-    if (!d) {  // first sight
-      drawnSizes.set(id, { w, h, since: stats.drawn - kSettleFrames });
+    const now = stats.drawn, key = w * 65536 + h;
+    let sizes = drawnSizes.get(id);
+    if (!sizes) {  // first sight
+      drawnSizes.set(id, new Map([[key, { first: now - kSettleFrames, last: now }]]));
       return true;
     }
-    if (d.w !== w || d.h !== h) {
-      d.w = w;
-      d.h = h;
-      d.since = stats.drawn;
-      return false;
+    let d = sizes.get(key);
+    if (!d) {
+      if (sizes.size >= kSizesKept) {  // the least recently asked goes
+        let oldest = null, last = Infinity;
+        for (const [k, v] of sizes) if (v.last < last) { last = v.last; oldest = k; }
+        sizes.delete(oldest);
+      }
+      d = { first: now, last: now };
+      sizes.set(key, d);
     }
-    return stats.drawn - d.since >= kSettleFrames;
+    d.last = now;
+    return now - d.first >= kSettleFrames;
+  }
+
+  // The part of a picture that is not wholly transparent, grown by a pixel (filtered samples
+  // reach half a pixel past it), as [x, y, w, h]: the canvas works through every pixel it is
+  // asked to draw, and most of a tail's picture is empty. Found once per picture.
+  function cropOf(c) {
+    if (c.crop) return c.crop;
+    const w = c.width, h = c.height;
+    const p = c.getContext('2d').getImageData(0, 0, w, h).data;
+    let x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0, i = y * w * 4 + 3; x < w; ++x, i += 4) {
+        if (!p[i]) continue;
+        if (x < x0) x0 = x;
+        if (x > x1) x1 = x;
+        if (y < y0) y0 = y;
+        y1 = y;
+      }
+    }
+    if (x1 < 0) return (c.crop = [0, 0, 0, 0]);
+    x0 = Math.max(0, x0 - 1); y0 = Math.max(0, y0 - 1);
+    return (c.crop = [x0, y0, Math.min(w, x1 + 2) - x0, Math.min(h, y1 + 2) - y0]);
   }
 
   function remember(key, c) {
@@ -121,9 +151,13 @@
     return c;
   }
 
+  // A look's key: the picture, its size, its look (0 plain, 2 greyed) and its tint if any.
+  const lookKey = (id, w, h, kind, rgb) => (rgb ? `${id}/${w}x${h}/${kind}/${rgb}` : `${id}/${w}x${h}/${kind}`);
+  const rgbOf = (r, g, b) => `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`;
+
   // The picture at w x h pixels in a look: 0 plain, 2 greyed.
   function look(id, s, w, h, kind) {
-    const key = `${id}/${w}x${h}/${kind}`;
+    const key = lookKey(id, w, h, kind);
     let c = recall(key);
     if (c) return c;
     c = surface(w, h);
@@ -142,8 +176,8 @@
 
   // The plain look times a colour (alpha is applied when drawing).
   function tinted(id, s, w, h, kind, r, gr, b) {
-    const rgb = `rgb(${Math.round(r * 255)},${Math.round(gr * 255)},${Math.round(b * 255)})`;
-    const key = `${id}/${w}x${h}/${kind}/${rgb}`;
+    const rgb = rgbOf(r, gr, b);
+    const key = lookKey(id, w, h, kind, rgb);
     let c = recall(key);
     if (c) return c;
     const base = look(id, s, w, h, kind);
@@ -156,6 +190,28 @@
     g.globalCompositeOperation = 'destination-in';
     g.drawImage(base, 0, 0);
     return remember(key, c);
+  }
+
+  // Mirrored pictures are made in their pixels, so that they are drawn as plain 1:1 copies like
+  // the upright ones: the browser's canvas mirrors a picture through its filtered path, several
+  // times the cost of a copy. A turn too small to move any pixel more than kMaxShift from its
+  // place is drawn upright, as on the desktop (a swaying tail passes through such turns).
+  const kMaxShift = 0.2;
+  function upright(degrees, w, h) {
+    const corner = 0.5 * Math.hypot(Math.max(w, 1), Math.max(h, 1));
+    const halfStep = kMaxShift / corner * 180 / Math.PI;
+    const d = ((degrees % 360) + 360) % 360;
+    return d < halfStep || d > 360 - halfStep;
+  }
+  function mirrored(pic, key, flip) {
+    const k = `${key}/flip${flip}`;
+    let c = recall(k);
+    if (c) return c;
+    c = surface(pic.width, pic.height);
+    const g = c.getContext('2d');
+    g.setTransform(flip & FLIP_X ? -1 : 1, 0, 0, flip & FLIP_Y ? -1 : 1, flip & FLIP_X ? pic.width : 0, flip & FLIP_Y ? pic.height : 0);
+    g.drawImage(pic, 0, 0);
+    return remember(k, c);
   }
 
   // Squared distance transform of one line (Felzenszwalb and Huttenlocher).
@@ -239,6 +295,22 @@
   const clamp01 = (v) => Math.min(1, Math.max(0, v));
   const css = (r, g, b, a) => `rgba(${Math.round(clamp01(r) * 255)},${Math.round(clamp01(g) * 255)},${Math.round(clamp01(b) * 255)},${clamp01(a)})`;
 
+  // Whether the game's area leaves bands of the canvas outside it.
+  function letterboxed() {
+    const e = 1e-3;
+    return vp.ox > e || vp.oy > e || W * vp.scale < canvas.width - vp.ox - e || H * vp.scale < canvas.height - vp.oy - e;
+  }
+  // A command is clipped when it has a clip of its own, fills a part of itself (a clip in its
+  // frame) or, on a letterboxed canvas, may reach past the game's area.
+  function needsClip(R, o, boxed) {
+    if ((R[o + F.flags] & HAS_CLIP) || R[o + F.fill]) return true;
+    if (!boxed) return false;
+    if (R[o + F.kind] === 1) return true;  // a string may run past its box
+    const reach = Math.hypot(R[o + F.w], R[o + F.h]) / 2 + Math.max(0, R[o + F.mw]) + 2;  // turned, outlined
+    const x = R[o + F.x], y = R[o + F.y];
+    return x - reach < 0 || y - reach < 0 || x + reach > W || y + reach > H;
+  }
+
   // Clip to the canvas and the command's own rectangle (screen units), in pixels.
   function clipTo(R, o) {
     let x0 = 0, y0 = 0, x1 = W, y1 = H;
@@ -282,8 +354,8 @@
     const flags = R[o + F.flags], method = R[o + F.fill], alpha = clamp01(R[o + F.a]);
     const W_ = w * vp.scale, H_ = h * vp.scale;
     const id = R[o + F.sprite];
-    place(R, o);
     if (!id) {  // a plain rectangle in the colour
+      place(R, o);
       if (method) clipFill(method, R[o + F.amount], flags & FROM_END, W_, H_);
       ctx.fillStyle = css(R[o + F.r], R[o + F.g], R[o + F.b], alpha);
       ctx.fillRect(-W_ / 2, -H_ / 2, W_, H_);
@@ -296,12 +368,24 @@
     const wr = Math.max(1, Math.round(W_)), hr = Math.max(1, Math.round(H_));
     const exact = settled(id, wr, hr);
     const wpx = exact ? wr : bucket(Math.ceil(W_)), hpx = exact ? hr : bucket(Math.ceil(H_));
-    if (exact && !R[o + F.rot] && !method && material !== 1) {
-      // On whole pixels: the frame's centre moved to the picture's nearest pixel corner.
+    const kind = material === 2 ? 2 : 0;
+    const r = R[o + F.r], g = R[o + F.g], b = R[o + F.b];
+    const plain = r >= 0.999 && g >= 0.999 && b >= 0.999;
+    const pic = plain ? look(id, s, wpx, hpx, kind) : tinted(id, s, wpx, hpx, kind, r, g, b);
+    const flip = flags & (FLIP_X | FLIP_Y), rot = R[o + F.rot];
+    if (exact && !method && material !== 1 && (!rot || upright(rot, wr, hr))) {
+      // A copy on whole pixels, its centre on the command's nearest pixel corner.
+      const made = flip ? mirrored(pic, lookKey(id, wr, hr, kind, plain ? '' : rgbOf(r, g, b)), flip) : pic;
       const cx = px(R[o + F.x]), cy = py(R[o + F.y]);
-      const left = Math.round(cx - wr / 2), top = Math.round(cy - hr / 2);
-      ctx.translate(left + wr / 2 - cx, top + hr / 2 - cy);
+      const [sx, sy, sw, sh] = cropOf(made);
+      if (sw) {
+        ctx.globalAlpha = alpha;
+        ctx.drawImage(made, sx, sy, sw, sh, Math.round(cx - made.width / 2) + sx, Math.round(cy - made.height / 2) + sy, sw, sh);
+      }
+      pendingBand = made;
+      return true;
     }
+    place(R, o);
     if (material === 1 && !method && R[o + F.mw] > 0) {
       const radius = Math.max(1, Math.round(R[o + F.mw] * vp.scale));
       const mask = outlineMask(id, s, wpx, hpx, radius, R[o + F.mr], R[o + F.mg], R[o + F.mb]);
@@ -309,13 +393,12 @@
       ctx.globalAlpha = clamp01(R[o + F.ma]) * alpha;
       ctx.drawImage(mask, -W_ / 2 - gx, -H_ / 2 - gy, W_ + 2 * gx, H_ + 2 * gy);
     }
-    const kind = material === 2 ? 2 : 0;
-    const r = R[o + F.r], g = R[o + F.g], b = R[o + F.b];
-    const pic = r >= 0.999 && g >= 0.999 && b >= 0.999 ? look(id, s, wpx, hpx, kind) : tinted(id, s, wpx, hpx, kind, r, g, b);
     if (method) clipFill(method, R[o + F.amount], flags & FROM_END, W_, H_);
     ctx.globalAlpha = alpha;
-    if (flags & (FLIP_X | FLIP_Y)) ctx.scale(flags & FLIP_X ? -1 : 1, flags & FLIP_Y ? -1 : 1);
-    if (exact) ctx.drawImage(pic, -wr / 2, -hr / 2); else ctx.drawImage(pic, -W_ / 2, -H_ / 2, W_, H_);
+    if (flip) ctx.scale(flags & FLIP_X ? -1 : 1, flags & FLIP_Y ? -1 : 1);
+    const dw = exact ? wr : W_, dh = exact ? hr : H_, kx = dw / pic.width, ky = dh / pic.height;
+    const [sx, sy, sw, sh] = cropOf(pic);
+    if (sw) ctx.drawImage(pic, sx, sy, sw, sh, -dw / 2 + sx * kx, -dh / 2 + sy * ky, sw * kx, sh * ky);
     pendingBand = pic;
     return true;
   }
@@ -404,17 +487,27 @@
     const started = performance.now();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    const boxed = letterboxed();
+    if (boxed) {
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    }
     ctx.fillStyle = 'rgb(30,26,38)';
     ctx.fillRect(vp.ox, vp.oy, W * vp.scale, H * vp.scale);
     let complete = true;
     for (let i = 0; i < count; ++i) {
       const o = base + i * stride;
-      ctx.save();
-      clipTo(heap, o);
+      // Most commands need no clip: a save, a clip and a restore each would be most of the
+      // canvas calls of a frame.
+      const clipped = needsClip(heap, o, boxed);
+      if (clipped) {
+        ctx.save();
+        clipTo(heap, o);
+      }
       if (heap[o + F.kind] === 1) drawText(heap, o); else if (!drawImage(heap, o)) complete = false;
-      ctx.restore();
+      if (clipped) ctx.restore();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
       if (pendingBand) {
         sideBands(heap, o, pendingBand);
         pendingBand = null;
