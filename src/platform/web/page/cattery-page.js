@@ -106,9 +106,14 @@
 
   // The part of a picture that is not wholly transparent, grown by a pixel (filtered samples
   // reach half a pixel past it), as [x, y, w, h]: the canvas works through every pixel it is
-  // asked to draw, and most of a tail's picture is empty. Found once per picture.
+  // asked to draw, and most of a tail's picture is empty. Found once per picture by reading it
+  // back, which costs the canvas most of a millisecond: none before the first complete frame,
+  // then for up to kCropMs of each frame; null while not found (the picture is drawn whole).
+  const kCropMs = 1.5;
+  let cropUntil = 0;  // performance.now() past which no more crops are found this frame
   function cropOf(c) {
     if (c.crop) return c.crop;
+    if (!everComplete || performance.now() > cropUntil) return null;
     const w = c.width, h = c.height;
     const p = c.getContext('2d').getImageData(0, 0, w, h).data;
     let x0 = w, y0 = h, x1 = -1, y1 = -1;
@@ -126,13 +131,22 @@
     return (c.crop = [x0, y0, Math.min(w, x1 + 2) - x0, Math.min(h, y1 + 2) - y0]);
   }
 
+  // A picture is drawn from an ImageBitmap of it once the browser has made one: a canvas as
+  // the source is snapshotted again on every draw, a good part of a frame's script time. The
+  // bitmap shares the canvas' pixels, which are never drawn again.
   function remember(key, c) {
     looks.set(key, c);
     lookBytes += c.width * c.height * 4;
+    if (window.createImageBitmap) {
+      createImageBitmap(c).then((b) => {
+        if (looks.get(key) === c) c.bitmap = b; else b.close();
+      }, () => {});  // drawn from the canvas
+    }
     for (const [k, old] of looks) {
       if (lookBytes <= kMaxLookBytes) break;
       looks.delete(k);
       lookBytes -= old.width * old.height * 4;
+      if (old.bitmap) old.bitmap.close();
     }
     return c;
   }
@@ -376,11 +390,11 @@
     if (exact && !method && material !== 1 && (!rot || upright(rot, wr, hr))) {
       // A copy on whole pixels, its centre on the command's nearest pixel corner.
       const made = flip ? mirrored(pic, lookKey(id, wr, hr, kind, plain ? '' : rgbOf(r, g, b)), flip) : pic;
-      const cx = px(R[o + F.x]), cy = py(R[o + F.y]);
-      const [sx, sy, sw, sh] = cropOf(made);
+      const left = Math.round(px(R[o + F.x]) - made.width / 2), top = Math.round(py(R[o + F.y]) - made.height / 2);
+      const [sx, sy, sw, sh] = cropOf(made) || [0, 0, made.width, made.height];
       if (sw) {
         ctx.globalAlpha = alpha;
-        ctx.drawImage(made, sx, sy, sw, sh, Math.round(cx - made.width / 2) + sx, Math.round(cy - made.height / 2) + sy, sw, sh);
+        ctx.drawImage(made.bitmap || made, sx, sy, sw, sh, left + sx, top + sy, sw, sh);
       }
       pendingBand = made;
       return true;
@@ -397,8 +411,8 @@
     ctx.globalAlpha = alpha;
     if (flip) ctx.scale(flags & FLIP_X ? -1 : 1, flags & FLIP_Y ? -1 : 1);
     const dw = exact ? wr : W_, dh = exact ? hr : H_, kx = dw / pic.width, ky = dh / pic.height;
-    const [sx, sy, sw, sh] = cropOf(pic);
-    if (sw) ctx.drawImage(pic, sx, sy, sw, sh, -dw / 2 + sx * kx, -dh / 2 + sy * ky, sw * kx, sh * ky);
+    const [sx, sy, sw, sh] = cropOf(pic) || [0, 0, pic.width, pic.height];
+    if (sw) ctx.drawImage(pic.bitmap || pic, sx, sy, sw, sh, -dw / 2 + sx * kx, -dh / 2 + sy * ky, sw * kx, sh * ky);
     pendingBand = pic;
     return true;
   }
@@ -485,6 +499,7 @@
 
   function draw(heap, base, count, stride) {
     const started = performance.now();
+    cropUntil = started + kCropMs;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     const boxed = letterboxed();
