@@ -8,6 +8,8 @@
 //     of the start too;
 //   - a damaged saved file is read as on the desktop (the game starts, the rest is kept);
 //   - turned sideways, the canvas follows at the device's pixel ratio, the board letterboxed;
+//   - at the desktop size, left alone: calm, only the loops' steps are run (and the frame after
+//     each); asleep, frames from a slow timer; a tap brings the display's rate back;
 //   - as a phone, the web app's manifest and icons are there and it starts again offline.
 // Prints "N passed, N failed"; exits non-zero on a failure.
 //
@@ -265,14 +267,13 @@ async function runProfile(browser, url, profile, moves) {
     await check(`${profile.name}: left alone, the frames rest on a slow timer and a tap wakes them`, async () => {
       await open(page, `${url}&sleep-after=3`);
       await until(page, () => window.cattery.frames().resting, 'the frames to rest', 30000);
-      const rate = () => framesOver(1000);
-      const resting = await rate();
+      const resting = await framesOver(1000);
       expect(resting.resting && resting.drawn === 0, `resting: ${JSON.stringify(resting)}`);
       expect(resting.run >= 5 && resting.run <= 15, `${resting.run} frames a second while resting`);
       const cages = await page.evaluate(() => window.cattery.cages());
       await tap(page, profile, cages[0]);
       await until(page, () => !window.cattery.frames().resting, 'the frames to wake', 2000);
-      const awake = await rate();
+      const awake = await framesOver(1000);
       expect(awake.run >= 30 && awake.drawn > 0, `awake: ${JSON.stringify(awake)}`);
       return `${resting.run} frames a second resting, ${awake.run} awake`;
     });

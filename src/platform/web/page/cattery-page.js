@@ -108,12 +108,12 @@
   // reach half a pixel past it), as [x, y, w, h]: the canvas works through every pixel it is
   // asked to draw, and most of a tail's picture is empty. Found once per picture by reading it
   // back, which costs the canvas most of a millisecond: none before the first complete frame,
-  // then for up to kCropMs of each frame; null while not found (the picture is drawn whole).
+  // then for up to kCropMs of each frame; until then the whole picture.
   const kCropMs = 1.5;
   let cropUntil = 0;  // performance.now() past which no more crops are found this frame
   function cropOf(c) {
     if (c.crop) return c.crop;
-    if (!everComplete || performance.now() > cropUntil) return null;
+    if (!everComplete || performance.now() > cropUntil) return [0, 0, c.width, c.height];
     const w = c.width, h = c.height;
     const p = c.getContext('2d').getImageData(0, 0, w, h).data;
     let x0 = w, y0 = h, x1 = -1, y1 = -1;
@@ -134,7 +134,9 @@
   // A picture is drawn from an ImageBitmap of it once the browser has made one: a canvas as
   // the source is snapshotted again on every draw, a good part of a frame's script time. The
   // bitmap shares the canvas' pixels, which are never drawn again.
+  const source = (c) => c.bitmap || c;
   function remember(key, c) {
+    c.key = key;
     looks.set(key, c);
     lookBytes += c.width * c.height * 4;
     if (window.createImageBitmap) {
@@ -165,13 +167,9 @@
     return c;
   }
 
-  // A look's key: the picture, its size, its look (0 plain, 2 greyed) and its tint if any.
-  const lookKey = (id, w, h, kind, rgb) => (rgb ? `${id}/${w}x${h}/${kind}/${rgb}` : `${id}/${w}x${h}/${kind}`);
-  const rgbOf = (r, g, b) => `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`;
-
   // The picture at w x h pixels in a look: 0 plain, 2 greyed.
   function look(id, s, w, h, kind) {
-    const key = lookKey(id, w, h, kind);
+    const key = `${id}/${w}x${h}/${kind}`;
     let c = recall(key);
     if (c) return c;
     c = surface(w, h);
@@ -190,8 +188,8 @@
 
   // The plain look times a colour (alpha is applied when drawing).
   function tinted(id, s, w, h, kind, r, gr, b) {
-    const rgb = rgbOf(r, gr, b);
-    const key = lookKey(id, w, h, kind, rgb);
+    const rgb = `rgb(${Math.round(r * 255)},${Math.round(gr * 255)},${Math.round(b * 255)})`;
+    const key = `${id}/${w}x${h}/${kind}/${rgb}`;
     let c = recall(key);
     if (c) return c;
     const base = look(id, s, w, h, kind);
@@ -217,8 +215,8 @@
     const d = ((degrees % 360) + 360) % 360;
     return d < halfStep || d > 360 - halfStep;
   }
-  function mirrored(pic, key, flip) {
-    const k = `${key}/flip${flip}`;
+  function mirrored(pic, flip) {
+    const k = `${pic.key}/flip${flip}`;
     let c = recall(k);
     if (c) return c;
     c = surface(pic.width, pic.height);
@@ -389,12 +387,12 @@
     const flip = flags & (FLIP_X | FLIP_Y), rot = R[o + F.rot];
     if (exact && !method && material !== 1 && (!rot || upright(rot, wr, hr))) {
       // A copy on whole pixels, its centre on the command's nearest pixel corner.
-      const made = flip ? mirrored(pic, lookKey(id, wr, hr, kind, plain ? '' : rgbOf(r, g, b)), flip) : pic;
+      const made = flip ? mirrored(pic, flip) : pic;
       const left = Math.round(px(R[o + F.x]) - made.width / 2), top = Math.round(py(R[o + F.y]) - made.height / 2);
-      const [sx, sy, sw, sh] = cropOf(made) || [0, 0, made.width, made.height];
+      const [sx, sy, sw, sh] = cropOf(made);
       if (sw) {
         ctx.globalAlpha = alpha;
-        ctx.drawImage(made.bitmap || made, sx, sy, sw, sh, left + sx, top + sy, sw, sh);
+        ctx.drawImage(source(made), sx, sy, sw, sh, left + sx, top + sy, sw, sh);
       }
       pendingBand = made;
       return true;
@@ -405,14 +403,14 @@
       const mask = outlineMask(id, s, wpx, hpx, radius, R[o + F.mr], R[o + F.mg], R[o + F.mb]);
       const gx = W_ / wpx * radius, gy = H_ / hpx * radius;
       ctx.globalAlpha = clamp01(R[o + F.ma]) * alpha;
-      ctx.drawImage(mask, -W_ / 2 - gx, -H_ / 2 - gy, W_ + 2 * gx, H_ + 2 * gy);
+      ctx.drawImage(source(mask), -W_ / 2 - gx, -H_ / 2 - gy, W_ + 2 * gx, H_ + 2 * gy);
     }
     if (method) clipFill(method, R[o + F.amount], flags & FROM_END, W_, H_);
     ctx.globalAlpha = alpha;
     if (flip) ctx.scale(flags & FLIP_X ? -1 : 1, flags & FLIP_Y ? -1 : 1);
     const dw = exact ? wr : W_, dh = exact ? hr : H_, kx = dw / pic.width, ky = dh / pic.height;
-    const [sx, sy, sw, sh] = cropOf(pic) || [0, 0, pic.width, pic.height];
-    if (sw) ctx.drawImage(pic.bitmap || pic, sx, sy, sw, sh, -dw / 2 + sx * kx, -dh / 2 + sy * ky, sw * kx, sh * ky);
+    const [sx, sy, sw, sh] = cropOf(pic);
+    if (sw) ctx.drawImage(source(pic), sx, sy, sw, sh, -dw / 2 + sx * kx, -dh / 2 + sy * ky, sw * kx, sh * ky);
     pendingBand = pic;
     return true;
   }
