@@ -67,7 +67,10 @@ function nativeShot(width, height) {
   const file = path.join(dir, 'native.png');
   execFileSync(path.join(nativeDir, 'cattery'), ['--headless', '--seed', '1', '--ads=off', '--frames', '1',
     '--window', `${width}x${height}`, '--data-dir', path.join(dir, 'data'), '--screenshot', file],
-  { stdio: 'ignore', env: { ...process.env, SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy', ASAN_OPTIONS: 'detect_leaks=0' } });
+  // Folders of its own: never the player's picture cache, and a cold start every time.
+  { stdio: 'ignore', env: { ...process.env, SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy', ASAN_OPTIONS: 'detect_leaks=0',
+    HOME: path.join(dir, 'home'), XDG_CACHE_HOME: path.join(dir, 'cache'), XDG_DATA_HOME: path.join(dir, 'data-home'),
+    CATTERY_CACHE_DIR: path.join(dir, 'cache', 'cattery') } });
   const png = decodePng(fs.readFileSync(file));
   fs.rmSync(dir, { recursive: true, force: true });
   return png;
