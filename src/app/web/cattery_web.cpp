@@ -5,10 +5,9 @@
 // Arguments, from the page's address: --seed N (the engine's random source), --ads=sim|off|fail
 // and the other ad simulator settings, as on the desktop.
 
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -114,12 +113,13 @@ int main(int argc, char** argv) {
     engine::DesktopServices::Install(*e, engine::AdSimSettings::FromArgs(adArgs));
     // The start-up's two big parts, for the performance notes: the sounds are made first here,
     // as the boot would make them, so that each is timed alone.
-    const double t0 = emscripten_get_now();
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
+    const Clock::time_point t0 = Clock::now();
     SoundLibrary::All();
-    const double t1 = emscripten_get_now();
+    const Clock::time_point t1 = Clock::now();
     CatteryGameBoot(*e);
-    engine::Log::Info("Start-up: sounds " + std::to_string(static_cast<int>(t1 - t0)) + " ms, boot " +
-                      std::to_string(static_cast<int>(emscripten_get_now() - t1)) + " ms");
+    engine::Log::Info("Start-up: sounds " + ms(t1 - t0) + " ms, boot " + ms(Clock::now() - t1) + " ms");
     web.SetProbe("cages", CagesProbe);
     web.SetProbe("result", ResultProbe);
     web.SetProbe("level", [] { return std::to_string(CurrentLevel()); });
