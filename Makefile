@@ -1,6 +1,6 @@
 # make play   builds the game and opens its window
 # make test   builds everything with sanitizers and runs every test
-# make test-references  makes the popups' reference pictures again (after a change of the art on purpose)
+# make test-references  makes the reference pictures again (popups, boards, hover and focus; after a change of the art on purpose)
 # make bench  builds optimised and prints the benchmark figures, then the whole program's
 #             (start-up, memory, a still window's CPU, level verification: bench/process-figures)
 # make soak   game-soak and crash-soak
@@ -84,11 +84,11 @@ crash-soak: deps $(TESTDIR)/CMakeCache.txt
 
 soak: game-soak crash-soak
 
-# The popups' reference pictures (tests/screens/reference/), made again when the art changes on purpose.
+# The reference pictures (tests/screens/reference/), made again when the art changes on purpose.
 test-references: deps $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS) --target cattery_tests
 	CATTERY_UPDATE_REFERENCES=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
-	  $(TESTDIR)/cattery_tests --gtest_filter='PopupScreenshots.*' --gtest_brief=1
+	  $(TESTDIR)/cattery_tests --gtest_filter='PopupScreenshots.*:ArtContent.BoardsOfLevels*:Screenshots.AHoveredButtonAndTheFocusRing' --gtest_brief=1
 
 WEB_PORT ?= 8080
 WEB_NODE := NODE_PATH=$${CATTERY_WEB_NODE:-/var/cache/cattery/web-node}/node_modules node
