@@ -1,7 +1,6 @@
 #include "content/audio/SoundLibrary.h"
 
 #include <algorithm>
-#include <atomic>
 #include <future>
 #include <string>
 #include <system_error>
@@ -14,7 +13,9 @@
 #include "content/audio/EffectRecipes.h"
 #include "content/audio/MusicRecipes.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/TaskRun.h"
 
 using namespace audio;
 
@@ -55,24 +56,21 @@ std::vector<engine::AudioClipRef> SoundLibrary::BuildAll(int workers, bool withS
     for (std::size_t i = 0; i + 2 < names.size(); ++i) order.push_back(i);
 
     std::vector<engine::AudioClipRef> clips(names.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
-            auto clip = Build(names[order[k]]);
-            if (!withSamples) clip->ReleaseSamples();
-            clips[order[k]] = std::move(clip);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < workers; ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no threads here (a browser build without them): fewer hands
-        }
+    const engine::TaskRun run = engine::RunTasks(order.size(), workers, [&](std::size_t k) {
+        auto clip = Build(names[order[k]]);
+        if (!withSamples) clip->ReleaseSamples();
+        clips[order[k]] = std::move(clip);
+    });
+    // A sound that could not be made (out of memory) stays silent, said on this thread, as a
+    // picture that cannot be drawn stays empty: the game plays on without it.
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (!run.Failed(k)) continue;
+        const std::string& name = names[order[k]];
+        engine::Log::Error("Sound " + name + " cannot be made: " + run.What(k) + "; it stays silent");
+        auto silent = std::make_shared<engine::AudioClip>();
+        silent->name = name;
+        clips[order[k]] = std::move(silent);
     }
-    work();
-    for (auto& t : helpers) t.join();
     return clips;
 }
 
