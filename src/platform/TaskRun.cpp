@@ -31,7 +31,7 @@ TaskRun RunTasks(std::size_t count, int threads, const std::function<void(std::s
             }
         }
     };
-    const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), std::max<std::size_t>(count, 1));
+    const std::size_t wanted = std::min(static_cast<std::size_t>(std::max(threads, 1)), std::max<std::size_t>(count, 1));
     std::vector<std::thread> helpers;
     try {
         helpers.reserve(wanted - 1);

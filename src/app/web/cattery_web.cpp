@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
     // The start-up's two big parts, for the performance notes: the sounds are made first here,
     // as the boot would make them, so that each is timed alone.
     using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::duration d) { return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
+    auto ms = [](Clock::duration d) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    };
     const Clock::time_point t0 = Clock::now();
     SoundLibrary::All();
     const Clock::time_point t1 = Clock::now();
