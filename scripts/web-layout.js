@@ -84,7 +84,9 @@ for (const [name, site] of renamed) {
 }
 files.set('index.html', Buffer.from(index));
 
-const cached = [...files.keys()].filter((n) => n !== 'sw.js' && n !== 'index.html');
+// The offline cache holds what the game needs; the manifest's screenshots are for the
+// browser's install prompt only.
+const cached = [...files.keys()].filter((n) => n !== 'sw.js' && n !== 'index.html' && !n.startsWith('screenshots/'));
 const hashedNames = [...renamed].filter(([n, s]) => n !== s).map(([, s]) => s);
 const worker = files.get('sw.js').toString()
   .replace('@VERSION@', version)

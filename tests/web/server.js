@@ -22,7 +22,7 @@ function start(dir, port = 0, options = {}) {
     root: path.resolve(dir), down: false, encodings: options.encodings || ['br', 'gzip'],
     cacheControl: options.cacheControl === undefined ? 'no-cache' : options.cacheControl,
   };
-  const counter = { bytes: 0, requests: 0, paths: [] };
+  const counter = { bytes: 0, requests: 0, paths: [], notModified: 0 };
   const sockets = new Set();
   const server = http.createServer((req, res) => {
     if (state.down) { req.socket.destroy(); return; }
@@ -36,12 +36,18 @@ function start(dir, port = 0, options = {}) {
       const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Last-Modified': st.mtime.toUTCString(), Vary: 'Accept-Encoding' };
       if (state.cacheControl) headers['Cache-Control'] = state.cacheControl;
+      const since = Date.parse(req.headers['if-modified-since'] || '');
+      if (since && Math.floor(st.mtimeMs / 1000) * 1000 <= since) {
+        ++counter.notModified;
+        res.writeHead(304, headers).end();
+        return;
+      }
       const accepted = req.headers['accept-encoding'] || '';
       let body = null;
-      for (const [enc, ext, make] of [['br', '.br', zlib.brotliCompressSync], ['gzip', '.gz', (b) => zlib.gzipSync(b, { level: 9 })]]) {
+      for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
         if (!state.encodings.includes(enc) || !new RegExp(`\\b${enc}\\b`).test(accepted)) continue;
         if (fs.existsSync(file + ext)) body = fs.readFileSync(file + ext);
-        else if (enc === 'gzip' && !/\.(png|woff2)$/.test(file)) body = make(fs.readFileSync(file));
+        else if (enc === 'gzip' && !/\.(png|woff2)$/.test(file)) body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
         if (body) { headers['Content-Encoding'] = enc; break; }
       }
       if (!body) body = fs.readFileSync(file);

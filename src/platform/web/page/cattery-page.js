@@ -8,6 +8,12 @@
   const W = 1080, H = 1920;  // the canvas in screen units, y up
   const params = new URLSearchParams(location.search);
   const testMode = params.get('test') === '1';
+  // Script errors, for the tests of every browser engine (some tell their drivers nothing).
+  const errors = [];
+  if (testMode) {
+    window.addEventListener('error', (e) => errors.push(e.message));
+    window.addEventListener('unhandledrejection', (e) => errors.push(String(e.reason?.message || e.reason)));
+  }
   const canvas = document.getElementById('game');
   const ctx = canvas.getContext('2d', { alpha: false });
   let Module = null;
@@ -857,6 +863,7 @@
       panel: (name, kind, value = '') =>
         Module.ccall('cattery_web_panel_edit', 'number', ['string', 'string', 'string'], [name, kind, String(value)]) === 1,
       audioState: () => (audio ? audio.state : 'none'),
+      errors: () => errors,
       // The build running (its version) and the saved folder it uses.
       build: () => ({ version: boot.build.version, savedDir }),
       // Frames drawn and skipped by the game, and whether they come from the rest timer.
