@@ -4,8 +4,8 @@
 // WebDriver client over HTTP. Each tab answers:
 //   goto(url), reload(), evaluate(fn, ...args), tap(x, y) (page pixels; a touch where the
 //   engine has touch input, else a click), screenshot() -> PNG bytes, close().
-// WebKit needs a display: each WebKit tab gets an Xvfb server of its own, the size of its
-// screen in device pixels, and MiniBrowser full-screen on it, so its page is the asked size.
+// WebKit needs a display: each WebKit tab gets an Xvfb server of its own, its pixels as many
+// as the tab's pixel ratio asks (GDK_SCALE), and MiniBrowser's window sized to the page.
 'use strict';
 const { spawn } = require('child_process');
 const http = require('http');
@@ -123,7 +123,8 @@ class WebDriverTab {
   }
   async open() {
     const vp = this.profile.viewport, scale = vp.deviceScaleFactor || 1;
-    this.x = await startXvfb(Math.round(vp.width * scale), Math.round(vp.height * scale));
+    // Room for the window and its toolbar; the window is then sized to the page asked for.
+    this.x = await startXvfb(Math.round((vp.width + 200) * scale), Math.round((vp.height + 200) * scale));
     this.port = await freePort();
     // GDK_SCALE gives the page its pixel ratio, as a phone's screen would.
     this.driver = spawn(binaries.webkitDriver, [`--port=${this.port}`], {
@@ -143,12 +144,22 @@ class WebDriverTab {
     const session = await request(this.port, 'POST', '/session', {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {
         binary: binaries.miniBrowser,
-        // Full-screen: the page is the screen. Sound starts only with a user's activation.
-        args: ['--automation', '--full-screen', '--private', '--autoplay-policy=deny'],
+        // Sound starts only with a user's activation, as on an iPhone.
+        args: ['--automation', '--private', '--autoplay-policy=deny'],
       } } },
     });
     this.id = session.sessionId;
     await request(this.port, 'POST', `/session/${this.id}/timeouts`, { script: 60000, pageLoad: 60000 });
+    // The window grown until its page is the size asked for (the toolbar takes the rest); a
+    // window has a least width of its own, which then stands.
+    const page = async () => request(this.port, 'POST', this.route('/execute/sync'), { script: 'return [innerWidth, innerHeight]', args: [] });
+    let rect = { width: vp.width, height: vp.height };
+    for (let i = 0; i < 3; ++i) {
+      await request(this.port, 'POST', this.route('/window/rect'), rect);
+      const [w, h] = await page();
+      if (h === vp.height) break;
+      rect = { width: rect.width, height: rect.height + vp.height - h };
+    }
     return this;
   }
   route(p) { return `/session/${this.id}${p}`; }

@@ -80,8 +80,8 @@ async function until(tab, fn, what, timeoutMs = 20000) {
 
 // Waits for the game's first complete frame and for the loading picture to be gone.
 async function ready(tab) {
-  await until(tab, () => window.cattery && window.cattery.ready.then(() => !document.getElementById('loading')),
-    'the first complete frame');
+  await until(tab, () => window.cattery && Promise.race([window.cattery.ready.then(() => !document.getElementById('loading')),
+    new Promise((r) => setTimeout(() => r(false), 1000))]), 'the first complete frame');
 }
 async function open(tab, url) {
   await tab.goto(url);
@@ -193,16 +193,24 @@ async function everyEngine(browser, tab, site, who, moves) {
   await check(who, 'with its offline worker, the game starts without the network', async () => {
     const sw = await tab.evaluate(() => 'serviceWorker' in navigator && !!window.caches);
     if (!sw) return 'this engine offers no service worker here: not checked';
-    await open(tab, `${url}&sw=1`);
-    await until(tab, () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)), 'the offline worker', 30000);
-    site.control.setDown(true);
+    // WebKit's driver loses a page navigated to again in the same tab: a tab of its own.
+    const own = tab.engine === 'webkit' ? await browser.tab(tab.profile) : tab;
     try {
-      await tab.reload();
-      await ready(tab);
-      const level = await tab.evaluate(() => window.cattery.level());
-      expect(level === 2, `offline the game opened on level ${level}`);
+      await open(own, `${url}&sw=1`);
+      const online = await own.evaluate(() => window.cattery.level());
+      await until(own, () => Promise.race([navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)),
+        new Promise((r) => setTimeout(() => r(false), 1000))]), 'the offline worker', 30000);
+      site.control.setDown(true);
+      try {
+        await own.reload();
+        await ready(own);
+        const level = await own.evaluate(() => window.cattery.level());
+        expect(level === online, `the game opened on level ${online} online, ${level} offline`);
+      } finally {
+        site.control.setDown(false);
+      }
     } finally {
-      site.control.setDown(false);
+      if (own !== tab) await own.close();
     }
   });
 
