@@ -84,9 +84,10 @@ for (const [name, site] of renamed) {
 }
 files.set('index.html', Buffer.from(index));
 
-// The offline cache holds what the game needs; the manifest's screenshots are for the
-// browser's install prompt only.
-const cached = [...files.keys()].filter((n) => n !== 'sw.js' && n !== 'index.html' && !n.startsWith('screenshots/'));
+// The offline cache holds what the game needs; the manifest's screenshots and large icons
+// are for the browser's install prompt and the home screen, which keep their own copies.
+const cached = [...files.keys()].filter((n) => n !== 'sw.js' && n !== 'index.html' && !n.startsWith('screenshots/') &&
+  !/^icons\/.*512/.test(n));
 const hashedNames = [...renamed].filter(([n, s]) => n !== s).map(([, s]) => s);
 const worker = files.get('sw.js').toString()
   .replace('@VERSION@', version)
