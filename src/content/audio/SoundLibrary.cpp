@@ -93,6 +93,7 @@ std::future<std::vector<engine::AudioClipRef>>& Prepared() {
     return f;
 }
 bool g_allAsked = false;  // both are called on the main thread
+bool g_prepared = false;  // Prepare started the making
 
 }  // namespace
 
@@ -103,19 +104,56 @@ const std::vector<engine::AudioClipRef>& SoundLibrary::All() {
     return clips;
 }
 
-void SoundLibrary::Prepare(bool withSamples) {
+void SoundLibrary::Prepare(bool sound) {
     auto& f = Prepared();
-    if (f.valid() || g_allAsked) return;
+    if (!sound || f.valid() || g_allAsked) return;
     try {
-        f = std::async(std::launch::async, [withSamples] { return Trimmed(BuildAll(Workers(), withSamples)); });
+        f = std::async(std::launch::async, [] { return Trimmed(BuildAll(Workers())); });
+        g_prepared = true;
     } catch (const std::system_error&) {
         // no thread to spare: All() makes them when asked
     }
 }
 
+const std::vector<engine::AudioClipRef>& SoundLibrary::Waiting() {
+    static const std::vector<engine::AudioClipRef> clips = [] {
+        std::vector<engine::AudioClipRef> out;
+        auto waiting = [&out](std::string name) {
+            auto clip = std::make_shared<engine::AudioClip>();
+            clip->name = name;
+            clip->recipe = [name] { return std::move(*Build(name)); };
+            out.push_back(std::move(clip));
+        };
+        for (auto name : kEffects) waiting("sfx/" + std::string(name));
+        waiting(std::string(kMusic));
+        return out;
+    }();
+    return clips;
+}
+
 void SoundLibrary::Register() {
     auto& resources = engine::Engine::Current().resources();
-    for (const auto& clip : All()) resources.RegisterClip(clip);
+    for (const auto& clip : g_prepared ? All() : Waiting()) resources.RegisterClip(clip);
+}
+
+bool SoundLibrary::MakeNext() {
+    // What the screens play (a press, a full cage, a win), then the music, which sounds only
+    // once the player has touched the game; the rest (the cat voices, the short loop) last.
+    static constexpr std::string_view kFirst[] = {"sfx/CLICK", "sfx/FULL_4CAT", "sfx/WIN", kMusic};
+    const auto& resources = engine::Engine::Current().resources();
+    for (auto name : kFirst) {
+        if (auto clip = resources.LoadClip(name); clip && clip->waiting()) {
+            clip->Realise();
+            return true;
+        }
+    }
+    for (const auto& clip : Waiting()) {
+        if (clip->waiting() && resources.LoadClip(clip->name) == clip) {
+            clip->Realise();
+            return true;
+        }
+    }
+    return false;
 }
 
 void RegisterSoundLibrary() { SoundLibrary::Register(); }
