@@ -85,11 +85,6 @@ std::string CagesProbe() {
 
 }  // namespace
 
-// The page's idle time: makes the next sound still waiting; 0 once every one is made.
-extern "C" EMSCRIPTEN_KEEPALIVE int cattery_web_make_sound() {
-    return engine::Engine::HasCurrent() && SoundLibrary::MakeNext() ? 1 : 0;
-}
-
 int main(int argc, char** argv) {
     std::vector<std::string> adArgs;
     std::uint64_t seed = 0;
@@ -115,7 +110,7 @@ int main(int argc, char** argv) {
     }
     // No CatteryGamePrepare: its head start is a thread, and the page has none. The sounds wait
     // to be made: the page has them made one at a time while the game idles after its first
-    // frame (cattery_web_make_sound), a one-shot played before that is made when played.
+    // frame (cattery_web_idle_work), a one-shot played before that is made when played.
     engine::EngineConfig cfg;
     cfg.persistentDir = dataDir;
     cfg.assetsDir = "/assets";
@@ -135,6 +130,8 @@ int main(int argc, char** argv) {
     CatteryGameBoot(*e);
     const auto bootMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
     engine::Log::Info("Start-up: boot " + std::to_string(bootMs) + " ms");
+    // The page's idle time makes the sounds still waiting, one at a time.
+    web.SetIdleWork([] { return SoundLibrary::MakeNext(); });
     web.SetProbe("cages", CagesProbe);
     web.SetProbe("result", ResultProbe);
     web.SetProbe("level", [] { return std::to_string(CurrentLevel()); });

@@ -349,6 +349,12 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_visible(int visible) {
     if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
 }
 
+// The page's idle time: one piece of the game's idle work; 0 once none is left.
+EMSCRIPTEN_KEEPALIVE int cattery_web_idle_work() {
+    auto* web = engine::WebBackend::Current();
+    return web && web->RunIdleWork() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void cattery_web_dirty() {
     if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
 }

@@ -633,7 +633,7 @@
   // screens play first: none is made on the way to the first frame.
   const idle = window.requestIdleCallback ? (f) => requestIdleCallback(f, { timeout: 300 }) : (f) => setTimeout(f, 30);
   function makeSounds() {
-    if (Module && Module._cattery_web_make_sound()) idle(makeSounds);
+    if (Module && Module._cattery_web_idle_work()) idle(makeSounds);
   }
 
   function vibrate(ms) {
