@@ -211,7 +211,7 @@ void WebBackend::Render(Engine& engine) {
     dirty_ = !complete;
 }
 
-void WebBackend::Tick(double timeMs) {
+FramePacer::Next WebBackend::Tick(double timeMs, FramePacer::Source came) {
     Engine& e = *engine_;
     // A long gap (a hidden tab, a debugger) counts as one slow frame, as on the desktop.
     const double dt = lastTime_ < 0 ? 1.0 / 60 : std::clamp((timeMs - lastTime_) / 1000.0, 0.0, 0.1);
@@ -220,36 +220,18 @@ void WebBackend::Tick(double timeMs) {
     PumpEvents(e);
     e.Frame(static_cast<float>(dt));
     const std::uint64_t drawnBefore = drawn_;
-    Render(e);
-    unchanged_ = drawn_ != drawnBefore ? 0 : unchanged_ + 1;
-}
-
-namespace {
-// Rest once half a second of frames was unchanged; then ten frames a second, each a full
-// update, so game timers still fire (at most a tenth of a second late) and wake the frames by
-// the change they draw.
-constexpr int kUnchangedBeforeRest = 30;
-constexpr double kRestFrameMs = 100;
-}  // namespace
-
-bool WebBackend::ShouldRest() const {
-    return engine_->restPhase() == RestPhase::Asleep && unchanged_ >= kUnchangedBeforeRest && !dirty_;
-}
-
-// Calm, and a frame between the loops' steps drew nothing new: nothing but the loops moves, so
-// the frames up to their next step would draw nothing either. The step's frame comes from a
-// timer, and the frame after it (from the animation frame again) checks that nothing else has
-// started to move.
-bool WebBackend::ShouldPace() const {
-    return engine_->restPhase() == RestPhase::Calm && !engine_->ambientStep() && unchanged_ > 0 && !dirty_;
+    // Paused (hidden, or behind the card that asks for the phone upright): nothing is seen, so
+    // nothing is drawn; the page draws again when it is shown (MarkDirty).
+    if (!e.paused()) Render(e);
+    return pacer_.AfterFrame(e, came, drawn_ != drawnBefore, dirty_);
 }
 
 bool WebBackend::OnAnimationFrame(double timeMs, void* self) {
     auto* w = static_cast<WebBackend*>(self);
-    w->Tick(timeMs);
+    const FramePacer::Next next = w->Tick(timeMs, FramePacer::Source::AnimationFrame);
     if (w->engine_->quitRequested()) return false;
-    if (w->ShouldRest() || w->ShouldPace()) {
-        w->StartResting();
+    if (next.source == FramePacer::Source::Timer) {
+        w->StartResting(next.ms);
         return false;
     }
     return true;
@@ -259,10 +241,10 @@ void WebBackend::OnRestTimer(void* self) {
     auto* w = static_cast<WebBackend*>(self);
     w->restTimer_ = 0;
     if (!w->resting_) return;
-    w->Tick(emscripten_get_now());
+    const FramePacer::Next next = w->Tick(emscripten_get_now(), FramePacer::Source::Timer);
     if (w->engine_->quitRequested()) return;
-    if (w->ShouldRest()) {
-        w->StartResting();
+    if (next.source == FramePacer::Source::Timer) {
+        w->StartResting(next.ms);
     } else {
         w->resting_ = false;
         w->StartAnimationFrames();
@@ -274,17 +256,15 @@ void WebBackend::StartAnimationFrames() {
         [](double t, void* self) -> EM_BOOL { return OnAnimationFrame(t, self) ? EM_TRUE : EM_FALSE; }, this);
 }
 
-void WebBackend::StartResting() {
+void WebBackend::StartResting(double ms) {
     resting_ = true;
-    // A step's frame just after its moment (a millisecond late rather than a frame early).
-    const double ms = ShouldRest() ? kRestFrameMs : std::clamp(engine_->secondsToAmbientStep() * 1000 + 1, 1.0, kRestFrameMs);
     restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, ms, this);
 }
 
 void WebBackend::Wake() {
+    pacer_.Wake();
     if (!resting_) return;
     resting_ = false;
-    unchanged_ = 0;
     if (restTimer_) emscripten_clear_timeout(restTimer_);
     restTimer_ = 0;
     StartAnimationFrames();
@@ -346,6 +326,7 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_visible(int visible) {
     Engine& e = Engine::Current();
     e.focused = visible != 0;
     e.SetPaused(visible == 0);
+    if (visible) e.Wake();  // the player is back: the board comes alive
     if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
 }
 

@@ -1,0 +1,23 @@
+#include "platform/FramePacer.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+FramePacer::Next FramePacer::AfterFrame(const Engine& engine, Source came, bool drew, bool dirty) {
+    unchanged_ = drew ? 0 : unchanged_ + 1;
+    if (engine.paused()) return {Source::Timer, kRestFrameMs};
+    const RestPhase phase = engine.restPhase();
+    if (phase == RestPhase::Asleep && unchanged_ >= kUnchangedBeforeRest && !dirty) return {Source::Timer, kRestFrameMs};
+    // Calm, and a frame between the loops' steps drew nothing new: the frames up to the next
+    // step would draw nothing either. Its frame comes a millisecond late rather than a frame
+    // early; the one after it, from the display again.
+    if (came == Source::AnimationFrame && phase == RestPhase::Calm && !engine.ambientStep() && unchanged_ > 0 && !dirty) {
+        return {Source::Timer, std::clamp(engine.secondsToAmbientStep() * 1000 + 1, 1.0, kRestFrameMs)};
+    }
+    return {};
+}
+
+}  // namespace engine
