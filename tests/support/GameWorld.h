@@ -50,6 +50,9 @@ public:
         // A player's data folder, started on as it stands: nothing above is written to its
         // store first (empty: a fresh folder set up from the values above).
         std::string dataDir;
+        // A build with no ad network at all (a build for players): no ad services, every
+        // reward paid at once. The recording doubles (sdk(), appOpen()) are then absent.
+        bool adNetwork = true;
     };
 
     GameWorld();
