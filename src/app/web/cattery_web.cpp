@@ -21,6 +21,7 @@
 #include "app/ForPlayers.h"
 #include "content/audio/SoundLibrary.h"
 #include "platform/DebugPanel.h"
+#include "platform/KeyFocus.h"
 #include "platform/Platform.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/web/WebBackend.h"
@@ -83,6 +84,20 @@ std::string CagesProbe() {
     return out.dump();
 }
 
+// The tap targets a press can reach now (the widgets the keyboard's ring moves between), each
+// with the area where a press reaches it, in screen units.
+std::string TargetsProbe() {
+    using namespace engine;
+    nlohmann::json out = nlohmann::json::array();
+    auto* ring = Engine::Current().FindObjectOfType<KeyFocus>();
+    if (!ring) return out.dump();
+    for (Node* n : ring->Candidates()) {
+        const Rect r = TapArea(*n);
+        out.push_back({{"name", n->name()}, {"min", Screen(r.x, r.y)}, {"max", Screen(r.x + r.w, r.y + r.h)}});
+    }
+    return out.dump();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +149,7 @@ int main(int argc, char** argv) {
     web.SetIdleWork([] { return SoundLibrary::MakeNext(); });
     web.SetProbe("cages", CagesProbe);
     web.SetProbe("result", ResultProbe);
+    web.SetProbe("targets", TargetsProbe);
     web.SetProbe("level", [] { return std::to_string(CurrentLevel()); });
     web.SetProbe("frames", [&web] {
         return nlohmann::json{{"drawn", web.framesDrawn()}, {"skipped", web.framesSkipped()}, {"resting", web.resting()}}.dump();

@@ -222,7 +222,11 @@ FramePacer::Next WebBackend::Tick(double timeMs, FramePacer::Source came) {
     const std::uint64_t drawnBefore = drawn_;
     // Paused (hidden, or behind the card that asks for the phone upright): nothing is seen, so
     // nothing is drawn; the page draws again when it is shown (MarkDirty).
-    if (!e.paused()) Render(e);
+    if (e.paused()) {
+        ++skipped_;
+    } else {
+        Render(e);
+    }
     return pacer_.AfterFrame(e, came, drawn_ != drawnBefore, dirty_);
 }
 

@@ -47,6 +47,41 @@
   let lookBytes = 0;
   const kMaxLookBytes = 160 << 20;
 
+  // Stretched to the size asked, as on the desktop: no aspect fitting, a viewBox always.
+  function stretched(svg, width, height) {
+    return svg.replace(/<svg\b([^>]*)>/, (all, attrs) => {
+      let a = attrs.replace(/\spreserveAspectRatio="[^"]*"/, '');
+      if (!/\sviewBox=/.test(a)) a += ` viewBox="0 0 ${width} ${height}"`;
+      return `<svg${a} preserveAspectRatio="none">`;
+    });
+  }
+  function decode(img, svg) {
+    const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    img.src = url;
+    return img.decode().finally(() => URL.revokeObjectURL(url));
+  }
+
+  // The first screen's pictures, decoded while the rest of the game downloads (the build says
+  // where they lie in the data): after the game has started, their decoding on a phone's CPU
+  // would be most of the wait for its first frame. Those not asked for are let go a few seconds
+  // after the first complete frame.
+  const early = new Map();  // name -> { svg, img, decoded }
+  const earlyNames = [];
+  function decodeEarly(data) {
+    const text = new TextDecoder();
+    for (const p of boot.build.pictures || []) {
+      const raw = text.decode(new Uint8Array(data, p.start, p.end - p.start));
+      const size = (k) => Number((raw.match(new RegExp(`<svg\\b[^>]*\\s${k}="([\\d.]+)"`)) || [])[1] || 0);
+      const svg = stretched(raw, size('width'), size('height'));
+      const img = new Image(), decoded = decode(img, svg);
+      decoded.catch(() => {});  // one never asked for fails silently; sprite() reports the rest
+      early.set(p.name, { svg, img, decoded });
+      earlyNames.push(p.name);
+    }
+  }
+  const coldPictures = [];  // asked for before the first complete frame, and not decoded early
+  const askedPictures = new Set();
+
   function sprite(id, svg, width, height, name) {
     const s = { img: new Image(), state: 'loading', name };
     sprites.set(id, s);
@@ -54,21 +89,24 @@
       s.state = 'failed';
       return;
     }
-    // Stretched to the size asked, as on the desktop: no aspect fitting, a viewBox always.
-    svg = svg.replace(/<svg\b([^>]*)>/, (all, attrs) => {
-      let a = attrs.replace(/\spreserveAspectRatio="[^"]*"/, '');
-      if (!/\sviewBox=/.test(a)) a += ` viewBox="0 0 ${width} ${height}"`;
-      return `<svg${a} preserveAspectRatio="none">`;
-    });
-    const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-    s.img.src = url;
-    s.img.decode().then(() => {
+    svg = stretched(svg, width, height);
+    askedPictures.add(name);
+    const e = early.get(name);
+    early.delete(name);
+    let decoded;
+    if (e && e.svg === svg) {
+      s.img = e.img;
+      decoded = e.decoded;
+    } else {
+      if (!everComplete) coldPictures.push(name);
+      decoded = decode(s.img, svg);
+    }
+    decoded.then(() => {
       s.state = 'ready';
     }, () => {
       s.state = 'failed';
       console.error(`Picture ${name} cannot be read`);
     }).finally(() => {
-      URL.revokeObjectURL(url);
       if (Module) Module._cattery_web_dirty();
     });
   }
@@ -554,6 +592,7 @@
     if (complete && !everComplete) {
       everComplete = true;
       stats.firstCompleteMs = performance.now();
+      setTimeout(() => early.clear(), 5000);
       // After the frame is on the screen.
       requestAnimationFrame(() => resolveReady());
     }
@@ -762,6 +801,7 @@
   window.catteryPage = { draw, sprite, clip, play, stop, volume, vibrate, panel, stats };
   layout();
   const boot = window.catteryBoot;
+  boot.data.then(decodeEarly).catch((e) => console.error('The first pictures cannot be decoded early:', e.message));
   const fonts = Promise.all(boot.fonts.map((f) => f.then((font) => {
     document.fonts.add(new FontFace('Quicksand', font.data, { weight: font.weight }));
   }).catch(() => console.error('A font cannot be loaded'))));
@@ -774,6 +814,58 @@
   for (const k of ['ads', 'ad-fill', 'ad-delay']) if (params.has(k)) args.push(`--${k}=${params.get(k)}`);
   if (params.get('debug') === '1') args.push('--debug');
   if (testMode && params.has('sleep-after')) args.push(`--sleep-after=${params.get('sleep-after')}`);
+  // Builds before the saved folder was kept per path kept it in /data for every copy. The first
+  // start of a copy under a path whose own folder is still empty takes that one over: its files
+  // are copied in (and so written to this copy's store), once; /data itself is left as it was.
+  const earlierDir = '/data';
+  function takeOverEarlierFolder(m) {
+    if (savedDir === earlierDir || m.FS.readdir(savedDir).some((n) => n !== '.' && n !== '..')) return Promise.resolve();
+    return new Promise((resolve) => {
+      const req = indexedDB.open(earlierDir);
+      req.onupgradeneeded = () => req.transaction.abort();  // none there: none is made
+      req.onerror = () => resolve();
+      req.onsuccess = () => {
+        const db = req.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          resolve();
+          return;
+        }
+        const entries = [];
+        const cursor = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
+        cursor.onsuccess = () => {
+          const c = cursor.result;
+          if (c) {
+            if (typeof c.key === 'string' && c.key.startsWith(`${earlierDir}/`)) entries.push([c.key.slice(earlierDir.length), c.value]);
+            c.continue();
+            return;
+          }
+          db.close();
+          let files = 0;
+          for (const [rel, e] of entries.sort((a, b) => a[0].localeCompare(b[0]))) {
+            try {
+              if (e.contents) {
+                const target = savedDir + rel;
+                m.FS.mkdirTree(target.replace(/\/[^/]*$/, ''));
+                m.FS.writeFile(target, e.contents);
+                ++files;
+              } else {
+                m.FS.mkdirTree(savedDir + rel);
+              }
+            } catch (err) {
+              console.error(`The earlier saved file ${rel} cannot be copied:`, err);
+            }
+          }
+          if (files) console.log(`The saved folder of an earlier build (${files} files) was taken over from ${earlierDir}`);
+          resolve();
+        };
+        cursor.onerror = () => {
+          db.close();
+          resolve();
+        };
+      };
+    });
+  }
   const fileOf = (kind) => boot.build.files.find((f) => f.kind === kind).name;
   Promise.all([boot.script, boot.data]).then(([, data]) => CatteryModule({
     arguments: args,
@@ -802,9 +894,11 @@
       m.addRunDependency('saved folder');
       m.FS.syncfs(true, (err) => {
         if (err) console.error('The saved folder cannot be read:', err);
-        restoring = false;
-        if (held) queuePersist(held);
-        m.removeRunDependency('saved folder');
+        (err ? Promise.resolve() : takeOverEarlierFolder(m)).finally(() => {
+          restoring = false;
+          if (held) queuePersist(held);
+          m.removeRunDependency('saved folder');
+        });
       });
       m.addRunDependency('fonts');
       fonts.then(() => m.removeRunDependency('fonts'));
@@ -852,6 +946,11 @@
       level: () => probe('level'),
       // Each cage's tap area in page (CSS) pixels and its seats, in the solver's cage order.
       cages: () => probe('cages').map((c) => ({ ...pageRect(c), seats: c.seats, busy: c.busy })),
+      // Every tap target a press can reach now, by name, with its area in page (CSS) pixels.
+      targets: () => probe('targets').map((t) => ({ name: t.name, ...pageRect(t) })),
+      // The first screen's pictures: those the first complete frame waited to decode, and those
+      // decoded early that the game has not asked for (yet).
+      firstPictures: () => ({ cold: coldPictures, unused: earlyNames.filter((n) => !askedPictures.has(n)) }),
       // The result screen: shown, and the rectangles of its way on (free claim, next level).
       result: () => {
         const r = probe('result');
