@@ -4,7 +4,9 @@
 //     with the offline worker off and on (on, each file still crosses the network once);
 //   - time from navigation to the first paint (the loading picture) and to the first complete
 //     frame: at the machine's speed, with the CPU slowed four times, and as a phone's first
-//     visit (4 Mbit/s, 150 ms latency, the CPU slowed four times), the median of fresh visits;
+//     visit (4 Mbit/s, 150 ms latency, the CPU slowed four times) served gzip and brotli, at the
+//     window's size and at a phone's (390 x 844 at pixel ratio 3), the median of fresh visits;
+//     beside the floor page's first paint over the same network;
 //   - a frame's cost on the biggest board (level 139), while cats are picked up and fly:
 //     the whole animation-frame callback, the engine's update and the drawing;
 //   - an untouched board of the level with the most cats (200): the CPU of the whole browser
@@ -92,10 +94,13 @@ async function openLevel(page, n) {
 // A phone's network on a first visit.
 const kPhoneNetwork = { offline: false, latency: 150, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 };
 
-async function visit(browser, url, slowdown, network) {
+const kWindow = { width: 540, height: 960 };
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function visit(browser, url, slowdown, network, viewport = kWindow) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 540, height: 960 });
+  await page.setViewport(viewport);
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   if (network) await cdp.send('Network.emulateNetworkConditions', network);
@@ -137,12 +142,37 @@ async function visit(browser, url, slowdown, network) {
       }
     }
 
-    for (const [label, slowdown, network] of [['CPU at full speed', 1], ['CPU slowed 4 times', 4],
-      ['a phone (4 Mbit/s, 150 ms, CPU slowed 4 times), served gzip', 4, kPhoneNetwork]]) {
-      const times = [], paints = [];
-      const host = network ? await start(webDir, 0, { encodings: ['gzip'] }) : null;
+    // The floor of a first paint: a page of a kilobyte or two over the same network and CPU.
+    {
+      const floorHost = await start(path.join(__dirname, 'floor'), 0, { encodings: ['gzip'] });
+      const paints = [];
       for (let i = 0; i < runs; ++i) {
-        const v = await visit(browser, host ? `http://127.0.0.1:${host.port}/?test=1&seed=1` : url, slowdown, network);
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport(kWindow);
+        const cdp = await page.createCDPSession();
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', kPhoneNetwork);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        await page.goto(`http://127.0.0.1:${floorHost.port}/web-floor.html`);
+        await page.waitForFunction(() => performance.getEntriesByType('paint').length > 0, { timeout: 60000, polling: 50 });
+        paints.push(await page.evaluate(() => performance.getEntriesByType('paint')[0].startTime));
+        await context.close();
+      }
+      floorHost.server.close();
+      console.log(`floor page as a phone's first visit (4 Mbit/s, 150 ms, CPU slowed 4 times): first paint ${median(paints).toFixed(0)} ms ` +
+        `(median of ${runs})`);
+    }
+    const phoneVisit = 'a phone\'s first visit (4 Mbit/s, 150 ms, CPU slowed 4 times)';
+    for (const [label, slowdown, network, encodings, viewport] of [['CPU at full speed', 1], ['CPU slowed 4 times', 4],
+      [`${phoneVisit}, served gzip`, 4, kPhoneNetwork, ['gzip']],
+      [`${phoneVisit}, served brotli`, 4, kPhoneNetwork, ['br', 'gzip']],
+      [`${phoneVisit} at 390 x 844 x 3, served gzip`, 4, kPhoneNetwork, ['gzip'], kPhone],
+      [`${phoneVisit} at 390 x 844 x 3, served brotli`, 4, kPhoneNetwork, ['br', 'gzip'], kPhone]]) {
+      const times = [], paints = [];
+      const host = network ? await start(webDir, 0, { encodings }) : null;
+      for (let i = 0; i < runs; ++i) {
+        const v = await visit(browser, host ? `http://127.0.0.1:${host.port}/?test=1&seed=1` : url, slowdown, network, viewport);
         times.push(v.ms);
         paints.push(v.paint);
         await v.context.close();

@@ -74,8 +74,9 @@
       const size = (k) => Number((raw.match(new RegExp(`<svg\\b[^>]*\\s${k}="([\\d.]+)"`)) || [])[1] || 0);
       const svg = stretched(raw, size('width'), size('height'));
       const img = new Image(), decoded = decode(img, svg);
-      decoded.catch(() => {});  // one never asked for fails silently; sprite() reports the rest
-      early.set(p.name, { svg, img, decoded });
+      const e = { svg, img, decoded, done: false };
+      decoded.then(() => { e.done = true; }, () => {});  // one never asked for fails silently
+      early.set(p.name, e);
       earlyNames.push(p.name);
     }
   }
@@ -97,6 +98,7 @@
     if (e && e.svg === svg) {
       s.img = e.img;
       decoded = e.decoded;
+      if (e.done) s.state = 'ready';  // drawn in the frame that asks for it
     } else {
       if (!everComplete) coldPictures.push(name);
       decoded = decode(s.img, svg);
