@@ -29,7 +29,7 @@ deps:
 	@scripts/install-deps
 
 $(RELEASE)/CMakeCache.txt:
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DCATTERY_TESTS=OFF
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DCATTERY_TESTS=OFF -DCATTERY_BENCH=ON
 
 release: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)
