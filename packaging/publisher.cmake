@@ -5,6 +5,6 @@
 # and its screenshot at <site>screenshots/level100.png (the web zip carries that picture).
 set(CATTERY_HOMEPAGE "" CACHE STRING "The game's web site with a final /; empty: none")
 
-# The package's maintainer (a Debian package must name one). The .invalid domain is
+# The package's maintainer (a Debian package must name one). The .invalid top-level domain is
 # reserved for names that reach no one: set a real address before publishing.
-set(CATTERY_MAINTAINER "The Cattery developers <cattery@invalid>" CACHE STRING "The Debian package's maintainer")
+set(CATTERY_MAINTAINER "The Cattery developers <developers@cattery.invalid>" CACHE STRING "The Debian package's maintainer")
