@@ -62,6 +62,15 @@ configure_file(${src}/metainfo.xml.in ${pkg}/${CATTERY_APP_ID}.metainfo.xml @ONL
 configure_file(${src}/cattery.desktop.in ${pkg}/${CATTERY_APP_ID}.desktop @ONLY)
 cattery_debian_changelog(${pkg}/changelog "${CATTERY_DEB_SUFFIX}" ${CATTERY_DEBIAN_CODENAME} "${CATTERY_MAINTAINER}")
 
+# AppStream 1.0 warns of a missing homepage; there is none until a publisher sets one.
+set(CATTERY_LINTIAN_APPSTREAM)
+if(NOT CATTERY_HOMEPAGE AND NOT (CATTERY_DEBIAN_RELEASE AND CATTERY_DEBIAN_RELEASE LESS 13))
+  set(CATTERY_LINTIAN_APPSTREAM "# No homepage exists until a publisher sets one (packaging/publisher.cmake), so AppStream 1.0
+# says url-homepage-missing; make dist runs appstreamcli itself and allows only that remark.
+cattery: appstream-metadata-validation-failed *")
+endif()
+configure_file(${src}/lintian-overrides.in ${pkg}/lintian-overrides @ONLY)
+
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(GZIP gzip REQUIRED)
 set(made)
@@ -94,6 +103,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/levels/schedule.json DESTINATION share/games/c
 install(FILES ${pkg}/${CATTERY_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${pkg}/${CATTERY_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${src}/cattery.svg DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${pkg}/lintian-overrides DESTINATION share/lintian/overrides RENAME cattery)
 install(FILES ${src}/copyright ${pkg}/changelog.gz ${CMAKE_SOURCE_DIR}/LICENSE ${CATTERY_LICENCE_FILES}
         DESTINATION share/doc/cattery)
 
