@@ -5,5 +5,10 @@
 void EscapeClose::Update() {
     if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
     UIBehavior* s = screen ? screen : GetComponent<UIBehavior>();
-    if (s && s->IsShown()) s->ActiveNormalPopup(false);
+    if (!s || !s->IsShown()) return;
+    if (over && over->IsShown()) {
+        over->ActiveNormalPopup(false);
+        return;
+    }
+    s->ActiveNormalPopup(false);
 }

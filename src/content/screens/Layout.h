@@ -34,6 +34,7 @@ inline constexpr int kHandOrder = 50;
 inline constexpr int kResultOrder = 100;
 inline constexpr int kShopOrder = 110;
 inline constexpr int kSettingsOrder = 120;
+inline constexpr int kLicencesOrder = 125;  // the settings' Licences card, over them
 inline constexpr int kGiftOrder = 130;
 inline constexpr int kPopupTextOrder = 140;
 

@@ -2,6 +2,7 @@
 
 #include "board/CDRotate.h"
 #include "content/screens/Layout.h"
+#include "content/screens/LicencesContent.h"
 #include "content/screens/UiParts.h"
 #include "screens/BackgroundZone.h"
 #include "screens/CageZone.h"
@@ -281,6 +282,7 @@ void BuildSettings(Node& root) {
     version->align = TextAlign::Right;
     version->bold = false;
     version->color.a = 0.7f;
+    AddLicences(root, *s);
     root.SetActive(false);
 }
 
