@@ -61,8 +61,10 @@ TEST(DataFolderProgram, ASecondCopyOnALockedFolderDoesNotStartAndAKilledRunNever
     EXPECT_EQ(Exec("cattery", args).status, 0) << "free again";
 
     // A copy killed while it runs: the OS releases its lock.
+    const ProgramFolders own;
     const pid_t child = ::fork();
     if (child == 0) {
+        own.Enter();
         const std::string bin = std::string(CATTERY_BINARY_DIR) + "/cattery";
         ::execl(bin.c_str(), bin.c_str(), "--headless", "--frames", "100000000", "--ads=off", "--data-dir",
                 dir.path.c_str(), static_cast<char*>(nullptr));
