@@ -16,8 +16,8 @@ namespace {
 
 // Card geometry, in the large panel's units (960 x 1400, a 190-unit header).
 constexpr Vec2 kPanel{960, 1400};
-constexpr Vec2 kView{820, 1000};
-constexpr Vec3 kViewAt{-20, -20, 0};
+constexpr Vec2 kView{820, 960};  // from under the header's scallops to above the page buttons
+constexpr Vec3 kViewAt{-20, -50, 0};
 constexpr float kTrackX = 425;
 constexpr float kArrowsY = -600;
 
