@@ -20,6 +20,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
+#include "platform/SaveStatus.h"
 #include "platform/ServiceLocator.h"
 #include "platform/Skeleton.h"
 #include "platform/Time.h"
