@@ -7,7 +7,7 @@
 # make game-soak   builds optimised and runs the long random session (SOAK_ACTIONS, SOAK_SEED)
 # make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 # make fuzz-merge  adds the fewest inputs of those runs that reach new code to the corpora
-# make crash-soak  the kill test of the saved files at full length (CRASH_KILLS kills)
+# make crash-soak  the kill tests of the saved files and of their mending at full length (CRASH_KILLS kills)
 # make dist   from scratch in build/dist: dist/cattery_VERSION_amd64.deb (checked by lintian)
 #             and dist/cattery-web-VERSION.zip from make web
 # make dist-test   make dist, then unpacks the package into a temporary root and runs it there
@@ -80,7 +80,7 @@ CRASH_KILLS ?= 1000
 
 crash-soak: deps $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS) --target cattery_tests
-	CATTERY_KILL_ROUNDS=$(CRASH_KILLS) $(TESTDIR)/cattery_tests --gtest_filter='CrashSafety.ShopSaves*'
+	CATTERY_KILL_ROUNDS=$(CRASH_KILLS) $(TESTDIR)/cattery_tests --gtest_filter='CrashSafety.ShopSaves*:CrashSafety.Mending*'
 
 soak: game-soak crash-soak
 

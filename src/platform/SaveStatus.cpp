@@ -55,8 +55,8 @@ std::string SaveStatus::ReasonFor(int err) {
         case EROFS: return "the disk is read-only";
         case EIO: return "the disk reports an error";
         case ENOENT:
-        case ENOTDIR: return "its folder is missing";
-        default: return "its folder cannot be written";
+        case ENOTDIR: return "the data folder is missing";
+        default: return "the data folder cannot be written";
     }
 }
 

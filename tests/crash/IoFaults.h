@@ -10,20 +10,17 @@
 namespace iofaults {
 
 // The next `count` calls (-1: all until Clear) fail with `err`; a rename only when its target's
-// name contains `onlyNamesWith` (empty: any).
+// name ends with `onlyNamesEndingWith` (empty: any).
 void FailFsync(int err, int count = -1);
-void FailRename(int err, int count = -1, std::string onlyNamesWith = {});
+void FailRename(int err, int count = -1, std::string onlyNamesEndingWith = {});
 void Clear();
-// fsync calls on folders since the last Clear.
+// fsync calls since the last Clear: all of them, and those on folders.
+int Syncs();
 int FolderSyncs();
 
-// Arms a fault for the scope of one block.
-class Scope {
-public:
-    Scope() = default;
-    ~Scope() { Clear(); }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
+// Clears every armed fault when the block ends, however it ends.
+struct ClearAtEnd {
+    ~ClearAtEnd() { Clear(); }
 };
 
 }  // namespace iofaults

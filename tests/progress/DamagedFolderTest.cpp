@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include <set>
 #include <sstream>
 
+#include "crash/IoFaults.h"
 #include "platform/services/EventLogFile.h"
 #include "progress/Config.h"
 #include "progress/Facade.h"
@@ -405,6 +407,36 @@ TEST(DamagedFolder, OnlyAFolderWithNoTraceOfAStoreIsANewInstallationAndItsSkinFi
         fs::remove_all(dir);
     }
     fs::remove(outside);
+}
+
+// A full disk at the moment a damaged skin file, kept aside, is to be written back from its
+// copy, and at every save after it: the player plays on with what they own, the game says that
+// it cannot save, and the next start still has everything (the copy was never written over
+// with the catalogue's values).
+TEST(DamagedFolder, AFullDiskAfterAKeepAsideCostsNothingAndIsShownInTheGame) {
+    const Reference& ref = Folder();
+    const std::string dir = ref.dir + "-full";
+    fs::remove_all(dir);
+    fs::copy(ref.dir, dir, fs::copy_options::recursive);
+    Apply(Damage::Damaged, dir + "/Skin_Cat", "");
+    std::string during = InChild(false, [&]() -> std::string {
+        iofaults::FailRename(ENOSPC, -1, "/Skin_Cat");
+        GameWorld g({.shippedLevels = true, .dataDir = dir});
+        const std::string player = Observe(g).Text();
+        Facade* f = Facade::Instance();
+        f->_DataCats[14]->isUnlocked = true;  // a claim whose save fails too
+        SkinStateFile::Update<SkinCat>(Config::key_skin_cat, f->_DataCats, *f->_DataCats[14]);
+        return player + "\n" + g.engine().saveStatus().Notice();
+    });
+    const std::size_t cut = during.find('\n');
+    EXPECT_EQ(during.substr(0, cut), ref.player.Text()) << "played on with what was read from the copy";
+    EXPECT_EQ(during.substr(cut + 1), "Your progress cannot be saved: the disk is full");
+    EXPECT_FALSE(fs::exists(dir + "/Skin_Cat")) << "the disk took nothing";
+    Outcome o = StartOn(dir, "Skin_Cat", false);
+    ASSERT_TRUE(o.problem.empty()) << o.problem;
+    EXPECT_EQ(o.player, ref.player.Text());
+    EXPECT_EQ(o.warningsNamingTheFile, 1);
+    fs::remove_all(dir);
 }
 
 // Each damage of the store keeps its own copy, newest as ".bad", a bounded few in all.
