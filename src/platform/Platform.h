@@ -25,4 +25,5 @@
 #include "platform/Skeleton.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "platform/UserFiles.h"
 #include "platform/Widgets.h"

@@ -48,6 +48,12 @@ std::string ParseStates(const std::string& text, std::vector<State>& out) {
 
 }  // namespace
 
+std::string SkinStateFile::Parse(const std::string& text, std::vector<State>& out) {
+    std::string fault = ParseStates(text, out);
+    if (!fault.empty()) out.clear();
+    return fault;
+}
+
 std::string SkinStateFile::FormatStates(const std::vector<State>& states) {
     // ordered_json keeps the properties in the saved order; dump(2) gives the two-space form.
     nlohmann::ordered_json list = nlohmann::ordered_json::array();

@@ -90,6 +90,9 @@ public:
         bool isUsed = false;
     };
 
+    // Empty when `text` is a well-formed state list (read into `out`), else what is wrong.
+    static std::string Parse(const std::string& text, std::vector<State>& out);
+
 private:
     template <class Record>
     static std::vector<State> ToStates(const std::vector<Record>& records) {
