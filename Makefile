@@ -13,7 +13,7 @@
 # make dist-test   make dist, then unpacks the package into a temporary root and runs it there
 # make web        builds the browser version into build/web/ (its toolchain: scripts/install-web-deps)
 # make web-serve  serves build/web/ on http://127.0.0.1:$(WEB_PORT)/ for a person to open
-# make web-test   headless Chromium tests of build/web/ at a desktop size and as a phone (make test runs it)
+# make web-test   headless Chromium tests of build/web/ at a desktop size and as a phone, and of its saved folder (make test runs it)
 # make web-bench  the browser build's figures: bytes sent, time to the first frame, a frame's cost
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
@@ -106,6 +106,7 @@ web-serve: web
 web-test: web $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS) --target cattery cattery-levels
 	$(WEB_NODE) tests/web/web-test.js build/web $(TESTDIR)
+	$(WEB_NODE) tests/web/storage-test.js build/web
 
 web-bench: web
 	$(WEB_NODE) bench/web-bench.js build/web

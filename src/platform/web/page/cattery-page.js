@@ -1,7 +1,7 @@
 // The page around the game: the canvas and its letterbox, the draw list drawn with Canvas 2D,
 // the SVG pictures decoded by the browser and kept per size, the fonts, WebAudio, vibration,
-// pointer, touch and keys, the page's visibility, the saved folder in IndexedDB, the debug
-// overlay and, with ?test=1, the test hook. The C++ side calls in through WebPage.js.
+// pointer, touch and keys, the page's visibility, the debug overlay and, with ?test=1, the
+// test hook. The saved folder is cattery-storage.js's. The C++ side calls in through WebPage.js.
 'use strict';
 
 (() => {
@@ -591,6 +591,10 @@
     const a = audioContext();
     if (a && a.state !== 'running') a.resume();
   }
+  // For good: the game stopped (another tab took it over).
+  function silence() {
+    if (audio) audio.suspend();
+  }
 
   function vibrate(ms) {
     if (navigator.vibrate) navigator.vibrate(ms);
@@ -636,16 +640,13 @@
   window.addEventListener('keydown', (e) => key(e, true));
   window.addEventListener('keyup', (e) => key(e, false));
 
-  // ---- visibility and the saved folder
-  function persist() {
-    if (Module) Module.FS.syncfs(false, (err) => { if (err) console.error('The saved folder cannot be written:', err); });
-  }
+  // ---- visibility (the saved folder is written back at once when the page is hidden)
   document.addEventListener('visibilitychange', () => {
     if (!Module) return;
     Module._cattery_web_visible(document.hidden ? 0 : 1);
-    if (document.hidden) persist();
+    if (document.hidden) catteryStorage.flush();
   });
-  window.addEventListener('pagehide', persist);
+  window.addEventListener('pagehide', () => catteryStorage.flush());
   window.addEventListener('resize', layout);
   window.visualViewport?.addEventListener('resize', layout);
 
@@ -699,7 +700,7 @@
   }
 
   // ---- start
-  window.catteryPage = { draw, sprite, clip, play, stop, volume, vibrate, panel, stats };
+  window.catteryPage = { draw, sprite, clip, play, stop, volume, vibrate, panel, silence, stats };
   layout();
   const fonts = Promise.all([
     new FontFace('Quicksand', 'url(fonts/Quicksand-Medium.ttf)', { weight: '500' }),
@@ -709,34 +710,20 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   for (const k of ['ads', 'ad-fill', 'ad-delay']) if (params.has(k)) args.push(`--${k}=${params.get(k)}`);
   if (testMode && params.has('sleep-after')) args.push(`--sleep-after=${params.get('sleep-after')}`);
-  CatteryModule({
+  // One tab plays at a time: the game starts once this one holds the saved folder.
+  catteryStorage.askToPersist();
+  catteryStorage.claim().then(() => CatteryModule({
     arguments: args,
     print: (t) => console.log(t),
     printErr: (t) => console.log(t),
     preRun: [(m) => {
-      // The saved folder comes back from IndexedDB before the game reads it; each change is
-      // written back after the frame that made it.
-      // The restore itself writes the files into /data, which would start a write-back of a
-      // half-restored folder (and so delete the rest from IndexedDB): write-backs wait for it.
-      const idbfs = m.FS.filesystems.IDBFS, queuePersist = idbfs.queuePersist;
-      let restoring = true, held = null;
-      idbfs.queuePersist = (mount) => {
-        if (restoring) held = mount; else queuePersist(mount);
-      };
-      m.FS.mkdir('/data');
-      m.FS.mount(idbfs, { autoPersist: true }, '/data');
-      m.addRunDependency('saved folder');
-      m.FS.syncfs(true, (err) => {
-        if (err) console.error('The saved folder cannot be read:', err);
-        restoring = false;
-        if (held) queuePersist(held);
-        m.removeRunDependency('saved folder');
-      });
+      catteryStorage.mount(m);  // /data back from IndexedDB before the game reads it
       m.addRunDependency('fonts');
       fonts.then(() => m.removeRunDependency('fonts'));
     }],
-  }).then((m) => {
+  })).then((m) => {
     Module = m;
+    catteryStorage.started(m);
     if (params.get('debug') === '1') m.ccall('cattery_web_panel_edit', 'number', ['string', 'string', 'string'], ['', 'visible', '1']);
   });
 
@@ -758,7 +745,16 @@
         return { shown: r.shown, buttons: r.buttons.map(pageRect) };
       },
       // True while a change to the saved folder is still on its way to IndexedDB.
-      saving: () => !!Module.FS.lookupPath('/data').node.mount.idbPersistState,
+      saving: () => catteryStorage.busy(),
+      // The game's notice that progress cannot be saved ('' while saves work).
+      notice: () => probe('notice'),
+      // The buttons that carry progress in and out, where shown, and the card's words.
+      progress: () => {
+        const p = probe('progress');
+        const buttons = {};
+        for (const [k, r] of Object.entries(p.buttons)) buttons[k] = pageRect(r);
+        return { buttons, card: p.card || null };
+      },
       // The debug panel's entries by name, as the overlay edits them.
       panel: (name, kind, value = '') =>
         Module.ccall('cattery_web_panel_edit', 'number', ['string', 'string', 'string'], [name, kind, String(value)]) === 1,
