@@ -169,10 +169,26 @@ bool SkinStateFile::UpdateStates(const std::string& fileName, const std::vector<
 
 bool SkinStateFile::ApplyChanges(const std::string& fileName, const std::vector<State>& catalogue,
                                  const std::vector<State>& changes) {
+    // Files whose last save failed (a full disk): the file lacks those changes, so the next
+    // save writes the catalogue's own state of every record, not only the new change.
+    static std::set<std::string> unsaved;  // by path
+    const std::string path = DataController::GetFilePath(fileName);
     std::vector<State> records;
     ReadStates(fileName, records);  // a damaged file was moved aside and reads as missing
+    if (unsaved.count(path)) {
+        for (State& r : records) {
+            auto it = std::find_if(catalogue.begin(), catalogue.end(), [&](const State& c) { return c.Index == r.Index; });
+            if (it != catalogue.end()) r = *it;
+        }
+    }
     for (const State& changed : changes) Apply(fileName, catalogue, changed, records);
-    return WriteStates(fileName, records);
+    const bool ok = WriteStates(fileName, records);
+    if (ok) {
+        unsaved.erase(path);
+    } else {
+        unsaved.insert(path);
+    }
+    return ok;
 }
 
 void SkinStateFile::Apply(const std::string& fileName, const std::vector<State>& catalogue, State changed,

@@ -410,9 +410,9 @@ TEST(DamagedFolder, OnlyAFolderWithNoTraceOfAStoreIsANewInstallationAndItsSkinFi
 }
 
 // A full disk at the moment a damaged skin file, kept aside, is to be written back from its
-// copy, and at every save after it: the player plays on with what they own, the game says that
-// it cannot save, and the next start still has everything (the copy was never written over
-// with the catalogue's values).
+// copy, and at a claim after it: the player plays on with what they own, the game says that
+// it cannot save, and once the disk has room the next claim saves both claims; the next start
+// has everything (the copy was never written over with the catalogue's values).
 TEST(DamagedFolder, AFullDiskAfterAKeepAsideCostsNothingAndIsShownInTheGame) {
     const Reference& ref = Folder();
     const std::string dir = ref.dir + "-full";
@@ -426,16 +426,28 @@ TEST(DamagedFolder, AFullDiskAfterAKeepAsideCostsNothingAndIsShownInTheGame) {
         Facade* f = Facade::Instance();
         f->_DataCats[14]->isUnlocked = true;  // a claim whose save fails too
         SkinStateFile::Update<SkinCat>(Config::key_skin_cat, f->_DataCats, *f->_DataCats[14]);
-        return player + "\n" + g.engine().saveStatus().Notice();
+        const std::string full = g.engine().saveStatus().Notice();
+        const bool missing = !fs::exists(dir + "/Skin_Cat");
+        iofaults::Clear();  // room on the disk again
+        f->_DataCats[15]->isUnlocked = true;
+        SkinStateFile::Update<SkinCat>(Config::key_skin_cat, f->_DataCats, *f->_DataCats[15]);
+        return player + "\n" + full + "\n" + (missing ? "missing" : "written") + "\n" + g.engine().saveStatus().Notice();
     });
-    const std::size_t cut = during.find('\n');
-    EXPECT_EQ(during.substr(0, cut), ref.player.Text()) << "played on with what was read from the copy";
-    EXPECT_EQ(during.substr(cut + 1), "Your progress cannot be saved: the disk is full");
-    EXPECT_FALSE(fs::exists(dir + "/Skin_Cat")) << "the disk took nothing";
+    std::istringstream lines(during);
+    std::string player, full, file, after;
+    std::getline(lines, player);
+    std::getline(lines, full);
+    std::getline(lines, file);
+    std::getline(lines, after);
+    EXPECT_EQ(player, ref.player.Text()) << "played on with what was read from the copy";
+    EXPECT_EQ(full, "Your progress cannot be saved: the disk is full");
+    EXPECT_EQ(file, "missing") << "the full disk took nothing";
+    EXPECT_EQ(after, "") << "the save that worked cleared the notice";
     Outcome o = StartOn(dir, "Skin_Cat", false);
     ASSERT_TRUE(o.problem.empty()) << o.problem;
-    EXPECT_EQ(o.player, ref.player.Text());
-    EXPECT_EQ(o.warningsNamingTheFile, 1);
+    Player expected = ref.player;
+    expected.ownedCats.insert({14, 15});
+    EXPECT_EQ(o.player, expected.Text()) << "both claims are saved";
     fs::remove_all(dir);
 }
 
