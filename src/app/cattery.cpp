@@ -11,12 +11,16 @@
 //   cattery --autoplay LEVELS [--window [WxH]]
 //                                   the game played by the autoplayer: N levels, or levels A-B;
 //                                   headless unless --window; a fresh player unless --data-dir
-//   --debug-panel                   open the debug panel at start (F1 toggles it)
+//   --debug                         the debug panel on F1 (always there where we develop; a build
+//                                   for players has it only with this option)
+//   --debug-panel                   the same, and the panel open at start
 //   --timings                       print the start-up's phases when the first frame is drawn,
 //                                   and the peak resident memory at exit
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
-//   --ads=sim|off|fail              desktop ad simulators: fill (default), never fill, fail
+//   --ads=sim|off|fail|none         desktop ad simulators: fill, never fill, fail; or no ad
+//                                   network (the default of a build for players: no ads shown,
+//                                   rewards paid at once)
 //   --ad-fill=0..1 --ad-delay=S     share of ad loads that fill; seconds a load takes
 //   --version                       print the version and stop
 //
@@ -40,6 +44,7 @@
 #include <malloc.h>
 #endif
 
+#include "app/ForPlayers.h"
 #include "app/autoplay/AutoplayMode.h"
 #include "app/game/StartupTimings.h"
 #include "content/EditorBoot.h"
@@ -73,6 +78,7 @@ struct Options {
     bool headless = false;
     bool demo = false;
     bool still = false;
+    bool debug = !kForPlayers;
     bool debugPanel = false;
     bool timings = false;
     bool editor = false;
@@ -90,8 +96,8 @@ struct Options {
 void Usage() {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
-        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel] [--timings]\n"
-        "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
+        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug] [--debug-panel] [--timings]\n"
+        "               [--ads=sim|off|fail|none] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
         "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
         "               [--autoplay N|A-B [--window [WxH]]]\n"
         "       cattery --version\n",
@@ -140,8 +146,10 @@ bool Parse(int argc, char** argv, Options& o) {
             o.demo = true;
         } else if (a == "--editor") {
             o.editor = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--debug-panel") {
-            o.debugPanel = true;
+            o.debug = o.debugPanel = true;
         } else if (a == "--timings") {
             o.timings = true;
         } else if (a == "--still") {
@@ -230,7 +238,9 @@ void HoldBigBuffersApart() {
 }
 
 void Boot(engine::Engine& e, const Options& o) {
-    engine::DesktopServices::Install(e, engine::AdSimSettings::FromArgs(o.adArgs));
+    engine::DebugPanel::Current().SetEnabled(o.debug);
+    using Mode = engine::AdSimSettings::Mode;
+    engine::DesktopServices::Install(e, engine::AdSimSettings::FromArgs(o.adArgs, kForPlayers ? Mode::None : Mode::Sim));
     if (o.editor) {
         BootEditor(o.editorOptions);
     } else if (!o.demo && CatteryGameBoot) {

@@ -143,13 +143,20 @@ std::vector<PendingFile> g_pending;
 
 }  // namespace
 
-SkinStateFile::Batch::Batch() { ++g_batchDepth; }
-
-SkinStateFile::Batch::~Batch() {
-    if (--g_batchDepth > 0) return;
+bool SkinStateFile::Batched(const std::function<void()>& change) {
+    ++g_batchDepth;
+    try {
+        change();
+    } catch (...) {
+        if (--g_batchDepth == 0) g_pending.clear();
+        throw;
+    }
+    if (--g_batchDepth > 0) return true;
     std::vector<PendingFile> pending = std::move(g_pending);
     g_pending.clear();
-    for (const PendingFile& p : pending) ApplyChanges(p.fileName, p.catalogue, p.changes);
+    bool written = true;
+    for (const PendingFile& p : pending) written = ApplyChanges(p.fileName, p.catalogue, p.changes) && written;
+    return written;
 }
 
 bool SkinStateFile::UpdateStates(const std::string& fileName, const std::vector<State>& catalogue, State changed) {

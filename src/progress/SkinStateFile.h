@@ -15,10 +15,11 @@
 // on from the catalogue; a missing file with no copy is a new player's, made in silence.
 //
 // A choice or claim in the shop changes several records, of one file or two: it runs inside
-// a Batch, so that each changed file is written once, whole, at the batch's end, and a kill
-// at any moment leaves every file either before or after the whole choice.
+// Batched, so that each changed file is written once, whole, when the choice is made, and a
+// kill at any moment leaves every file either before or after the whole choice.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,15 +30,11 @@ public:
     static constexpr std::size_t kMaxBytes = 1u << 20;  // a real file is a few kilobytes
     static constexpr const char* kLastGoodSuffix = ".last";
 
-    // While one lives, Update only notes the change; the end of the outermost batch writes
-    // each changed file once, in the order first changed.
-    class Batch {
-    public:
-        Batch();
-        ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
-    };
+    // Runs `change` with every Update inside it only noted, then writes each changed file once,
+    // in the order first changed (inside another Batched, the outermost one writes). False when
+    // a write failed. A `change` that throws writes nothing it noted, so the files stay as they
+    // were before the whole choice, and the exception goes on.
+    static bool Batched(const std::function<void()>& change);
 
     template <class Record>
     static std::string Format(const std::vector<Record>& records) {
@@ -70,8 +67,8 @@ public:
     }
 
     // Saves one entry's change: reads the file, copies isUnlocked and isUsed into the record
-    // whose "Index" matches, and writes the whole list back (inside a Batch: at its end, with
-    // the batch's other changes of the file). When no record matches (the
+    // whose "Index" matches, and writes the whole list back (inside Batched: when its change is
+    // made, with the change's other updates of the file). When no record matches (the
     // catalogue grew since the file was written, or the file is gone), the file is first
     // extended with the catalogue's entries past its end, in catalogue order, so that the
     // merge by position at the next start still lines up; an Index that is in neither gets

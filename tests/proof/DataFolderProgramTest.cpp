@@ -44,9 +44,10 @@ struct Folder {
 }  // namespace
 
 // Starts the game on `dir` for good and waits until it holds the folder; the pid, or -1.
-pid_t StartHolding(const std::string& dir) {
+pid_t StartHolding(const std::string& dir, const ProgramFolders& own) {
     const pid_t child = ::fork();
     if (child == 0) {
+        own.Enter();
         const std::string bin = std::string(CATTERY_BINARY_DIR) + "/cattery";
         ::execl(bin.c_str(), bin.c_str(), "--headless", "--frames", "100000000", "--ads=off", "--data-dir", dir.c_str(),
                 static_cast<char*>(nullptr));
@@ -81,7 +82,8 @@ TEST(DataFolderProgram, ASecondCopyOnALockedFolderDoesNotStartAndAKilledRunNever
     EXPECT_EQ(Exec("cattery", args).status, 0) << "free again";
 
     // A copy killed while it runs: the OS releases its lock.
-    const pid_t child = StartHolding(dir.path);
+    const ProgramFolders own;
+    const pid_t child = StartHolding(dir.path, own);
     ASSERT_GT(child, 0) << "the running copy never took the lock";
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
@@ -110,7 +112,8 @@ TEST(DataFolderProgram, NothingInTheFolderLetsASecondCopyPastTheLock) {
         SCOPED_TRACE(c.name);
         Folder dir;
         c.setUp(dir.path);
-        const pid_t first = StartHolding(dir.path);
+        const ProgramFolders own;
+        const pid_t first = StartHolding(dir.path, own);
         ASSERT_GT(first, 0) << "the first copy does not hold the folder";
         ProgramRun second = Exec("cattery", "--headless --frames 2 --ads=off --data-dir " + dir.path);
         ::kill(first, SIGKILL);
@@ -203,17 +206,14 @@ TEST(DataFolderProgram, AnAutoplayOnAPlayersFolderSaysSoAndWithoutOneLeavesThePl
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(dir.path + " was on level 13; the run starts it at level 3"), std::string::npos) << r.out;
 
-    Folder home;
-    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const std::string savedXdg = xdg ? xdg : "";
-    ::setenv("HOME", home.path.c_str(), 1);
-    ::unsetenv("XDG_DATA_HOME");
-    ProgramRun fresh = Exec("cattery", "--autoplay 1 --ads=off");
-    ::setenv("HOME", savedHome.c_str(), 1);
-    if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    EXPECT_EQ(fresh.status, 0) << fresh.out;
-    EXPECT_FALSE(fs::exists(home.path + "/.local/share/cattery")) << "the player's own folder was touched";
+    // Without --data-dir: the player's folder (in the run's own home) is never made.
+    const ProgramFolders own;
+    ASSERT_TRUE(own.made());
+    FILE* p = ::popen((own.ShellPrefix() + CATTERY_BINARY_DIR + "/cattery --autoplay 1 --ads=off >/dev/null 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_FALSE(fs::exists(own.root() + "/data/cattery")) << "the player's own folder was touched";
+    EXPECT_FALSE(fs::exists(own.root() + "/home/.local/share/cattery"));
 }
 
 // Outputs the user names are written through when they are no regular file, refused when

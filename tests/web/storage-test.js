@@ -58,15 +58,20 @@ async function newPage(context, logs) {
   return page;
 }
 
-async function open(page, url) {
-  await page.goto(url);
+// The debug panel sets levels (a save, as a won level is); its overlay is put away so that
+// taps reach the game.
+async function started(page) {
   await page.waitForFunction('window.cattery', { timeout: 20000 });
   await page.evaluate(() => window.cattery.ready);
+  await page.evaluate(() => window.cattery.panel('', 'visible', '0'));
+}
+async function open(page, url) {
+  await page.goto(url);
+  await started(page);
 }
 async function reload(page) {
   await page.reload();
-  await page.waitForFunction('window.cattery', { timeout: 20000 });
-  await page.evaluate(() => window.cattery.ready);
+  await started(page);
 }
 
 // The level set as the debug panel sets it (a save, as a won level is), written back.
@@ -261,7 +266,7 @@ async function main(browser, url) {
       expect(await b.evaluate(() => !window.cattery || !window.cattery.stats.drawn), 'the second tab started a game');
       await setLevel(a, 11);  // the first tab plays on meanwhile
       await b.click('#elsewhere button');
-      await b.evaluate(() => window.cattery.ready);
+      await started(b);
       expect(await b.evaluate(() => window.cattery.level()) === 11, 'the second tab did not start from the first tab\'s level');
       const told = await until(a, () => {
         const e = document.getElementById('elsewhere');
@@ -277,8 +282,7 @@ async function main(browser, url) {
       const f1 = await a.evaluate(() => window.cattery.frames());
       expect(f1.drawn + f1.skipped === f0.drawn + f0.skipped, 'the first tab runs on');
       await a.click('#elsewhere button');
-      await a.waitForFunction('window.cattery', { timeout: 20000 });
-      await a.evaluate(() => window.cattery.ready);
+      await started(a);
       expect(await a.evaluate(() => window.cattery.level()) === 12, 'the first tab lost the second tab\'s level');
       await b.bringToFront();
       await until(b, () => { const e = document.getElementById('elsewhere'); return e && !e.hidden; }, 'the second tab to stop');
@@ -346,7 +350,7 @@ async function main(browser, url) {
     args: ['--no-sandbox', '--disable-dev-shm-usage', '--mute-audio', '--disable-background-timer-throttling'],
   });
   try {
-    await main(browser, `http://127.0.0.1:${port}/?test=1&seed=1&ads=off`);
+    await main(browser, `http://127.0.0.1:${port}/?test=1&seed=1&ads=off&debug=1`);
   } finally {
     await browser.close();
     server.close();

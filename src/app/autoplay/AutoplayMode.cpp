@@ -1,5 +1,7 @@
 #include "app/autoplay/AutoplayMode.h"
 
+#include "app/ForPlayers.h"
+
 #include <stdlib.h>
 
 #include <charconv>
@@ -99,7 +101,8 @@ int RunAutoplay(const AutoplayRequest& request) {
         e.prefs().SetInt("CurrentLevel", first);
     }
 
-    engine::AdSimSettings ads = engine::AdSimSettings::FromArgs(request.adArgs);
+    using Mode = engine::AdSimSettings::Mode;
+    engine::AdSimSettings ads = engine::AdSimSettings::FromArgs(request.adArgs, kForPlayers ? Mode::None : Mode::Sim);
     ads.seed = cfg.seed;
     engine::DesktopServices::Install(e, ads);
     CatteryGameBoot(e);

@@ -46,6 +46,15 @@ class WebAudioDevice : public AudioDevice {
 public:
     bool IsReal() const override { return true; }
     int Play(int sourceId, const AudioClip& clip, bool loop, float volume) override {
+        if (clip.waiting()) {
+            // A loop asked for before its clip is made (the music, at start-up) starts once the
+            // page has had it made, between frames; a one-shot is made now, to be heard now.
+            if (loop) {
+                waitingLoops_.push_back({sourceId, &clip, volume});
+                return -1;
+            }
+            clip.Realise();
+        }
         auto [it, fresh] = clips_.try_emplace(&clip, static_cast<int>(clips_.size()) + 1);
         if (fresh) {
             if (clip.samples.empty()) return -1;  // nothing to sound
@@ -53,12 +62,36 @@ public:
         }
         return cattery_js_play(sourceId, it->second, loop ? 1 : 0, volume);
     }
-    void StopSource(int sourceId) override { cattery_js_stop(sourceId); }
-    void SetSourceVolume(int sourceId, float volume) override { cattery_js_volume(sourceId, volume); }
+    void StopSource(int sourceId) override {
+        std::erase_if(waitingLoops_, [sourceId](const WaitingLoop& w) { return w.sourceId == sourceId; });
+        cattery_js_stop(sourceId);
+    }
+    void SetSourceVolume(int sourceId, float volume) override {
+        for (WaitingLoop& w : waitingLoops_) {
+            if (w.sourceId == sourceId) w.volume = volume;
+        }
+        cattery_js_volume(sourceId, volume);
+    }
+    void Poll() override {
+        if (waitingLoops_.empty()) return;
+        std::vector<WaitingLoop> ready;
+        std::erase_if(waitingLoops_, [&ready](const WaitingLoop& w) {
+            if (w.clip->waiting()) return false;
+            ready.push_back(w);
+            return true;
+        });
+        for (const WaitingLoop& w : ready) Play(w.sourceId, *w.clip, true, w.volume);
+    }
 
 private:
     // Clips live as long as the resources that registered them, which is the whole run.
     std::map<const AudioClip*, int> clips_;
+    struct WaitingLoop {
+        int sourceId;
+        const AudioClip* clip;
+        float volume;
+    };
+    std::vector<WaitingLoop> waitingLoops_;
 };
 
 class WebHaptics : public HapticsDevice {
@@ -346,6 +379,12 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_stop() {
     Engine& e = Engine::Current();
     e.SetPaused(true);
     if (auto* web = engine::WebBackend::Current()) web->Stop();
+}
+
+// The page's idle time: one piece of the game's idle work; 0 once none is left.
+EMSCRIPTEN_KEEPALIVE int cattery_web_idle_work() {
+    auto* web = engine::WebBackend::Current();
+    return web && web->RunIdleWork() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void cattery_web_dirty() {

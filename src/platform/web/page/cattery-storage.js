@@ -1,8 +1,9 @@
 // The saved folder in the browser, and what keeps it whole:
-//   - /data is restored from IndexedDB before the game starts, record by record: a damaged
-//     record is kept aside as a file of its own ("NAME.bad", as on the desktop) and the rest
-//     restored; a stray record that is not ours is left alone. When the folder cannot be read
-//     at all, nothing is ever written back over it, and the player is told.
+//   - the folder (/data at a site's root) is restored from IndexedDB before the game starts,
+//     record by record: a damaged record is kept aside as a file of its own ("NAME.bad", as on
+//     the desktop) and the rest restored; a stray record that is not ours is left alone. When
+//     the folder cannot be read at all, nothing is ever written back over it, and the player
+//     is told.
 //   - every change is written back after the frame that made it, in one transaction; a write-
 //     back that fails (a full storage) is logged, shown in the game, and tried again at the
 //     next change.
@@ -11,13 +12,15 @@
 //   - persistent storage is asked for, so that the browser does not clear the folder under
 //     storage pressure; the answer is logged.
 //   - the player's progress file goes out as a download and comes in through the file picker.
-// The records keep emscripten's IDBFS layout (database "/data", store "FILE_DATA", a record
-// {timestamp, mode, contents} per path), so a folder saved by an earlier build carries over.
+// The records keep emscripten's IDBFS layout (a database named after the folder, store
+// "FILE_DATA", a record {timestamp, mode, contents} per path), so a folder saved by an earlier
+// build carries over. Two copies of the game on one site (two folders) lock apart.
 'use strict';
 
 (() => {
-  const DB = '/data', VERSION = 21, STORE = 'FILE_DATA', ROOT = '/data';
-  const LOCK = 'cattery-saved-folder';
+  const VERSION = 21, STORE = 'FILE_DATA';
+  let ROOT = '/data';  // the folder, and the database's name
+  const lockName = () => `cattery saved folder ${ROOT}`;
   const kKeptAside = 5;
   const kMaxImportBytes = 1 << 20;
   const S_IFMT = 0o170000, S_IFDIR = 0o040000, S_IFREG = 0o100000;
@@ -42,7 +45,7 @@
     return new Promise((resolve, reject) => {
       let req;
       try {
-        req = indexedDB.open(DB, VERSION);
+        req = indexedDB.open(ROOT, VERSION);
       } catch (e) {
         reject(e);
         return;
@@ -204,12 +207,13 @@
   }
 
   // Called in the module's preRun: /data mounted, restored before main, changes written back.
-  function mount(m) {
+  function mount(m, folder) {
+    ROOT = folder;
     const FS = m.FS;
     const idbfs = FS.filesystems.IDBFS;
     // The file system's own write-back is never used: every change comes here instead.
     idbfs.queuePersist = () => schedule();
-    FS.mkdir(ROOT);
+    FS.mkdirTree(ROOT);
     FS.mount(idbfs, { autoPersist: true }, ROOT);
     m.addRunDependency('saved folder');
     openDb()
@@ -342,7 +346,7 @@
     if (elsewhere) elsewhere.hidden = true;
   }
 
-  const channel = 'BroadcastChannel' in window ? new BroadcastChannel(LOCK) : null;
+  let channel = null;
   let holding = false;
 
   // This tab gives the folder up: its last changes written back, the game stopped, the player told.
@@ -365,7 +369,10 @@
 
   // Resolves once this tab holds the folder. Without Web Locks (an old browser) it plays on
   // as before, and says so.
-  function claim() {
+  function claim(folder) {
+    ROOT = folder;
+    const LOCK = lockName();
+    channel = 'BroadcastChannel' in window ? new BroadcastChannel(LOCK) : null;
     if (!navigator.locks) {
       console.log('No Web Locks in this browser: a second tab of the game is not kept off the saved folder');
       return Promise.resolve();
