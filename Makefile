@@ -8,7 +8,7 @@
 # make game-soak   builds optimised and runs the long random session (SOAK_ACTIONS, SOAK_SEED)
 # make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 # make fuzz-merge  adds the fewest inputs of those runs that reach new code to the corpora
-# make crash-soak  the kill test of the saved files at full length (CRASH_KILLS kills)
+# make crash-soak  the kill tests of the saved files and of their mending at full length (CRASH_KILLS kills)
 # make dist   from scratch in build/dist: dist/cattery_VERSION+deb12_amd64.deb and +deb13 (checked
 #             by lintian), dist/cattery-web-VERSION.zip from make web, dist/cattery-VERSION.tar.gz
 # make dist-test   make dist, then installs each package into a clean root of its release and
@@ -16,7 +16,7 @@
 #             to compare the bytes
 # make web        builds the browser version into build/web/ (its toolchain: scripts/install-web-deps)
 # make web-serve  serves build/web/ on http://127.0.0.1:$(WEB_PORT)/ for a person to open
-# make web-test   headless Chromium tests of build/web/ at a desktop size and as a phone (make test runs it)
+# make web-test   headless Chromium tests of build/web/ at a desktop size and as a phone, and of its saved folder (make test runs it)
 # make web-bench  the browser build's figures: bytes sent, time to the first frame, a frame's cost
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
@@ -99,7 +99,7 @@ CRASH_KILLS ?= 1000
 
 crash-soak: deps $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS) --target cattery_tests
-	CATTERY_KILL_ROUNDS=$(CRASH_KILLS) $(TESTDIR)/cattery_tests --gtest_filter='CrashSafety.ShopSaves*'
+	CATTERY_KILL_ROUNDS=$(CRASH_KILLS) $(TESTDIR)/cattery_tests --gtest_filter='CrashSafety.ShopSaves*:CrashSafety.Mending*'
 
 soak: game-soak crash-soak
 
@@ -125,6 +125,7 @@ web-serve: web
 web-test: web $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS) --target cattery cattery-levels
 	$(WEB_NODE) tests/web/web-test.js build/web $(TESTDIR)
+	$(WEB_NODE) tests/web/storage-test.js build/web
 
 web-bench: web
 	$(WEB_NODE) bench/web-bench.js build/web

@@ -206,24 +206,24 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// One copy of the game per data folder: the last one to save would win. Nullopt (after one
+// One copy of the game per data folder: the last one to save would win. False (after one
 // message on stderr, and in a message box when a window would open) when another copy holds
-// the folder; a folder that cannot hold a lock file is played on unlocked (its saves fail
-// with their own error).
+// the folder or the folder cannot be locked at all: unlocked, two copies would undo each
+// other's progress.
 bool LockDataFolder(const std::string& dir, bool window, std::optional<engine::FolderLock>& lock) {
     engine::Files::CreateDirectories(dir);
     bool busy = false;
     std::string problem;
     lock = engine::FolderLock::Take(dir, &busy, &problem);
     if (lock) return true;
-    if (!busy) {
-        std::fprintf(stderr, "cattery: %s; playing on without the lock\n", problem.c_str());
-        return true;
-    }
-    std::string text = "Another copy of Cattery is already running on the data folder " + dir +
-                       ". Close it first: two copies would overwrite each other's progress.";
+    std::string title = busy ? "Cattery is already running" : "Cattery cannot use its data folder";
+    std::string text = busy ? "Another copy of Cattery is already running on the data folder " + dir +
+                                  ". Close it first: two copies would overwrite each other's progress."
+                            : "Cattery cannot lock its data folder (" + problem +
+                                  "), so it does not start: another copy could undo its progress. "
+                                  "Make " + dir + " a folder you can read, or give --data-dir.";
     std::fprintf(stderr, "cattery: %s\n", text.c_str());
-    if (window) engine::WindowBackend::ShowError("Cattery is already running", text);
+    if (window) engine::WindowBackend::ShowError(title, text);
     return false;
 }
 
@@ -356,9 +356,16 @@ int main(int argc, char** argv) {
     const bool headless = o.autoplay.empty() ? o.headless : !(o.windowAsked && !o.headless);
     // An autoplay without --data-dir plays in a fresh folder of its own.
     std::optional<engine::FolderLock> lock;
+    std::string dataDir = o.dataDir;
     if (o.autoplay.empty() || !o.dataDir.empty()) {
-        const std::string dir = o.dataDir.empty() ? engine::Files::DefaultPersistentDir() : o.dataDir;
-        if (!LockDataFolder(dir, !headless, lock)) return 1;
+        std::string problem;
+        if (dataDir.empty()) dataDir = engine::Files::DefaultPersistentDir(&problem);
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "cattery: no data folder for the saved game: %s\n", problem.c_str());
+            if (!headless) engine::WindowBackend::ShowError("Cattery has no data folder", problem);
+            return 1;
+        }
+        if (!LockDataFolder(dataDir, !headless, lock)) return 1;
     }
     if (CatteryGamePrepare && !o.demo) CatteryGamePrepare(!headless);
     if (!o.autoplay.empty()) {
@@ -366,7 +373,7 @@ int main(int argc, char** argv) {
                             .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs});
     }
     engine::EngineConfig cfg;
-    cfg.persistentDir = o.dataDir;
+    cfg.persistentDir = dataDir;
     cfg.seed = o.seed;
     cfg.pictureCacheDir = engine::PictureDiskCache::DefaultFolder();
     const int status = o.headless ? RunHeadless(o, cfg, timings) : RunWindow(o, cfg, timings);

@@ -78,10 +78,15 @@ LicencesCard* AddLicences(Node& settingsRoot, pfb_Settings& settings) {
     card->SetActive(false);
     if (auto* esc = settingsRoot.GetComponent<EscapeClose>()) esc->over = c;
 
-    // In small type in the card's lower left corner, across from the version.
+    // In small type in the card's lower left corner, across from the version (wherever the
+    // card's other rows have put it).
     Node* panel = settings.Container;
+    float y = -268;
+    for (std::size_t i = 0; i < panel->ChildCount(); ++i) {
+        if (panel->GetChild(i)->name() == "Version") y = panel->GetChild(i)->localPosition().y;
+    }
     Node* link = Node::Create("btnLicences", panel);
-    link->SetLocalPosition({-250, -266, 0});
+    link->SetLocalPosition({-250, y + 2, 0});
     link->SetSize({220, 70});
     link->AddComponent<Image>()->color = Color{1, 1, 1, 0};
     Text* label = ui::Label(link, "Label", "Licences", {0, 2, 0}, {200, 40}, 28, ui::kInk);
