@@ -114,6 +114,8 @@ void CageController::DoAnimPlatform() {
 void CageController::DoActionFullCats() {
     if (clearing_) return;  // one effect per filling: one undo entry, one sound
     clearing_ = true;
+    // Its cats can no longer be taken back, nor can cats go back into it, until it clears.
+    if (BoardHost* host = GameManager::Instance()->Host()) host->ResetBtnUndo();
     // Both steps die with the cage, so a rebuilt board never sees them.
     Tweens::DelayedCall(kFullCageLeaveAt, [this] { LeaveNow(); }).SetLink(this);
     Tweens::DelayedCall(kFullCageRefreshAt, [this] {
@@ -124,8 +126,7 @@ void CageController::DoActionFullCats() {
 
 void CageController::LeaveNow() {
     GameManager* gm = GameManager::Instance();
-    // Whatever move is newest now loses its undo entry, even if it is not this cage's.
-    gm->RemoveNewestBackStep();
+    gm->RemoveBackStepsInto(this);
 
     std::vector<StandPos*> work;
     for (std::size_t i = 0; i < 4 && i < StandPositionLists.size(); ++i) {

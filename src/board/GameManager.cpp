@@ -89,6 +89,7 @@ void GameManager::UpdateAllTypeCat() {
                 if (s) s->UpdateCatType();
             }
         }
+        host->ResetBtnUndo();  // what an undo could take back follows the seats
     }
     Tweens::DelayedCall(kWinCheckDelay, [this] { CheckWin(); }).SetLink(this);
 }
@@ -121,6 +122,11 @@ void GameManager::AddBackStep(CageController* _CurrentCage, CageController* _Bac
 void GameManager::RemoveNewestBackStep() {
     if (BackStepsList.empty()) return;
     BackStepsList.pop_back();
+    if (BoardHost* host = Host()) host->ResetBtnUndo();
+}
+
+void GameManager::RemoveBackStepsInto(const CageController* cage) {
+    std::erase_if(BackStepsList, [cage](const BackStep& e) { return e.CurrentCage.Get() == cage; });
     if (BoardHost* host = Host()) host->ResetBtnUndo();
 }
 
@@ -180,26 +186,33 @@ void GameManager::ReseatRun(const StandPosList& run, const StandPosList& empties
     }
 }
 
-void GameManager::UndoStep() {
-    while (!BackStepsList.empty()) {
-        DeoutlineChosenCats();
-        ResetStep();
-        CageController* to = BackStepsList.back().CurrentCage.Get();
-        CageController* back = BackStepsList.back().BackCage.Get();
-        if (!to || !back) {  // a cage of an old board: nothing to take back
-            RemoveNewestBackStep();
-            continue;
-        }
-        const StandPosList R = to->DetermineTheSameCats();
-        if (!R.empty()) {
-            CatController* top = R.front() ? R.front()->AssignedCat.Get() : nullptr;
-            if ((top && (top->isDoJump || top->isDoEnd)) || to->IsFullCats()) return;
-        }
-        const StandPosList F = GetEmptyCatList(back->StandPositionLists);
-        float d = 0;
-        ReseatRun(R, F, d);
-        if (back->IsFullCats()) back->DoActionFullCats();
-        RemoveNewestBackStep();
-        if (d != 0) return;
+int GameManager::UndoableStep() {
+    for (int i = static_cast<int>(BackStepsList.size()) - 1; i >= 0; --i) {
+        const BackStep& e = BackStepsList[static_cast<std::size_t>(i)];
+        CageController* to = e.CurrentCage.Get();
+        CageController* back = e.BackCage.Get();
+        if (!to || !back) continue;  // a cage of an old board
+        if (to->DetermineTheSameCats().empty()) continue;
+        if (to->IsFullCats() || to->IsClearing() || back->IsClearing()) return -1;
+        if (!GetEmptyPosFromEmptyList(back->StandPositionLists)) continue;
+        return i;
     }
+    return -1;
+}
+
+bool GameManager::UndoStep() {
+    const int i = UndoableStep();
+    if (i < 0) return false;
+    DeoutlineChosenCats();
+    ResetStep();
+    BackStepsList.erase(BackStepsList.begin() + i + 1, BackStepsList.end());
+    CageController* to = BackStepsList.back().CurrentCage.Get();
+    CageController* back = BackStepsList.back().BackCage.Get();
+    const StandPosList R = to->DetermineTheSameCats();
+    const StandPosList F = GetEmptyCatList(back->StandPositionLists);
+    float d = 0;
+    ReseatRun(R, F, d);
+    if (back->IsFullCats()) back->DoActionFullCats();
+    RemoveNewestBackStep();
+    return true;
 }

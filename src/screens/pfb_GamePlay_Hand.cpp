@@ -55,11 +55,11 @@ engine::Routine pfb_GamePlay::IdleHint() {
         --CountDownToDoRec;
         if (CountDownToDoRec >= 0) continue;
         auto pressable = [](engine::Button* b) { return b && b->interactable && b->node()->activeInHierarchy(); };
-        const bool history = GameManager::HasInstance() && !GameManager::Instance()->BackStepsList.empty();
+        const bool undoable = GameManager::HasInstance() && GameManager::Instance()->CanUndo();
         engine::Button* target = nullptr;
         if (pressable(btnAddCage)) {
             target = btnAddCage;
-        } else if (pressable(btnBack) && history) {
+        } else if (pressable(btnBack) && undoable) {
             target = btnBack;
         } else {
             target = btnSkipLevel;

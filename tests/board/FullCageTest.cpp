@@ -29,7 +29,8 @@ TEST(FullCage, CatsLeaveInRandomOrderAndTheCageEmptiesAtThreeSeconds) {
         Ref<CatController> refs[4];
         for (int s = 0; s < 4; ++s) cats[s] = board.cat(1, s), refs[s] = cats[s];
 
-        // A newer move in another cage: its entry is the one the effect removes.
+        // A newer move in another cage keeps its entry: the effect takes only the move into
+        // the full cage.
         w.Step(0.5f);
         board.Press(2);
         board.Press(3);
@@ -55,7 +56,7 @@ TEST(FullCage, CatsLeaveInRandomOrderAndTheCageEmptiesAtThreeSeconds) {
         }
         EXPECT_NEAR(entryGone, CageController::kFullCageLeaveAt, kTol);
         ASSERT_EQ(board.gm->BackStepsList.size(), 1u);
-        EXPECT_EQ(board.gm->BackStepsList[0].CurrentCage.Get(), board.cage(1));
+        EXPECT_EQ(board.gm->BackStepsList[0].CurrentCage.Get(), board.cage(3));
         EXPECT_EQ(soundsAtLeave, 1);
         EXPECT_EQ(board.fullSounds, 1);
 

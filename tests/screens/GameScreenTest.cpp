@@ -206,7 +206,7 @@ TEST(GameScreen, TheUndoButtonIsPressableWithSomethingToUndoOrNoUndosLeftAndShow
     }
 }
 
-TEST(GameScreen, UndoSpendsOneEvenWhenTheCatIsStillInTheAirAndAtZeroOffersTwoForAnAd) {
+TEST(GameScreen, UndoTakesBackEvenACatInTheAirAndAtZeroOffersTwoForAnAd) {
     GameWorld::Options o = FourMoves();
     o.undos = 2;
     GameWorld g(o);
@@ -219,14 +219,16 @@ TEST(GameScreen, UndoSpendsOneEvenWhenTheCatIsStillInTheAirAndAtZeroOffersTwoFor
     EXPECT_EQ(g.Board(), (L{"AAAB", "BBBA", "....", "...."})) << "the move was taken back";
     EXPECT_EQ(g.player()->NumberUndo(), 1);
     EXPECT_EQ(game->UndoNum->text, "1");
+    EXPECT_FALSE(game->btnBack->interactable) << "nothing more to take back";
 
     g.PressCage(kLeft, 1);
     g.PressCage(kRight, 1);
-    g.StepFrames(3);  // still flying
+    g.Step(0.06f);  // still flying
+    ASSERT_TRUE(game->btnBack->interactable);
     g.Press(game->btnBack);
     EXPECT_EQ(g.player()->NumberUndo(), 0);
     g.Step(0.8f);
-    EXPECT_EQ(g.Board(), (L{"AAAB", "BBB.", "....", "A..."})) << "a cat in the air is not taken back";
+    EXPECT_EQ(g.Board(), (L{"AAAB", "BBBA", "....", "...."})) << "the cat turned round in the air";
     EXPECT_TRUE(game->iconUndoAds->node()->activeSelf());
     EXPECT_FALSE(game->iconUndoNum->node()->activeSelf());
 
@@ -237,34 +239,47 @@ TEST(GameScreen, UndoSpendsOneEvenWhenTheCatIsStillInTheAirAndAtZeroOffersTwoFor
     EXPECT_EQ(g.player()->NumberUndo(), 2);
     EXPECT_EQ(game->UndoNum->text, "2");
     EXPECT_TRUE(game->iconUndoNum->node()->activeSelf());
-    EXPECT_EQ(g.Board(), (L{"AAAB", "BBB.", "....", "A..."})) << "the refill undoes nothing";
+    EXPECT_EQ(g.Board(), (L{"AAAB", "BBBA", "....", "...."})) << "the refill undoes nothing";
 }
 
-TEST(GameScreen, TheUndoButtonFollowsTheHistoryWhenAFullCageTakesTheNewestEntry) {
+TEST(GameScreen, TheUndoButtonIsGreyedWhileNoCatCanGoBackSoAPressNeverCostsAnUndoForNothing) {
     GameWorld::Options o;
     o.undos = 3;
-    o.levels[1] = GameWorld::Level({"AAA.", "BBBA"}, {"B...", "...."});
+    // The first left cage's pink and the third right cage's two fill the third left cage.
+    o.levels[1] = GameWorld::Level({"BA..", "BB..", "A..."}, {"....", "....", "BAA."});
     GameWorld g(o);
     pfb_GamePlay* game = g.game();
-    g.PressCage(kLeft, 1);
-    g.PressCage(kLeft, 0);  // four of one kind
-    EXPECT_TRUE(game->btnBack->interactable) << "one move to take back";
-    g.Step(1.6f);  // the full cage's effect has removed that move's entry
-    ASSERT_TRUE(g.gm()->BackStepsList.empty());
-    EXPECT_FALSE(game->btnBack->interactable);
-    g.Press(game->btnBack);
-    EXPECT_EQ(g.player()->NumberUndo(), 3) << "a press with nothing to undo costs nothing";
-    EXPECT_EQ(game->UndoNum->text, "3");
-
-    // A later move makes it pressable again, and its undo leaves it unpressable.
-    g.Step(2.f);
-    g.PressCage(kRight, 0);
-    g.PressCage(kRight, 1);
+    // A press on undo: how many undos it cost and whether the board changed.
+    auto press = [&] {
+        const int before = g.player()->NumberUndo();
+        const L board = g.Board();
+        g.Press(game->btnBack);
+        g.Step(0.8f);
+        return std::pair{before - g.player()->NumberUndo(), g.Board() != board};
+    };
+    g.PressCage(kLeft, 0);
+    g.PressCage(kLeft, 2);
     g.Step(0.8f);
     EXPECT_TRUE(game->btnBack->interactable);
-    g.Press(game->btnBack);
-    EXPECT_EQ(g.player()->NumberUndo(), 2);
+    g.PressCage(kRight, 2);
+    g.PressCage(kLeft, 2);  // four of one kind
+    g.Step(0.3f);
+    EXPECT_FALSE(game->btnBack->interactable) << "a filling move cannot be taken back";
+    EXPECT_EQ(press(), std::pair(0, false));
+    g.Step(3.f);  // the cage has cleared with both moves' cats
+    EXPECT_EQ(g.Board(), (L{"A...", "AA..", "....", "....", "....", "A..."})) << "letters in board order";
+    EXPECT_FALSE(game->btnBack->interactable) << "nothing of either move is left";
+    EXPECT_EQ(press(), std::pair(0, false));
+    EXPECT_EQ(game->UndoNum->text, "3");
+
+    // A later move makes it pressable; its undo charges one and greys it again.
+    g.PressCage(kRight, 2);
+    g.PressCage(kRight, 0);
+    g.Step(0.8f);
+    ASSERT_TRUE(game->btnBack->interactable);
+    EXPECT_EQ(press(), std::pair(1, true));
     EXPECT_FALSE(game->btnBack->interactable);
+    EXPECT_EQ(game->UndoNum->text, "2");
 }
 
 TEST(GameScreen, LevelStartEventsAreLoggedOncePerRunAndARestartLogsTheLossFirst) {
