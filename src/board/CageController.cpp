@@ -120,7 +120,9 @@ void CageController::DoActionFullCats() {
     Tweens::DelayedCall(kFullCageLeaveAt, [this] { LeaveNow(); }).SetLink(this);
     Tweens::DelayedCall(kFullCageRefreshAt, [this] {
         clearing_ = false;
-        GameManager::Instance()->UpdateAllTypeCat();
+        GameManager* gm = GameManager::Instance();
+        gm->UpdateAllTypeCat();
+        gm->OnCageCleared(this);
     }).SetLink(this);
 }
 
@@ -145,8 +147,16 @@ void CageController::LeaveNow() {
 }
 
 void CageController::onClickCage() {
-    if (IsFullCats()) return;
     GameManager* gm = GameManager::Instance();
+    if (IsFullCats()) {
+        // A run dropped on a cage whose cats are leaving waits, and lands once it is empty.
+        if (IsClearing() && gm->CURRENT_STEP() == STEP::END && gm->CurrentCage.Get() != this) {
+            gm->DropDestroyedSeats();
+            if (gm->CURRENT_STEP() == STEP::END) gm->WaitToDrop(this);
+        }
+        return;
+    }
+    gm->CancelWaitingDrop();  // a press elsewhere: the player changed their mind
     gm->DropDestroyedSeats();
     BoardHost* host = gm->Host();
     if (host) host->MoveHandTut(BoardHost::kTutorialGlide);

@@ -131,6 +131,7 @@ void GameManager::RemoveBackStepsInto(const CageController* cage) {
 }
 
 void GameManager::ResetStep() {
+    CancelWaitingDrop();
     FirstChosenList.clear();
     SecondChosenList.clear();
     EmptyCatList.clear();
@@ -138,6 +139,7 @@ void GameManager::ResetStep() {
 }
 
 void GameManager::DeoutlineChosenCats() {
+    CancelWaitingDrop();
     for (const StandPosList* list : {&FirstChosenList, &SecondChosenList}) {
         for (const auto& s : *list) {
             if (s && s->AssignedCat) s->AssignedCat->ActiveColor(false);
@@ -146,6 +148,31 @@ void GameManager::DeoutlineChosenCats() {
     FirstChosenList.clear();
     SecondChosenList.clear();
     CURRENT_STEP(STEP::START);
+}
+
+void GameManager::WaitToDrop(CageController* cage) {
+    if (!cage || FirstChosenList.empty() || WaitingDrop.Get() == cage) return;
+    CancelWaitingDrop();
+    WaitingDrop = cage;
+    waitingDrop_ = true;
+    for (const auto& s : FirstChosenList) {
+        if (s && s->AssignedCat) s->AssignedCat->ShowWaiting(true);
+    }
+}
+
+void GameManager::CancelWaitingDrop() {
+    if (!waitingDrop_) return;
+    waitingDrop_ = false;
+    WaitingDrop = nullptr;
+    for (const auto& s : FirstChosenList) {
+        if (s && s->AssignedCat) s->AssignedCat->ShowWaiting(false);
+    }
+}
+
+void GameManager::OnCageCleared(CageController* cage) {
+    if (!cage || WaitingDrop.Get() != cage) return;
+    CancelWaitingDrop();
+    cage->onClickCage();
 }
 
 void GameManager::DropDestroyedSeats() {

@@ -36,6 +36,9 @@ public:
     StandPosList EmptyCatList;      // the destination's empty seats when the move began
     engine::Ref<CageController> CurrentCage;
     std::vector<BackStep> BackStepsList;  // oldest first
+    // A cage still clearing that the picked run was dropped on: the drop lands as soon as
+    // the cage counts as empty, unless the selection changes first.
+    engine::Ref<CageController> WaitingDrop;
 
     // Any assignment recomputes the step from the picked run.
     STEP CURRENT_STEP() const { return m_currentstep; }
@@ -82,6 +85,11 @@ public:
     // Takes back the move UndoableStep names, dropping the entries above it that had nothing
     // left; false, with the selection and the history untouched, when no cat can go back.
     bool UndoStep();
+    // The picked run waits to drop into `cage`, which is clearing; its cats hover meanwhile.
+    void WaitToDrop(CageController* cage);
+    void CancelWaitingDrop();
+    // `cage` has just cleared: a drop waiting for it lands now, as the press it was.
+    void OnCageCleared(CageController* cage);
     // Forgets seats of destroyed cages (a board rebuilt under a live selection).
     void DropDestroyedSeats();
 
@@ -92,6 +100,7 @@ private:
     void ReseatRun(const StandPosList& run, const StandPosList& empties, float& delay);
 
     STEP m_currentstep = STEP::START;
+    bool waitingDrop_ = false;  // the picked cats hover (their cage of destination may be gone)
     BoardHost* host_ = nullptr;
     std::weak_ptr<engine::ObjectLife> hostLife_;
     bool hostIsSceneObject_ = false;

@@ -100,13 +100,17 @@ TEST(FullCage, ARefreshWhileItsCatsLeaveNeverCatchesTheCageHalfEmpty) {
     board.Press(3);  // a move: every seat is refreshed
     EXPECT_EQ(board.Seats(3), "G...");
     EXPECT_EQ(board.Seats(1), "PPPP");
-    // Still full of one kind: no drop can land on the leaving cats' seats.
+    // Still full of one kind: no drop can land on the leaving cats' seats. It waits, and
+    // lands once the cage counts as empty.
     board.Press(4);
     board.Press(1);
     EXPECT_EQ(board.Seats(1), "PPPP");
     EXPECT_EQ(board.Seats(4), "GG..");
-    StepUntil(w, [&] { return board.cage(1)->IsEmptyCage(); }, 1);
+    EXPECT_EQ(board.gm->WaitingDrop.Get(), board.cage(1));
+    StepUntil(w, [&] { return board.Seats(1) != "PPPP"; }, 1);
     EXPECT_NEAR(w.Now() - filled, CageController::kFullCageRefreshAt, kTol);
+    EXPECT_EQ(board.Seats(1), "GG..");
+    EXPECT_EQ(board.Seats(4), "....");
     EXPECT_EQ(board.fullSounds, 1);
 }
 

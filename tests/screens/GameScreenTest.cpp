@@ -4,6 +4,7 @@
 
 #include "ads/FirebaseManager.h"
 #include "board/CageController.h"
+#include "board/CatController.h"
 #include "board/GameManager.h"
 #include "progress/Facade.h"
 #include "screens/UIManager.h"
@@ -428,4 +429,42 @@ TEST(GameScreen, TheShippedFirstLevelIsWonByPressingWhereTheTutorialHandPoints) 
     g.Step(3.5f);
     EXPECT_TRUE(Shown(g.ui()->pfb_Result));
     EXPECT_FALSE(game->HandPoint()->activeSelf()) << "faded after the last step";
+}
+
+TEST(GameScreen, ARunDroppedOnACageStillClearingHoversAndLandsOnceTheCageIsEmpty) {
+    for (bool changeOfMind : {false, true}) {
+        SCOPED_TRACE(changeOfMind ? "a press elsewhere meanwhile" : "left to wait");
+        GameWorld::Options o;
+        o.levels[1] = GameWorld::Level({"AAA.", "A..."}, {"BBB.", "B..."});
+        GameWorld g(o);
+        g.PressCage(kLeft, 1);
+        g.PressCage(kLeft, 0);  // four of one kind
+        g.Step(2.6f);           // its cats are gone, yet it counts as full until 3 s
+        CageController* clearing = g.Cage(kLeft, 0);
+        ASSERT_TRUE(clearing->IsClearing());
+        g.PressCage(kRight, 1);
+        ASSERT_EQ(g.gm()->FirstChosenList.size(), 1u);
+        CatController* cat = g.gm()->FirstChosenList[0]->AssignedCat.Get();
+        g.PressCage(kLeft, 0);
+        EXPECT_EQ(g.gm()->CURRENT_STEP(), STEP::END) << "still picked";
+        EXPECT_EQ(g.gm()->WaitingDrop.Get(), clearing);
+        g.Step(0.2f);
+        EXPECT_GT(cat->node()->localPosition().y, cat->InitialPos.y + CatController::kWaitLift / 2) << "it hovers";
+        EXPECT_TRUE(clearing->IsClearing());
+
+        if (changeOfMind) {
+            g.PressCage(kRight, 0);  // dropped there instead, as any second press
+            EXPECT_EQ(g.gm()->WaitingDrop.Get(), nullptr);
+            g.Step(1.f);
+            EXPECT_EQ(g.Board(), (L{"....", "....", "AAAA", "...."}));
+            continue;
+        }
+        g.Step(0.25f);  // 3.05 s: the cage counts as empty, the drop lands
+        EXPECT_TRUE(cat->isDoJump);
+        EXPECT_EQ(g.gm()->CURRENT_STEP(), STEP::START);
+        EXPECT_EQ(g.gm()->BackStepsList.size(), 1u) << "a move like any other";
+        g.Step(0.8f);
+        EXPECT_EQ(g.Board(), (L{"A...", "....", "AAA.", "...."}));
+        EXPECT_EQ(cat->node()->localPosition(), cat->InitialPos);
+    }
 }

@@ -99,3 +99,20 @@ TEST(Screenshots, AHoveredButtonAndTheFocusRing) {
     ASSERT_TRUE(ring->ringShown());
     EXPECT_TRUE(g.world().Screenshot((dir / "focus_ring_settings.png").string()));
 }
+
+// A run dropped on a cage whose cats are leaving: it stays outlined and hovers until the
+// cage is empty.
+TEST(Screenshots, ARunWaitingForACageThatIsClearing) {
+    GameWorld::Options o;
+    o.levels[1] = GameWorld::Level({"AAA.", "A...", "CC.."}, {"BBB.", "B...", "CC.."});
+    o.drawing = true;
+    GameWorld g(o);
+    g.PressCage(TYPE_WALL::LEFT, 1);
+    g.PressCage(TYPE_WALL::LEFT, 0);
+    g.Step(2.3f);
+    g.PressCage(TYPE_WALL::LEFT, 2);
+    g.PressCage(TYPE_WALL::LEFT, 0);
+    ASSERT_NE(g.gm()->WaitingDrop.Get(), nullptr);
+    g.Step(0.3f);
+    EXPECT_TRUE(g.world().Screenshot((ScreenshotDir() / "waiting_drop.png").string()));
+}
