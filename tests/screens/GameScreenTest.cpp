@@ -1,6 +1,9 @@
 // The game screen played through real presses: a level from its file to its win, the
 // buttons and their rules, the level-start analytics and the idle hint.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "ads/FirebaseManager.h"
 #include "board/CageController.h"
@@ -466,5 +469,49 @@ TEST(GameScreen, ARunDroppedOnACageStillClearingHoversAndLandsOnceTheCageIsEmpty
         g.Step(0.8f);
         EXPECT_EQ(g.Board(), (L{"A...", "....", "AAA.", "...."}));
         EXPECT_EQ(cat->node()->localPosition(), cat->InitialPos);
+    }
+}
+
+TEST(GameScreen, AWinIsKeptWhenTheGameClosesOnTheResultScreen) {
+    struct Case {
+        const char* name;
+        bool pressNext;
+    };
+    for (const Case& c : {Case{"closed on the result screen", false}, Case{"closed after next level", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = std::filesystem::temp_directory_path() / ("cattery-won-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        GameWorld::Options o = FourMoves();
+        o.levels[2] = GameWorld::Level({"AB", "AB"}, {"BA", "BA"});
+        o.dataDir = dir;
+        {
+            GameWorld g(o);
+            for (auto [from, to] : {std::pair{0, 0}, {1, 1}}) {  // the four moves of FourMoves
+                g.PressCage(kLeft, from);
+                g.PressCage(kRight, to);
+                g.Step(0.8f);
+            }
+            g.PressCage(kRight, 1);
+            g.PressCage(kLeft, 0);
+            g.Step(0.8f);
+            g.PressCage(kRight, 0);
+            g.PressCage(kLeft, 1);
+            g.Step(4.f);
+            ASSERT_TRUE(Shown(g.ui()->pfb_Result));
+            if (c.pressNext) g.Press(g.ui()->pfb_Result->btnNextLevel);
+            EXPECT_EQ(g.world().analytics().Count(FirebaseManager::m_win_level), 1);
+        }
+        GameWorld g(o);
+        EXPECT_EQ(g.player()->CurrentLevel(), 2);
+        EXPECT_EQ(g.game()->levelText->text, "LEVEL 2");
+        EXPECT_FALSE(Shown(g.ui()->pfb_Result));
+        auto& a = g.world().analytics();
+        EXPECT_EQ(a.Count(FirebaseManager::m_win_level), 0) << "level 1's win is not logged again";
+        EXPECT_EQ(a.Count(FirebaseManager::m_play_level), 1);
+        EXPECT_EQ(a.Count(FirebaseManager::m_inter_attempt), 0);
+        g.Press(g.game()->btnRestart);
+        EXPECT_EQ(g.player()->CurrentLevel(), 2) << "the mark is gone once used";
+        std::filesystem::remove_all(dir);
     }
 }
