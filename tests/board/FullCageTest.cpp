@@ -146,3 +146,21 @@ TEST(FullCage, AFullCageDestroyedWithItsBoardTouchesNothingLater) {
     EXPECT_EQ(board.fullSounds, 0);
     EXPECT_EQ(board.AllSeats(), (std::vector<std::string>{"....", "G...", "...."}));
 }
+
+// The effect's steps count real time and the cats' flights game time: a game sent to the
+// background while its cats leave still finds the cage empty at the refresh, and is won.
+TEST(FullCage, ACageClearingWhileTheGameIsInTheBackgroundIsEmptyAtItsRefresh) {
+    TestWorld w;
+    FakeBoard board(w, {"PPP.", "P..."});
+    board.Press(0);
+    board.Press(1);
+    w.Step(1.6f);  // the first cats are on their way
+    w.engine().SetPaused(true);
+    w.Step(2.f);  // the refresh comes while the game clock stands still
+    EXPECT_EQ(board.Seats(1), "....");
+    EXPECT_TRUE(board.cage(1)->IsEmptyCage());
+    w.engine().SetPaused(false);
+    w.Step(1.5f);
+    EXPECT_EQ(board.SceneSeats(1), "....") << "the cats flew off once the game was back";
+    EXPECT_EQ(board.resultOpened, 1) << "and the level is won";
+}

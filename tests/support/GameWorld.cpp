@@ -30,6 +30,8 @@ public:
         return static_cast<int>(started.size());
     }
     void StopSource(int sourceId) override { stopped.push_back(sourceId); }
+    void Pause(bool p) override { paused = p; }
+    bool paused = false;
     std::vector<std::string> started;
     std::vector<float> volumes;
     std::vector<int> stopped;
@@ -224,3 +226,10 @@ const std::vector<std::string>& GameWorld::Sounds() const {
     auto* r = Recorder(world_->engine());
     return r ? r->started : none;
 }
+
+bool GameWorld::SoundPaused() const {
+    auto* r = Recorder(world_->engine());
+    return r && r->paused;
+}
+
+void GameWorld::RecordSound() { world_->engine().SetAudioDevice(std::make_unique<RecordingAudioDevice>()); }

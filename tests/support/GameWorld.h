@@ -89,6 +89,10 @@ public:
     // muted; `music` counts starts of the music.
     int Played(const std::string& effect) const;
     int MusicStarts() const;
+    // A recording sound device again, after a backend of the test's own took its place.
+    void RecordSound();
+    // Whether the sound device holds every voice (the app is in the background).
+    bool SoundPaused() const;
     // Every clip started, in order, by clip name ("sfx/CLICK", "music/main").
     const std::vector<std::string>& Sounds() const;
     // How many times a source was stopped.

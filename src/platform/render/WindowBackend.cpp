@@ -157,8 +157,15 @@ void WindowBackend::PointerPixels(float windowX, float windowY, float& sx, float
 void WindowBackend::UpdatePause(Engine& engine) {
     engine.focused = focused_;
     // Only leaving the screen is the background: pausing on every lost focus would show an
-    // app-open advertisement at each click on another window.
-    engine.SetPaused(minimized_);
+    // app-open advertisement at each click on another window. The window resumes only the
+    // pause it made: a full-screen ad keeps its own through a minimise and a return.
+    if (minimized_ && !pausedByWindow_ && !engine.paused()) {
+        pausedByWindow_ = true;
+        engine.SetPaused(true);
+    } else if (!minimized_ && pausedByWindow_) {
+        pausedByWindow_ = false;
+        engine.SetPaused(false);
+    }
 }
 
 void WindowBackend::Post(WindowEvent e) {

@@ -99,6 +99,7 @@ private:
     bool imgui_ = false;
     bool focused_ = true;
     bool minimized_ = false;
+    bool pausedByWindow_ = false;  // the engine is paused because the window left the screen
     bool dirty_ = true;  // force the next frame to be drawn (resize, expose)
     bool panelWasVisible_ = false;
     bool pressOnPanel_ = false;  // the mouse press under way began on the debug panel

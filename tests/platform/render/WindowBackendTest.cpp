@@ -11,7 +11,9 @@
 #include <set>
 
 #include "board/CageController.h"
+#include "board/CatController.h"
 #include "board/GameManager.h"
+#include "board/StandPos.h"
 #include "platform/DebugPanel.h"
 #include "platform/KeyFocus.h"
 #include "platform/render/WindowBackend.h"
@@ -38,6 +40,7 @@ struct WindowWorld {
         auto backend = WindowBackend::Open({.sound = false});
         window = backend.get();
         if (backend) g.engine().SetBackend(std::move(backend));
+        g.RecordSound();  // the window has no sound of its own here
     }
     // One frame as the game's loop runs it: the window's events, the frame, the drawing.
     void Frame() {
@@ -288,4 +291,38 @@ TEST(WindowBackend, TheFocusRingStaysInsideAnOpenPopupAndReachesOnlyWhatAClickWo
     EXPECT_EQ(dots, 3);
     EXPECT_GE(tiles, 1);
     EXPECT_EQ(pages.size(), 1u) << "only the page in view";
+}
+
+// Minimised or hidden, the game is in the background: the sound holds, the game clock stands
+// still (no flight, tween or idle hint moves on) while real time goes on; back, it all goes on.
+TEST(WindowBackend, MinimisedTheMusicPausesAndTheGameClockStandsStillUntilTheReturn) {
+    using E = WindowBackend::WindowEvent;
+    for (auto [away, back] : {std::pair{E::Minimized, E::Restored}, {E::Hidden, E::Shown}}) {
+        WindowWorld w;
+        if (!w.window) GTEST_SKIP() << "no window on this machine";
+        w.Frame();
+        pfb_GamePlay* game = w.g.game();
+        w.g.PressCage(TYPE_WALL::LEFT, 0);
+        w.g.PressCage(TYPE_WALL::RIGHT, 0);  // a cat about to fly
+        const int musicStarts = w.g.MusicStarts();
+        w.window->Post(away);
+        w.Frame();
+        ASSERT_TRUE(w.g.SoundPaused());
+        const double gameTime = Time::time(), realTime = Time::realtimeSinceStartup();
+        const int countDown = game->CountDownToDoRec;
+        const Vec3 flyer = game->ListRightCages[0]->StandPositionLists[0]->SeatedCat()->node()->position();
+        for (int i = 0; i < 600; ++i) w.Frame();  // ten seconds away
+        EXPECT_EQ(Time::time(), gameTime);
+        EXPECT_NEAR(Time::realtimeSinceStartup() - realTime, 10, 0.05);
+        EXPECT_EQ(game->CountDownToDoRec, countDown) << "the idle hint waits too";
+        EXPECT_EQ(game->ListRightCages[0]->StandPositionLists[0]->SeatedCat()->node()->position(), flyer);
+        EXPECT_TRUE(w.g.SoundPaused());
+
+        w.window->Post(back);
+        w.Frame();
+        EXPECT_FALSE(w.g.SoundPaused());
+        EXPECT_EQ(w.g.MusicStarts(), musicStarts) << "the music goes on, it does not start again";
+        for (int i = 0; i < 60; ++i) w.Frame();
+        EXPECT_EQ(w.g.Board(), (std::vector<std::string>{"AAA.", "BBBA", "B...", "...."})) << "the flight ends";
+    }
 }
