@@ -11,6 +11,7 @@
 #include "board/LevelLoader.h"
 #include "content/GameBoot.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/services/DesktopServices.h"
 #include "progress/Facade.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
@@ -142,11 +143,17 @@ GameWorld::GameWorld(Options o) : assets_(MakeAssets(o)) {
         if (o.undos >= 0) e.prefs().SetInt("NumberUndo", o.undos);
         for (const auto& [key, value] : o.prefs) e.prefs().SetInt(key, value);
     }
-    ads_ = TestAdServices::Install(e);
+    if (o.simulatedAds) {
+        DesktopServices::Install(e, *o.simulatedAds);
+    } else {
+        ads_ = TestAdServices::Install(e);
+    }
     GameBoot::Boot(e);
     world_->StepFrames(1);  // the first frame: screens, move engine, pool, the first board
-    ads_.mediation->FireInitialized();
-    ads_.mediation->rewardedReady = o.rewardReady;
+    if (ads_.mediation) {
+        ads_.mediation->FireInitialized();
+        ads_.mediation->rewardedReady = o.rewardReady;
+    }
 }
 
 GameWorld::~GameWorld() {

@@ -17,9 +17,11 @@
 #include "platform/DebugPanel.h"
 #include "platform/KeyFocus.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/services/AdSimSettings.h"
 #include "screens/PageSwiper.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Result.h"
 #include "screens/pfb_Settings.h"
 #include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
@@ -32,11 +34,12 @@ namespace {
 
 // The game booted headless, then handed a window of its own at the default 540 x 960.
 struct WindowWorld {
+    static GameWorld::Options FourMoves() { return {.levels = {{1, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})}}}; }
     bool driverSet = (::setenv("SDL_VIDEODRIVER", "dummy", 1), true);
-    GameWorld g{{.levels = {{1, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})}}}};
+    GameWorld g;
     WindowBackend* window = nullptr;
 
-    WindowWorld() {
+    explicit WindowWorld(GameWorld::Options o = FourMoves()) : g(std::move(o)) {
         auto backend = WindowBackend::Open({.sound = false});
         window = backend.get();
         if (backend) g.engine().SetBackend(std::move(backend));
@@ -325,4 +328,119 @@ TEST(WindowBackend, MinimisedTheMusicPausesAndTheGameClockStandsStillUntilTheRet
         for (int i = 0; i < 60; ++i) w.Frame();
         EXPECT_EQ(w.g.Board(), (std::vector<std::string>{"AAA.", "BBBA", "B...", "...."})) << "the flight ends";
     }
+}
+
+namespace {
+
+// The desktop's ad simulators, their loads answered at once.
+GameWorld::Options WithSimulatedAds(int level) {
+    GameWorld::Options o = WindowWorld::FourMoves();
+    o.level = level;
+    o.levels = {{level, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})},
+                {level + 1, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})}};
+    AdSimSettings ads;
+    ads.loadDelay = 0.1f;
+    ads.seed = 3;
+    o.simulatedAds = ads;
+    return o;
+}
+
+bool InAd(const Node* n) {
+    for (const Node* p = n; p; p = p->parent()) {
+        if (p->name() == "SimAd" || p->name() == "SimBanner") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Keyboard play through the ads: on an interstitial and a rewarded ad the ring reaches the
+// close and skip controls (never the ad itself nor the banner), Enter presses them and Esc
+// closes where a close control shows.
+TEST(WindowBackend, AKeyboardPlayerGetsThroughTheInterstitialAndARewardedAd) {
+    WindowWorld w(WithSimulatedAds(3));
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    auto* ring = w.g.world().FindComponent<KeyFocus>();
+    for (int i = 0; i < 60; ++i) w.Frame();  // the ads' service starts, the banner and the ads load
+    ASSERT_NE(w.g.world().Find("SimBanner"), nullptr);
+    for (Node* n : ring->Candidates()) EXPECT_FALSE(InAd(n)) << "the banner is no place for the ring";
+
+    // Level 3 won: Next, by the keyboard, goes on to level 4 and its interstitial.
+    w.g.ui()->pfb_Result->ActiveNormalPopup(true);
+    for (int i = 0; i < 30; ++i) w.Frame();
+    ASSERT_TRUE(w.Reach(ring, w.g.ui()->pfb_Result->btnNextLevel->node(), {Key::Down}));
+    w.Key(Key::Enter);
+    w.Frame();
+    Node* ad = w.g.world().Find("SimAd");
+    ASSERT_NE(ad, nullptr) << "the interstitial";
+    EXPECT_EQ(w.g.player()->CurrentLevel(), 4);
+    w.Key(Key::Down);
+    EXPECT_FALSE(ring->ringShown()) << "nothing to press during its countdown";
+    w.Key(Key::Escape);
+    EXPECT_EQ(w.g.world().Find("SimAd"), ad) << "no close control yet";
+    for (int i = 0; i < 200; ++i) w.Frame();  // its three seconds
+    w.Key(Key::Down);
+    ASSERT_TRUE(ring->ringShown());
+    EXPECT_EQ(ring->focused()->name(), "SimAdClose");
+    EXPECT_TRUE(w.window->SaveScreenshot(w.g.engine(), (ScreenshotDir() / "ring_on_interstitial.png").string()));
+    w.Key(Key::Enter);
+    w.Frame();
+    EXPECT_EQ(w.g.world().Find("SimAd"), nullptr) << "closed by Enter";
+    EXPECT_FALSE(w.g.engine().paused());
+
+    // No undo left: undo offers two for a rewarded ad. Skip is there at once; Right or Left
+    // never leaves the ad.
+    w.g.player()->NumberUndo(0);
+    w.g.game()->UpdateUIUndo();
+    w.Frame();
+    ASSERT_TRUE(w.Reach(ring, w.g.game()->btnBack->node(), {Key::Down, Key::Left}));
+    w.Key(Key::Enter);
+    w.Frame();
+    ad = w.g.world().Find("SimAd");
+    ASSERT_NE(ad, nullptr) << "the rewarded ad";
+    w.Key(Key::Up);
+    ASSERT_TRUE(ring->ringShown());
+    EXPECT_EQ(ring->focused()->name(), "SimAdSkip");
+    EXPECT_TRUE(w.window->SaveScreenshot(w.g.engine(), (ScreenshotDir() / "ring_on_rewarded.png").string()));
+    for (Key k : {Key::Right, Key::Left, Key::Down, Key::Up}) {
+        w.Key(k);
+        EXPECT_TRUE(InAd(ring->focused()) && ring->focused()->name() != "SimAdArt") << ring->focused()->name();
+    }
+    for (int i = 0; i < 320; ++i) w.Frame();  // its five seconds
+    w.Key(Key::Escape);  // the close control shows now
+    for (int i = 0; i < 30; ++i) w.Frame();
+    EXPECT_EQ(w.g.world().Find("SimAd"), nullptr);
+    EXPECT_EQ(w.g.player()->NumberUndo(), 2) << "watched to the end: paid";
+}
+
+// Reading order: Right and Left walk each row left to right and go on to the next row, Down
+// and Up go to the nearest widget in the row below or above; nothing past the ends.
+TEST(WindowBackend, TheRingMovesInReadingOrder) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    auto* ring = w.g.world().FindComponent<KeyFocus>();
+    pfb_GamePlay* game = w.g.game();
+    w.Frame();
+    std::vector<const Node*> reading = {game->btnSettings->node(), game->btnShop->node()};
+    for (std::size_t i = 0; i < 2; ++i) {
+        reading.push_back(game->ListLeftCages[i]->TouchZone);
+        reading.push_back(game->ListRightCages[i]->TouchZone);
+    }
+    for (Button* b : {game->btnAddCage, game->btnBack, game->btnRestart, game->btnSkipLevel}) {
+        if (b->interactable) reading.push_back(b->node());
+    }
+    const std::vector<Node*> candidates = ring->Candidates();
+    EXPECT_EQ(std::vector<const Node*>(candidates.begin(), candidates.end()), reading);
+
+    ASSERT_TRUE(w.Reach(ring, reading.front(), {Key::Up, Key::Left}));
+    for (std::size_t i = 1; i < reading.size(); ++i) {
+        w.Key(Key::Right);
+        EXPECT_EQ(ring->focused(), reading[i]) << i;
+    }
+    w.Key(Key::Right);
+    EXPECT_EQ(ring->focused(), reading.back()) << "the last one stays: no jump up to the shop";
+    w.Key(Key::Up);
+    EXPECT_EQ(ring->focused(), game->ListRightCages[1]->TouchZone) << "the cage above the skip button";
+    w.Key(Key::Left);
+    EXPECT_EQ(ring->focused(), game->ListLeftCages[1]->TouchZone);
 }
