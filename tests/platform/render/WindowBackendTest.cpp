@@ -14,10 +14,12 @@
 #include "board/CatController.h"
 #include "board/GameManager.h"
 #include "board/StandPos.h"
+#include "platform/Camera.h"
 #include "platform/DebugPanel.h"
 #include "platform/KeyFocus.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/services/AdSimSettings.h"
+#include "progress/Facade.h"
 #include "screens/PageSwiper.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
@@ -443,4 +445,78 @@ TEST(WindowBackend, TheRingMovesInReadingOrder) {
     EXPECT_EQ(ring->focused(), game->ListRightCages[1]->TouchZone) << "the cage above the skip button";
     w.Key(Key::Left);
     EXPECT_EQ(ring->focused(), game->ListLeftCages[1]->TouchZone);
+}
+
+// The desktop's habits: F11 and Alt+Enter turn fullscreen on and off (the game does not see
+// them; a plain Enter is still the game's), and the window never gets smaller than a size at
+// which the board is comfortable to press.
+TEST(WindowBackend, F11AndAltEnterToggleFullscreenAndTheWindowKeepsAUsableSize) {
+    int width = 0, height = 0;
+    {
+        WindowWorld w;
+        if (!w.window) GTEST_SKIP() << "no window on this machine";
+        auto* ring = w.g.world().FindComponent<KeyFocus>();
+        w.Frame();
+        ASSERT_FALSE(w.window->fullscreen());
+        w.Key(Key::F11);
+        EXPECT_TRUE(w.window->fullscreen());
+        w.window->PostKey(Key::Enter, true, /*alt=*/true);
+        w.Frame();
+        w.window->PostKey(Key::Enter, false, true);
+        w.Frame();
+        EXPECT_FALSE(w.window->fullscreen());
+        EXPECT_FALSE(ring->ringShown()) << "Alt+Enter is not the game's Enter";
+        w.Key(Key::Enter);
+        EXPECT_TRUE(ring->ringShown()) << "a plain Enter is";
+
+        w.window->Resize(120, 200);
+        w.Frame();
+        w.window->Size(width, height);
+        EXPECT_GE(width, WindowBackend::kMinWidth);
+        EXPECT_GE(height, WindowBackend::kMinHeight);
+    }
+    auto small = WindowBackend::Open({.width = 100, .height = 150, .sound = false});
+    ASSERT_TRUE(small);
+    small->Size(width, height);
+    EXPECT_EQ(width, WindowBackend::kMinWidth);
+    EXPECT_EQ(height, WindowBackend::kMinHeight);
+}
+
+TEST(WindowBackend, AMessageBoxTextIsWrappedBetweenWordsAndAfterTheSlashesOfALongPath) {
+    struct Case {
+        std::string text;
+        std::size_t width;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        {"short enough", 20, "short enough"},
+        {"one two three four", 9, "one two\nthree\nfour"},
+        {"kept\n\nbreaks", 20, "kept\n\nbreaks"},
+        {"at /home/someone/a-long-folder/cattery now", 16, "at\n/home/someone/\na-long-folder/\ncattery now"},
+        {"/averyveryverylongname", 8, "/averyve\nryverylo\nngname"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = WindowBackend::WrapLines(c.text, c.width);
+        EXPECT_EQ(out, c.wrapped) << c.text;
+        std::size_t from = 0;
+        for (std::size_t nl; (nl = out.find('\n', from)) != std::string::npos; from = nl + 1) {
+            EXPECT_LE(nl - from, c.width) << c.text;
+        }
+    }
+}
+
+// The game in a tall window: the band above the board carries each background on.
+TEST(WindowBackend, ATallWindowShowsEachBackgroundCarriedOnAboveTheBoard) {
+    GameWorld::Options o = WindowWorld::FourMoves();
+    WindowWorld w(o);
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    w.window->Resize(540, 1200);
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        SCOPED_TRACE(bg);
+        w.g.game()->SetBackground(Facade::Instance()->_DataBackgrounds[bg]->spriteMain);
+        ASSERT_NE(Camera::main()->aboveCanvas, nullptr) << "each background has its band";
+        w.Frame();
+        w.Frame();
+        EXPECT_TRUE(w.window->SaveScreenshot(w.g.engine(), (ScreenshotDir() / ("tall_bg" + std::to_string(bg + 1) + ".png")).string()));
+    }
 }
