@@ -5,7 +5,7 @@
 //   - level 1 is won by taps at the cages' rectangles, in the solver's order of moves;
 //   - the sound context runs after the first tap, and the game's sounds play in it;
 //   - a reload keeps the level reached (the saved folder in IndexedDB), reloads in the middle
-//     of the start too;
+//     of the start too; at the desktop size a reload on the result screen keeps the win;
 //   - a damaged saved file is read as on the desktop (the game starts, the rest is kept);
 //   - turned sideways, the canvas follows at the device's pixel ratio, the board letterboxed;
 //   - at the desktop size, left alone: calm, only the loops' steps are run (and the frame after
@@ -128,6 +128,7 @@ async function runProfile(browser, url, profile, moves) {
     await until(page, () => window.cattery.result().shown, 'the result screen');
     const heard = await page.evaluate(() => window.cattery.stats.voicesHeard);
     expect(heard > 0, 'no sound was started once the sound context ran');
+    if (profile.name === 'desktop') return;  // on to level 2 by a reload on the result screen (below)
     // On to level 2 through the result screen's own button.
     const end = Date.now() + 15000;
     while ((await page.evaluate(() => window.cattery.level())) !== 2) {
@@ -137,6 +138,19 @@ async function runProfile(browser, url, profile, moves) {
       await new Promise((res) => setTimeout(res, 250));
     }
   });
+
+  if (profile.name === 'desktop') {
+    await check(`${profile.name}: a reload on the result screen keeps the win`, async () => {
+      expect((await page.evaluate(() => window.cattery.result().shown)), 'the result screen is not up');
+      await until(page, () => !window.cattery.saving(), 'the saved folder to be written');
+      await page.reload();
+      await page.waitForFunction('window.cattery', { timeout: 20000 });
+      await page.evaluate(() => window.cattery.ready);
+      const level = await page.evaluate(() => window.cattery.level());
+      expect(level === 2, `the reloaded game is on level ${level}, not on the level after the win`);
+      expect(!(await page.evaluate(() => window.cattery.result().shown)), 'the result screen is up again');
+    });
+  }
 
   await check(`${profile.name}: a reload keeps the level`, async () => {
     await until(page, () => !window.cattery.saving(), 'the saved folder to be written');
