@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
+#include "platform/SaveStatus.h"
 #include "platform/Tween.h"
 
 #ifndef CATTERY_VERSION
@@ -82,7 +83,15 @@ std::size_t CountNodes(const Node& n) {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     previous_ = g_current;
     g_current = this;
-    if (config_.persistentDir.empty()) config_.persistentDir = Files::DefaultPersistentDir();
+    saveStatus_ = std::make_unique<SaveStatus>();
+    if (config_.persistentDir.empty()) {
+        std::string problem;
+        config_.persistentDir = Files::DefaultPersistentDir(&problem);
+        if (config_.persistentDir.empty()) {
+            Log::Error("No folder for the saved game: " + problem);
+            saveStatus_->Failed("the data folder", "there is no home folder");
+        }
+    }
     Files::CreateDirectories(config_.persistentDir);
     // Writes killed midway leave their temporary files; ours are cleared at the next start.
     if (int removed = Files::RemoveLeftoverTemporaries(config_.persistentDir); removed > 0) {

@@ -62,6 +62,10 @@ int PlayerData::Load(const std::string& key, int defaultValue, int lo, int hi) {
 }
 
 void PlayerData::Awake() {
+    // A store whose progress reads wrong (a level of 13.5, a list) is read from its last good
+    // copy when that copy's progress is sound, before anything is written over the copy.
+    Prefs::ReadLastGoodCopyFor({{key_CurrentLevel, 1, kMaxLevel}, {key_NumberUndo, 0, kMaxUndos},
+                                {key_RemoveAds, INT_MIN, INT_MAX}});
     // The version of the first installation is kept through updates.
     if (!Prefs::HasKey(key_BundleVersion)) Prefs::SetString(key_BundleVersion, engine::Application::version());
     m_IdSkinCat = Load(key_IdSkinCat, 0, INT_MIN, INT_MAX);

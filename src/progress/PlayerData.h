@@ -11,7 +11,9 @@
 // Level numbers stay within 1 to kMaxLevel (far beyond any real player), so next-level and
 // skip stop there instead of wrapping. A stored value of the wrong type or range (a level
 // outside 1 to kMaxLevel, an undo count outside 0 to kMaxUndos) reads as its default (one
-// warning from the store, or one here for the range) and is written back sound at the load.
+// warning from the store, or one here for the range) and is written back sound at the load;
+// but when the level, the undos or the ad-free flag read wrong and the store's last good copy
+// holds them sound, the whole store is read from that copy instead (one warning).
 
 #include <string>
 

@@ -111,45 +111,46 @@ void pfb_Shop::onClickShopClaim() {
 
 std::string pfb_Shop::Grant(ItemSkin_Cat*& giftCat) {
     Facade* f = Facade::Instance();
-    SkinStateFile::Batch batch;  // the claim is one write per changed file: whole or absent
     std::string eventName;
-    switch (ChosenSkin->_SkinType) {
-        case ItemSkin::SKIN_TYPE::CAGE: {
-            auto* tile = static_cast<ItemSkin_Cage*>(ChosenSkin);
-            auto entry = f->GetDataCageConfigByItemSkin(tile);
-            if (!entry) break;
-            entry->isUnlocked = true;
-            entry->isUsed = true;
-            tile->UpdateData(entry);
-            tile->FillData();
-            eventName = FirebaseManager::m_reward_cage + "_" + std::to_string(entry->Index);
-            break;
+    SkinStateFile::Batched([&] {  // the claim is one write per changed file: whole or absent
+        switch (ChosenSkin->_SkinType) {
+            case ItemSkin::SKIN_TYPE::CAGE: {
+                auto* tile = static_cast<ItemSkin_Cage*>(ChosenSkin);
+                auto entry = f->GetDataCageConfigByItemSkin(tile);
+                if (!entry) break;
+                entry->isUnlocked = true;
+                entry->isUsed = true;
+                tile->UpdateData(entry);
+                tile->FillData();
+                eventName = FirebaseManager::m_reward_cage + "_" + std::to_string(entry->Index);
+                break;
+            }
+            case ItemSkin::SKIN_TYPE::BACKGROUND: {
+                auto* tile = static_cast<ItemSkin_Background*>(ChosenSkin);
+                auto entry = f->GetDataBgConfigByItemSkin(tile);
+                if (!entry) break;
+                entry->isUnlocked = true;
+                entry->isUsed = true;
+                tile->UpdateData(entry);
+                tile->FillData();
+                if (ItemSkin_Cage* cage = tile->PairedCage()) cage->onClick();
+                eventName = FirebaseManager::m_reward_background + "_" + std::to_string(entry->Index);
+                break;
+            }
+            case ItemSkin::SKIN_TYPE::CAT: {
+                auto* tile = static_cast<ItemSkin_Cat*>(ChosenSkin);
+                auto entry = f->GetDataCatConfigByItemSkin(tile);
+                if (!entry) break;
+                entry->isUnlocked = true;
+                tile->UpdateData(entry);
+                tile->FillData();
+                tile->onClickItem();
+                giftCat = tile;
+                eventName = FirebaseManager::m_reward_skin + "_" + std::to_string(entry->Index);
+                break;
+            }
         }
-        case ItemSkin::SKIN_TYPE::BACKGROUND: {
-            auto* tile = static_cast<ItemSkin_Background*>(ChosenSkin);
-            auto entry = f->GetDataBgConfigByItemSkin(tile);
-            if (!entry) break;
-            entry->isUnlocked = true;
-            entry->isUsed = true;
-            tile->UpdateData(entry);
-            tile->FillData();
-            if (ItemSkin_Cage* cage = tile->PairedCage()) cage->onClick();
-            eventName = FirebaseManager::m_reward_background + "_" + std::to_string(entry->Index);
-            break;
-        }
-        case ItemSkin::SKIN_TYPE::CAT: {
-            auto* tile = static_cast<ItemSkin_Cat*>(ChosenSkin);
-            auto entry = f->GetDataCatConfigByItemSkin(tile);
-            if (!entry) break;
-            entry->isUnlocked = true;
-            tile->UpdateData(entry);
-            tile->FillData();
-            tile->onClickItem();
-            giftCat = tile;
-            eventName = FirebaseManager::m_reward_skin + "_" + std::to_string(entry->Index);
-            break;
-        }
-    }
+    });
     return eventName;
 }
 

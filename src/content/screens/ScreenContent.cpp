@@ -16,6 +16,7 @@
 #include "screens/GameScreenStart.h"
 #include "screens/HandTut.h"
 #include "screens/PopupText.h"
+#include "screens/SaveNotice.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
@@ -176,6 +177,19 @@ void BuildMainScene(Node& root) {
     Node::Create("AdManager", &root)->AddComponent<AdManager>();
     Node::Create("AppOpenAdsManager", &root)->AddComponent<AppOpenAdsManager>();
     Node::Create("KeyFocus", &root)->AddComponent<KeyFocus>();  // keyboard play
+    Resources::Instantiate("SaveNotice", &root);
+}
+
+// Over every screen, on the floor strip below the buttons, where it covers nothing to press.
+void BuildSaveNotice(Node& root) {
+    ui::ScreenLayer(root, layout::kSaveNoticeOrder);
+    auto* notice = root.AddComponent<SaveNotice>();
+    Image* pill = ui::Picture(&root, "Panel", "art/ui/notice.svg", {0, layout::kSaveNoticeY, 0}, {1000, 104});
+    notice->Panel = pill->node();
+    notice->Label = ui::Label(notice->Panel, "Label", "", {30, 2, 0}, {880, 90}, 32, ui::kWhite);
+    notice->Label->bold = false;
+    notice->Label->wrap = true;
+    notice->Panel->SetActive(false);
 }
 
 }  // namespace
@@ -189,5 +203,6 @@ void RegisterScreenContent() {
     res.RegisterTemplate("ObjectPooling", BuildObjectPooling);
     res.RegisterTemplate("SoundManager", BuildSoundManager);
     res.RegisterTemplate("MainScene", BuildMainScene);
+    res.RegisterTemplate("SaveNotice", BuildSaveNotice);
     res.RegisterAsset<ScreenStart>("ScreenStart", std::make_shared<GameScreenStart>());
 }

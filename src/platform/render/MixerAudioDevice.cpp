@@ -117,6 +117,7 @@ void MixerAudioDevice::MixInto(std::int16_t* out, int samples) {
 }
 
 const MixerAudioDevice::Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip) {
+    clip.Realise();  // a clip still waiting to be made is made to be heard
     auto it = chunks_.find(&clip);
     if (it != chunks_.end()) {
         Chunk& c = *it->second;

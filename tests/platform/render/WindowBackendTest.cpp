@@ -148,6 +148,13 @@ TEST(WindowBackend, PressesAndKeysOnTheDebugPanelDoNotReachTheGameBeneathIt) {
     ASSERT_TRUE(Shown(ui->pfb_Settings));
     w.Key(Key::Escape);
     EXPECT_FALSE(Shown(ui->pfb_Settings));
+
+    // A build for players started without --debug: F1 is nobody's key.
+    DebugPanel::Current().SetEnabled(false);
+    w.Key(Key::F1);
+    EXPECT_FALSE(DebugPanel::Current().visible());
+    w.Click(game->btnSettings->node());
+    EXPECT_TRUE(Shown(ui->pfb_Settings));
 }
 
 TEST(WindowBackend, AButtonUnderTheMouseWearsALightRimAndShrinksWhilePressed) {
