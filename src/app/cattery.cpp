@@ -1,7 +1,8 @@
 // The game executable.
 //
 //   cattery                         the game in a 540 x 960 window
-//   cattery --window 720x1280       another window size (points; HiDPI screens get more pixels)
+//   cattery --window 720x1280       another window size (points; HiDPI screens get more pixels;
+//                                   a window grows to at least 360x640); F11 or Alt+Enter: fullscreen
 //   cattery --headless --screenshot out.png --frames 120
 //                                   no window, no sound: run 120 frames, save the last one
 //   cattery --demo [--still]        the renderer's demo scene instead of the game (--still:
@@ -223,7 +224,13 @@ bool LockDataFolder(const std::string& dir, bool window, std::optional<engine::F
                                   "), so it does not start: another copy could undo its progress. "
                                   "Make " + dir + " a folder you can read, or give --data-dir.";
     std::fprintf(stderr, "cattery: %s\n", text.c_str());
-    if (window) engine::WindowBackend::ShowError(title, text);
+    if (window) {
+        // The box puts the folder on a line of its own; ShowError wraps the rest.
+        const std::string box = busy ? "Another copy of Cattery is already running on the data folder\n" + dir +
+                                           "\n\nClose it first: two copies would overwrite each other's progress."
+                                     : text;
+        engine::WindowBackend::ShowError(title, box);
+    }
     return false;
 }
 

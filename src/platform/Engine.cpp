@@ -151,6 +151,7 @@ void Engine::SetBackend(std::unique_ptr<Backend> backend) {
 
 void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
     audio_ = device ? std::move(device) : std::make_unique<AudioDevice>();
+    if (paused_) audio_->Pause(true);
 }
 
 void Engine::SetHapticsDevice(std::unique_ptr<HapticsDevice> device) {
@@ -205,7 +206,9 @@ void Engine::Frame(float realDt) {
     Engine* saved = g_current;
     g_current = this;
     if (!(realDt > 0)) realDt = 0;
-    float dt = std::min(realDt, clock_.maximumDeltaTime) * clock_.timeScale;
+    // In the background the game's clock stands still, as an app's does on a phone: tweens,
+    // routines and flights hold; real time (and what counts it) goes on.
+    float dt = paused_ ? 0.f : std::min(realDt, clock_.maximumDeltaTime) * clock_.timeScale;
     clock_.unscaledDeltaTime = realDt;
     clock_.deltaTime = dt;
     clock_.realtime += realDt;
@@ -299,6 +302,7 @@ void Engine::DestroyNow(Node* n) {
 void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    audio_->Pause(paused);  // the music and every effect hold, and go on at the return
     ForEachAwakeComponent(*root_, [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 

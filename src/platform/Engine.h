@@ -90,7 +90,8 @@ public:
     void SetAudioDevice(std::unique_ptr<AudioDevice> device);
     void SetHapticsDevice(std::unique_ptr<HapticsDevice> device);
 
-    // App state hooks: focus lost/regained and minimise map to pause/resume.
+    // The app goes to the background (minimised, hidden, a full-screen ad) or comes back: the
+    // game clock stands still meanwhile and the sound device holds every voice.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
     void Quit();

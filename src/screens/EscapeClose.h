@@ -1,7 +1,8 @@
 #pragma once
-// Closes its screen when Esc is pressed while the screen is shown, exactly as the screen's
-// close control does (ActiveNormalPopup(false)); a card shown over the screen (`over`) is
-// closed first, alone.
+// Closes its screen when Esc is pressed while the screen is shown and on top (nothing over
+// it, an advertisement or another popup), exactly as the screen's close control does
+// (ActiveNormalPopup(false)); a card of the screen's own shown over it (`over`, inside the
+// screen's tree) is closed first, alone.
 
 #include "platform/Platform.h"
 
