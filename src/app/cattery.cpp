@@ -1,7 +1,8 @@
 // The game executable.
 //
 //   cattery                         the game in a 540 x 960 window
-//   cattery --window 720x1280       another window size (points; HiDPI screens get more pixels)
+//   cattery --window 720x1280       another window size (points; HiDPI screens get more pixels;
+//                                   a window grows to at least 360x640); F11 or Alt+Enter: fullscreen
 //   cattery --headless --screenshot out.png --frames 120
 //                                   no window, no sound: run 120 frames, save the last one
 //   cattery --demo [--still]        the renderer's demo scene instead of the game (--still:
@@ -46,6 +47,7 @@
 
 #include "app/ForPlayers.h"
 #include "app/autoplay/AutoplayMode.h"
+#include "app/game/WindowIdentity.h"
 #include "app/game/StartupTimings.h"
 #include "content/EditorBoot.h"
 #include "platform/DebugPanel.h"
@@ -93,15 +95,15 @@ struct Options {
     std::vector<std::string> adArgs;  // --ads=, --ad-fill=, --ad-delay=
 };
 
-void Usage() {
+void Usage(std::FILE* to = stderr) {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
         "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug] [--debug-panel] [--timings]\n"
         "               [--ads=sim|off|fail|none] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
         "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
         "               [--autoplay N|A-B [--window [WxH]]]\n"
-        "       cattery --version\n",
-        stderr);
+        "       cattery --help | --version\n",
+        to);
 }
 
 template <class T>
@@ -191,7 +193,7 @@ bool Parse(int argc, char** argv, Options& o) {
             std::printf("cattery %s\n", CATTERY_VERSION);
             std::exit(0);
         } else if (a == "--help" || a == "-h") {
-            Usage();
+            Usage(stdout);
             std::exit(0);
         } else {
             std::fprintf(stderr, "cattery: unknown option '%s'\n", argv[i]);
@@ -205,24 +207,30 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// One copy of the game per data folder: the last one to save would win. Nullopt (after one
+// One copy of the game per data folder: the last one to save would win. False (after one
 // message on stderr, and in a message box when a window would open) when another copy holds
-// the folder; a folder that cannot hold a lock file is played on unlocked (its saves fail
-// with their own error).
+// the folder or the folder cannot be locked at all: unlocked, two copies would undo each
+// other's progress.
 bool LockDataFolder(const std::string& dir, bool window, std::optional<engine::FolderLock>& lock) {
     engine::Files::CreateDirectories(dir);
     bool busy = false;
     std::string problem;
     lock = engine::FolderLock::Take(dir, &busy, &problem);
     if (lock) return true;
-    if (!busy) {
-        std::fprintf(stderr, "cattery: %s; playing on without the lock\n", problem.c_str());
-        return true;
-    }
-    std::string text = "Another copy of Cattery is already running on the data folder " + dir +
-                       ". Close it first: two copies would overwrite each other's progress.";
+    std::string title = busy ? "Cattery is already running" : "Cattery cannot use its data folder";
+    std::string text = busy ? "Another copy of Cattery is already running on the data folder " + dir +
+                                  ". Close it first: two copies would overwrite each other's progress."
+                            : "Cattery cannot lock its data folder (" + problem +
+                                  "), so it does not start: another copy could undo its progress. "
+                                  "Make " + dir + " a folder you can read, or give --data-dir.";
     std::fprintf(stderr, "cattery: %s\n", text.c_str());
-    if (window) engine::WindowBackend::ShowError("Cattery is already running", text);
+    if (window) {
+        // The box puts the folder on a line of its own; ShowError wraps the rest.
+        const std::string box = busy ? "Another copy of Cattery is already running on the data folder\n" + dir +
+                                           "\n\nClose it first: two copies would overwrite each other's progress."
+                                     : text;
+        engine::WindowBackend::ShowError(title, box);
+    }
     return false;
 }
 
@@ -300,6 +308,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
     engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    SetWindowIdentity(wo);
     auto backend = engine::WindowBackend::Open(wo);
     if (!backend) {
         std::fputs("cattery: no window could be opened (try --headless)\n", stderr);
@@ -354,9 +363,16 @@ int main(int argc, char** argv) {
     const bool headless = o.autoplay.empty() ? o.headless : !(o.windowAsked && !o.headless);
     // An autoplay without --data-dir plays in a fresh folder of its own.
     std::optional<engine::FolderLock> lock;
+    std::string dataDir = o.dataDir;
     if (o.autoplay.empty() || !o.dataDir.empty()) {
-        const std::string dir = o.dataDir.empty() ? engine::Files::DefaultPersistentDir() : o.dataDir;
-        if (!LockDataFolder(dir, !headless, lock)) return 1;
+        std::string problem;
+        if (dataDir.empty()) dataDir = engine::Files::DefaultPersistentDir(&problem);
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "cattery: no data folder for the saved game: %s\n", problem.c_str());
+            if (!headless) engine::WindowBackend::ShowError("Cattery has no data folder", problem);
+            return 1;
+        }
+        if (!LockDataFolder(dataDir, !headless, lock)) return 1;
     }
     if (CatteryGamePrepare && !o.demo) CatteryGamePrepare(!headless);
     if (!o.autoplay.empty()) {
@@ -364,7 +380,7 @@ int main(int argc, char** argv) {
                             .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs});
     }
     engine::EngineConfig cfg;
-    cfg.persistentDir = o.dataDir;
+    cfg.persistentDir = dataDir;
     cfg.seed = o.seed;
     cfg.pictureCacheDir = engine::PictureDiskCache::DefaultFolder();
     const int status = o.headless ? RunHeadless(o, cfg, timings) : RunWindow(o, cfg, timings);

@@ -50,6 +50,9 @@ public:
     virtual int Play(int /*sourceId*/, const AudioClip& /*clip*/, bool /*loop*/, float /*volume*/) { return -1; }
     virtual void StopSource(int /*sourceId*/) {}
     virtual void SetSourceVolume(int /*sourceId*/, float /*volume*/) {}
+    // The app is in the background: every voice holds where it is, and goes on from there
+    // when the app comes back.
+    virtual void Pause(bool /*paused*/) {}
     // Called on the main thread at the start of each frame: a device still opening in the
     // background takes over there once it is open.
     virtual void Poll() {}

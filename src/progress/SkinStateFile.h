@@ -6,11 +6,13 @@
 // Record is SkinCat, SkinCage or SkinBackground; Entry is a catalogue entry record with
 // Index, isUnlocked and isUsed.
 //
-// A file that is empty, truncated, not JSON or of the wrong shape, and one that is not a
-// regular file (a directory, a FIFO, a link), is larger than kMaxBytes or cannot be read, is
-// moved aside as "<name>.bad" (older copies numbered) and read from its last good copy
-// "<name>.last" with one warning, or, with no good copy, reported once at error level and read
-// as missing, so the game carries on from the catalogue.
+// Each write replaces the file and then its copy "<name>.last" (the last good copy), so both
+// hold the newest state. A file that is missing, empty, truncated, not JSON or of the wrong
+// shape, not a regular file (a directory, a FIFO, a link), larger than kMaxBytes or
+// unreadable is read from that copy with one warning (a damaged one first moved aside as
+// "<name>.bad", older copies numbered), and written again from it. With no good copy either,
+// it is reported once at error level (a damaged copy is kept aside too) and the game carries
+// on from the catalogue; a missing file with no copy is a new player's, made in silence.
 //
 // A choice or claim in the shop changes several records, of one file or two: it runs inside
 // Batched, so that each changed file is written once, whole, when the choice is made, and a
@@ -26,8 +28,6 @@ class SkinStateFile {
 public:
     enum class Status { Missing, Read, Damaged };
     static constexpr std::size_t kMaxBytes = 1u << 20;  // a real file is a few kilobytes
-    // Each write keeps the good version it replaces as "<name>.last"; a damaged file is read
-    // from that copy instead, with one warning.
     static constexpr const char* kLastGoodSuffix = ".last";
 
     // Runs `change` with every Update inside it only noted, then writes each changed file once,
@@ -86,6 +86,9 @@ public:
         bool isUnlocked = false;
         bool isUsed = false;
     };
+
+    // Empty when `text` is a well-formed state list (read into `out`), else what is wrong.
+    static std::string Parse(const std::string& text, std::vector<State>& out);
 
 private:
     template <class Record>

@@ -164,9 +164,6 @@ void pfb_Shop::ClaimSkin() {
         RefreshClaimButton();
         return;
     }
-    // The level the claim was made on: a cat claimed from the result screen moves the game
-    // on to the next level before the event is logged.
-    const int level = Level();
     ItemSkin_Cat* giftCat = nullptr;
     std::string eventName = Grant(giftCat);
     // After the skin files are written: the popup may move the game on to the next level.
@@ -181,7 +178,9 @@ void pfb_Shop::ClaimSkin() {
         engine::Log::Warning("Shop: the chosen tile shows no skin of the catalogue");
         return;
     }
-    FirebaseManager::LogEvent(eventName, "level", FirebaseManager::LevelParam(level));
+    // The level now: a cat claimed on the result screen is logged on the level its gift
+    // popup has moved the game on to.
+    FirebaseManager::LogEvent(eventName, "level", FirebaseManager::LevelParam(Level()));
 }
 
 ItemSkin_Cat* pfb_Shop::CatTileOf(TYPE_CAT kind) const {

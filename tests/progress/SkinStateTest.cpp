@@ -128,8 +128,16 @@ TEST(SkinStateFile, UpdateOfAnEntryMissingFromTheFileExtendsItInCatalogueOrder) 
               SkinStateFile::Format(std::vector<SkinCat>{{0, true, false}, {1, true, true}, {2, true, true}, {3, true, false}}));
     EXPECT_EQ(Log::Count(LogLevel::Warning, "Index 3"), 1u);
 
-    // With the file gone, an update writes the whole catalogue again.
+    // With the file gone, an update starts from its last good copy: nothing else changes.
     ASSERT_TRUE(Files::Delete(SkinFile("Skin_Cat")));
+    ASSERT_TRUE(SkinStateFile::Update<SkinCat>("Skin_Cat", catalogue, *catalogue[1]));
+    EXPECT_EQ(Read(SkinFile("Skin_Cat")),
+              SkinStateFile::Format(std::vector<SkinCat>{{0, true, false}, {1, false, false}, {2, true, true}, {3, true, false}}));
+    EXPECT_EQ(Read(SkinFile("Skin_Cat") + ".last"), Read(SkinFile("Skin_Cat"))) << "the copy holds the newest state";
+
+    // With the copy gone too, an update writes the whole catalogue again.
+    ASSERT_TRUE(Files::Delete(SkinFile("Skin_Cat")));
+    ASSERT_TRUE(Files::Delete(SkinFile("Skin_Cat") + ".last"));
     ASSERT_TRUE(SkinStateFile::Update<SkinCat>("Skin_Cat", catalogue, *catalogue[1]));
     EXPECT_EQ(Read(SkinFile("Skin_Cat")),
               SkinStateFile::Format(SkinStateFile::FromCatalogue<SkinCat>(catalogue)));

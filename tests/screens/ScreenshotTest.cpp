@@ -17,6 +17,8 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/SceneRenderer.h"
 #include "screens/pfb_GamePlay.h"
+#include "progress/Facade.h"
+#include "screens/ButtonBed.h"
 #include "support/GameWorld.h"
 #include "support/ReferencePicture.h"
 #include "support/Screenshots.h"
@@ -172,4 +174,70 @@ TEST(Screenshots, AHoveredButtonAndTheFocusRing) {
     const Changes popupFrame = ChangedPixels(popup, ringedPopup, inPopup.Grown(14));
     EXPECT_GT(popupFrame.inside, 1000) << "the ring around the popup's focused widget";
     EXPECT_LE(popupFrame.outside, popupFrame.inside / 10) << "the ring is drawn there only";
+}
+
+// A run dropped on a cage whose cats are leaving: it stays outlined and hovers until the
+// cage is empty.
+TEST(Screenshots, ARunWaitingForACageThatIsClearing) {
+    GameWorld::Options o;
+    o.levels[1] = GameWorld::Level({"AAA.", "A...", "CC.."}, {"BBB.", "B...", "CC.."});
+    o.drawing = true;
+    GameWorld g(o);
+    g.PressCage(TYPE_WALL::LEFT, 1);
+    g.PressCage(TYPE_WALL::LEFT, 0);
+    g.Step(2.3f);
+    g.PressCage(TYPE_WALL::LEFT, 2);
+    g.PressCage(TYPE_WALL::LEFT, 0);
+    ASSERT_NE(g.gm()->WaitingDrop.Get(), nullptr);
+    g.Step(0.3f);
+    EXPECT_TRUE(g.world().Screenshot((ScreenshotDir() / "waiting_drop.png").string()));
+}
+
+// The extra-cage button once used and the undo button with nothing to undo, on each of the
+// four backgrounds: greyed, and the same pixels on every one (nothing shows through them).
+TEST(Screenshots, GreyedButtonsLookTheSameOnEveryBackground) {
+    std::vector<std::vector<std::uint8_t>> looks[2];
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        SCOPED_TRACE(bg);
+        GameWorld::Options o;
+        o.shippedLevels = true;
+        o.level = 20;
+        o.undos = 3;
+        o.drawing = true;
+        GameWorld g(o);
+        pfb_GamePlay* game = g.game();
+        g.Step(0.3f);
+        ASSERT_LT(bg, Facade::Instance()->_DataBackgrounds.size());
+        game->SetBackground(Facade::Instance()->_DataBackgrounds[bg]->spriteMain);
+        auto* bed = g.world().Find("btnAddCageBed")->GetComponent<ButtonBed>();
+        EXPECT_FALSE(bed->Shown()) << "no bed under a bright button (a press would show its rim)";
+        g.Press(game->btnAddCage);
+        g.WatchRewardedAd();
+        ASSERT_FALSE(game->btnAddCage->interactable);
+        ASSERT_FALSE(game->btnBack->interactable);
+        g.StepFrames(2);
+        EXPECT_TRUE(g.world().Screenshot((ScreenshotDir() / ("greyed_bg" + std::to_string(bg + 1) + ".png")).string()));
+        const PixelImage img = dynamic_cast<HeadlessBackend&>(g.engine().backend()).Capture(g.engine());
+        ASSERT_FALSE(img.empty());
+        Button* buttons[2] = {game->btnAddCage, game->btnBack};
+        for (int b = 0; b < 2; ++b) {
+            // A box inside the round button, left of and below its badge.
+            const Vec2 at = g.world().ScreenPointOf(buttons[b]->node());
+            const int cx = static_cast<int>(at.x / 2) - 8, cy = static_cast<int>((kCanvasHeight - at.y) / 2) + 8;
+            std::vector<std::uint8_t> box;
+            for (int y = cy - 14; y < cy + 14; ++y) {
+                for (int x = cx - 14; x < cx + 14; ++x) box.insert(box.end(), img.At(x, y), img.At(x, y) + 3);
+            }
+            looks[b].push_back(box);
+        }
+    }
+    for (int b = 0; b < 2; ++b) {
+        for (std::size_t bg = 1; bg < looks[b].size(); ++bg) {
+            int worst = 0;
+            for (std::size_t i = 0; i < looks[b][bg].size(); ++i) {
+                worst = std::max(worst, std::abs(looks[b][bg][i] - looks[b][0][i]));
+            }
+            EXPECT_LE(worst, 2) << (b == 0 ? "extra cage" : "undo") << " on background " << bg + 1;
+        }
+    }
 }

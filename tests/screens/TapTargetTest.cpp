@@ -1,6 +1,7 @@
 // Every tap target of every screen, in each of their looks, is big enough for a finger on the
 // narrowest phone held upright (44 CSS pixels on a 360-pixel-wide screen: 132 canvas units),
-// and no two of them share ground, so a tap meant for one never lands on its neighbour. The
+// and no two of them share ground, so a tap meant for one never lands on its neighbour (but a
+// backdrop over the whole screen, taking the taps that miss the card, lies under the rest). The
 // targets are the widgets a press can reach (those the keyboard's ring moves between); each
 // one's area is where a press reaches it, its pictures and any wider area round them.
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "progress/Facade.h"
 #include "screens/BackgroundZone.h"
 #include "screens/ItemSkin_Background.h"
+#include "screens/ProgressButtons.h"
+#include "screens/ProgressCard.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
 #include "screens/pfb_GetGift.h"
@@ -37,6 +40,11 @@ void Result(GameWorld& g, float wait) {
     g.Step(wait);
 }
 
+void Settings(GameWorld& g) {
+    g.Press(g.game()->btnSettings);
+    g.Step(0.6f);
+}
+
 void Shop(GameWorld& g) {
     g.Press(g.game()->btnShop);
     g.Step(0.6f);
@@ -54,8 +62,10 @@ void ExpectFingerSized(GameWorld& g, const std::string& look) {
         EXPECT_GE(a.h, kLeastUnits) << look << ": " << n->name() << " is " << a.w << " x " << a.h << " units";
         areas.push_back(a);
     }
+    const auto backdrop = [](const Rect& a) { return a.w >= kCanvasWidth && a.h >= kCanvasHeight; };
     for (std::size_t i = 0; i < areas.size(); ++i) {
         for (std::size_t j = i + 1; j < areas.size(); ++j) {
+            if (backdrop(areas[i]) || backdrop(areas[j])) continue;
             const Rect &a = areas[i], &b = areas[j];
             const bool apart = a.x + a.w <= b.x + 0.5f || b.x + b.w <= a.x + 0.5f || a.y + a.h <= b.y + 0.5f ||
                                b.y + b.h <= a.y + 0.5f;
@@ -90,9 +100,17 @@ TEST(TapTargets, EveryScreenAFingerCanHitOnTheNarrowestPhone) {
              g.Step(0.5f);
              ASSERT_TRUE(shop->btnClaim->node()->activeSelf());
          }},
-        {"the settings", 12, [](GameWorld& g) {
-             g.Press(g.game()->btnSettings);
-             g.Step(0.6f);
+        {"the settings", 12, Settings},
+        {"the licences", 12, [](GameWorld& g) {
+             Settings(g);
+             g.Press(g.world().Find("btnLicences"));
+             g.Step(0.4f);
+         }},
+        {"the progress card", 12, [](GameWorld& g) {
+             Settings(g);
+             g.Press(g.engine().FindObjectOfType<ProgressButtons>()->btnExport);
+             g.Step(0.5f);
+             ASSERT_TRUE(g.engine().FindObjectOfType<ProgressCard>()->IsShown());
          }},
         {"the gift", 5, [](GameWorld& g) {
              Result(g, 0.5f);

@@ -11,6 +11,7 @@
 #include "board/LevelLoader.h"
 #include "content/GameBoot.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/services/DesktopServices.h"
 #include "platform/services/NoAdNetwork.h"
 #include "progress/Facade.h"
 #include "screens/UIManager.h"
@@ -31,6 +32,8 @@ public:
         return static_cast<int>(started.size());
     }
     void StopSource(int sourceId) override { stopped.push_back(sourceId); }
+    void Pause(bool p) override { paused = p; }
+    bool paused = false;
     std::vector<std::string> started;
     std::vector<float> volumes;
     std::vector<int> stopped;
@@ -141,7 +144,9 @@ GameWorld::GameWorld(Options o) : assets_(MakeAssets(o)) {
         if (o.undos >= 0) e.prefs().SetInt("NumberUndo", o.undos);
         for (const auto& [key, value] : o.prefs) e.prefs().SetInt(key, value);
     }
-    if (o.adNetwork) {
+    if (o.simulatedAds) {
+        DesktopServices::Install(e, *o.simulatedAds);
+    } else if (o.adNetwork) {
         ads_ = TestAdServices::Install(e);
     } else {
         e.services().Set<NoAdNetwork>(std::make_shared<NoAdNetwork>());
@@ -231,3 +236,10 @@ const std::vector<std::string>& GameWorld::Sounds() const {
     auto* r = Recorder(world_->engine());
     return r ? r->started : none;
 }
+
+bool GameWorld::SoundPaused() const {
+    auto* r = Recorder(world_->engine());
+    return r && r->paused;
+}
+
+void GameWorld::RecordSound() { world_->engine().SetAudioDevice(std::make_unique<RecordingAudioDevice>()); }

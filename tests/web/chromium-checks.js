@@ -218,6 +218,29 @@ async function run(browser, site, t) {
 
   // ---- at a desktop window's size
   tab = await browser.tab(desktop);
+  await check(who(desktop), 'a reload on a won level\'s result screen opens the next level', async () => {
+    await open(tab, url);
+    await tab.evaluate(() => {
+      window.cattery.panel('Level', 'int', 1);
+      window.cattery.panel('SetLevel', 'op');
+    });
+    await until(tab, () => window.cattery.level() === 1, 'level 1');
+    for (const [from, to] of t.moves) {
+      for (const index of [from, to]) {
+        await until(tab, () => window.cattery.cages().every((c) => !c.busy), 'the board to rest');
+        const cages = await tab.evaluate(() => window.cattery.cages());
+        await tapRect(tab, cages[index]);
+      }
+    }
+    await until(tab, () => window.cattery.result().shown, 'the result screen');
+    await until(tab, () => !window.cattery.saving(), 'the saved folder to be written');
+    await tab.reload();
+    await ready(tab);
+    const level = await tab.evaluate(() => window.cattery.level());
+    expect(level === 2, `the reloaded game is on level ${level}, not on the one after the win`);
+    expect(!(await tab.evaluate(() => window.cattery.result().shown)), 'the result screen is up again');
+  });
+
   await check(who(desktop), 'a wide window letterboxes the board, and a popup darkens the whole page', async () => {
     await open(tab, url);
     await tab.page.setViewport({ ...desktop.viewport, width: 1200, height: 700 });

@@ -11,7 +11,7 @@
 //   - no script error.
 // Chromium also, as a phone and at a desktop window's size:
 //   - reloads in the middle of the start keep the level; a damaged saved file is read as on
-//     the desktop;
+//     the desktop; a reload on a won level's result screen opens the next level;
 //   - a hidden page suspends the sound and a shown one resumes it;
 //   - a phone turned sideways shows the card that asks to turn it back, and the game rests
 //     behind it; a wide window letterboxes the board; a popup's darkening covers the whole page;

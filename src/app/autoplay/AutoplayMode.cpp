@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/game/WindowIdentity.h"
 #include "autoplay/AutoPlayer.h"
 #include "platform/Platform.h"
 #include "platform/render/HeadlessBackend.h"
@@ -80,6 +81,7 @@ int RunAutoplay(const AutoplayRequest& request) {
         engine::WindowOptions wo;
         wo.width = request.width;
         wo.height = request.height;
+        SetWindowIdentity(wo);
         auto backend = engine::WindowBackend::Open(wo);
         if (!backend) {
             std::fputs("cattery: no window could be opened (autoplay runs headless without --window)\n", stderr);
@@ -91,7 +93,15 @@ int RunAutoplay(const AutoplayRequest& request) {
         // The game's plain log lines would drown the summary; warnings and errors still show.
         engine::Log::SetMinimumEchoLevel(engine::LogLevel::Warning);
     }
-    if (first > 0) e.prefs().SetInt("CurrentLevel", first);
+    if (first > 0) {
+        // A folder of the user's own: its level changes for the run, and that is said.
+        const int was = e.prefs().GetInt("CurrentLevel", 1);
+        if (!request.dataDir.empty() && e.prefs().HasKey("CurrentLevel") && was != first) {
+            std::fprintf(stderr, "cattery: autoplay: %s was on level %d; the run starts it at level %d\n",
+                         cfg.persistentDir.c_str(), was, first);
+        }
+        e.prefs().SetInt("CurrentLevel", first);
+    }
 
     using Mode = engine::AdSimSettings::Mode;
     engine::AdSimSettings ads = engine::AdSimSettings::FromArgs(request.adArgs, kForPlayers ? Mode::None : Mode::Sim);

@@ -25,8 +25,11 @@
 #include "platform/Platform.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebUserFiles.h"
 #include "progress/Facade.h"
 #include "progress/PlayerData.h"
+#include "screens/ProgressButtons.h"
+#include "screens/ProgressCard.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
 #include "screens/pfb_Result.h"
@@ -98,6 +101,32 @@ std::string TargetsProbe() {
     return out.dump();
 }
 
+// The buttons a test presses to carry progress in and out, where they are shown (the game
+// screen's settings button, the settings card's export and import, the card's OK), and the
+// card's words.
+std::string ProgressProbe() {
+    using namespace engine;
+    nlohmann::json out{{"buttons", nlohmann::json::object()}};
+    auto add = [&](const char* name, const Button* b) {
+        const Node* n = b ? b->node() : nullptr;
+        if (!n || !n->activeInHierarchy() || n->localScale().x < 0.99f || n->parent()->localScale().x < 0.99f) return;
+        const Rect r = WorldRect(*n, n->size());
+        out["buttons"][name] = {{"min", Screen(r.x, r.y)}, {"max", Screen(r.x + r.w, r.y + r.h)}};
+    };
+    Engine& e = Engine::Current();
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (ui && ui->pfb_GamePlay) add("settings", ui->pfb_GamePlay->btnSettings);
+    if (auto* b = e.FindObjectOfType<ProgressButtons>()) {
+        add("export", b->btnExport);
+        add("import", b->btnImport);
+    }
+    if (auto* card = e.FindObjectOfType<ProgressCard>(); card && card->IsShown()) {
+        add("ok", card->btnOk);
+        out["card"] = {{"title", card->Title ? card->Title->text : ""}, {"message", card->Message ? card->Message->text : ""}};
+    }
+    return out.dump();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +167,8 @@ int main(int argc, char** argv) {
     e->SetBackend(std::move(backend));
     using Mode = engine::AdSimSettings::Mode;
     engine::DesktopServices::Install(*e, engine::AdSimSettings::FromArgs(adArgs, kForPlayers ? Mode::None : Mode::Sim));
+    // The player's progress file goes out as a download and comes in through the file picker.
+    e->services().Set<engine::UserFiles>(std::make_shared<engine::WebUserFiles>());
     engine::DebugPanel::Current().SetEnabled(debug);
     engine::DebugPanel::Current().SetVisible(debug && kForPlayers);
     using Clock = std::chrono::steady_clock;
@@ -151,6 +182,8 @@ int main(int argc, char** argv) {
     web.SetProbe("result", ResultProbe);
     web.SetProbe("targets", TargetsProbe);
     web.SetProbe("level", [] { return std::to_string(CurrentLevel()); });
+    web.SetProbe("notice", [] { return nlohmann::json(engine::Engine::Current().saveStatus().Notice()).dump(); });
+    web.SetProbe("progress", ProgressProbe);
     web.SetProbe("frames", [&web] {
         return nlohmann::json{{"drawn", web.framesDrawn()}, {"skipped", web.framesSkipped()}, {"resting", web.resting()}}.dump();
     });

@@ -3,6 +3,8 @@
 #include "ads/AdRewardTarget.h"
 #include "board/CDRotate.h"
 #include "content/screens/Layout.h"
+#include "content/screens/LicencesContent.h"
+#include "content/screens/ProgressScreens.h"
 #include "content/screens/UiParts.h"
 #include "screens/BackgroundZone.h"
 #include "screens/CageZone.h"
@@ -295,6 +297,8 @@ void BuildSettings(Node& root) {
     version->align = TextAlign::Right;
     version->bold = false;
     version->color.a = 0.7f;
+    AddProgressRow(s, panel);
+    AddLicences(root, *s);
     root.SetActive(false);
 }
 
@@ -333,5 +337,6 @@ void RegisterPopupScreens() {
     res.RegisterTemplate("pfb_Result", BuildResult);
     res.RegisterTemplate("pfb_Shop", BuildShop);
     res.RegisterTemplate("pfb_Settings", BuildSettings);
+    RegisterProgressScreens();
     res.RegisterTemplate("pfb_GetGift", BuildGetGift);
 }

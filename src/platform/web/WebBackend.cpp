@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/SaveStatus.h"
 
 // The page's side (WebPage.js forwards each to cattery-page.js).
 extern "C" {
@@ -232,6 +233,7 @@ FramePacer::Next WebBackend::Tick(double timeMs, FramePacer::Source came) {
 
 bool WebBackend::OnAnimationFrame(double timeMs, void* self) {
     auto* w = static_cast<WebBackend*>(self);
+    if (w->stopped_) return false;
     const FramePacer::Next next = w->Tick(timeMs, FramePacer::Source::AnimationFrame);
     if (w->engine_->quitRequested()) return false;
     if (next.source == FramePacer::Source::Timer) {
@@ -244,7 +246,7 @@ bool WebBackend::OnAnimationFrame(double timeMs, void* self) {
 void WebBackend::OnRestTimer(void* self) {
     auto* w = static_cast<WebBackend*>(self);
     w->restTimer_ = 0;
-    if (!w->resting_) return;
+    if (!w->resting_ || w->stopped_) return;
     const FramePacer::Next next = w->Tick(emscripten_get_now(), FramePacer::Source::Timer);
     if (w->engine_->quitRequested()) return;
     if (next.source == FramePacer::Source::Timer) {
@@ -265,9 +267,16 @@ void WebBackend::StartResting(double ms) {
     restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, ms, this);
 }
 
+void WebBackend::Stop() {
+    stopped_ = true;
+    resting_ = false;
+    if (restTimer_) emscripten_clear_timeout(restTimer_);
+    restTimer_ = 0;
+}
+
 void WebBackend::Wake() {
     pacer_.Wake();
-    if (!resting_) return;
+    if (!resting_ || stopped_) return;
     resting_ = false;
     if (restTimer_) emscripten_clear_timeout(restTimer_);
     restTimer_ = 0;
@@ -332,6 +341,29 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_visible(int visible) {
     e.SetPaused(visible == 0);
     if (visible) e.Wake();  // the player is back: the board comes alive
     if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
+}
+
+// Why the browser's storage does not take the saved folder in words ("the browser's storage is
+// full"), or "" once a write-back worked again: the game's notice shows it.
+EMSCRIPTEN_KEEPALIVE void cattery_web_save_trouble(const char* reason) {
+    if (!Engine::HasCurrent()) return;
+    engine::SaveStatus& status = Engine::Current().saveStatus();
+    const std::string why = reason ? reason : "";
+    if (why.empty()) {
+        status.Worked("the browser's storage");
+    } else {
+        status.Failed("the browser's storage", why);
+    }
+    if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
+}
+
+// Another tab took the saved folder over: the game stops here (its last changes are being
+// written back by the page), silent and still.
+EMSCRIPTEN_KEEPALIVE void cattery_web_stop() {
+    if (!Engine::HasCurrent()) return;
+    Engine& e = Engine::Current();
+    e.SetPaused(true);
+    if (auto* web = engine::WebBackend::Current()) web->Stop();
 }
 
 // The page's idle time: one piece of the game's idle work; 0 once none is left.

@@ -43,6 +43,8 @@ public:
     }
     // Frames at the display's rate again, at once (an input, a page event).
     void Wake();
+    // No more frames, for good: another tab of the game took the saved folder over.
+    void Stop();
     bool resting() const { return resting_; }
 
     // A named reading of the game for the page's test hook (?test=1): JSON text.
@@ -80,6 +82,7 @@ private:
     FramePacer pacer_;
     bool resting_ = false;   // frames from the rest timer (asleep, paused, or calm between the loops' steps)
     long restTimer_ = 0;     // its pending timeout, 0: none
+    bool stopped_ = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The page around the game: the canvas and its letterbox, the draw list drawn with Canvas 2D,
 // the SVG pictures decoded by the browser and kept per size, the fonts, WebAudio, vibration,
-// pointer, touch and keys, the page's visibility, the saved folder in IndexedDB, the debug
-// overlay and, with ?test=1, the test hook. The C++ side calls in through WebPage.js.
+// pointer, touch and keys, the page's visibility, the debug overlay and, with ?test=1, the
+// test hook. The saved folder is cattery-storage.js's. The C++ side calls in through WebPage.js.
 'use strict';
 
 (() => {
@@ -676,6 +676,10 @@
   function makeSounds() {
     if (Module && Module._cattery_web_idle_work()) idle(makeSounds);
   }
+  // For good: the game stopped (another tab took it over).
+  function silence() {
+    if (audio) audio.suspend();
+  }
 
   function vibrate(ms) {
     if (navigator.vibrate) navigator.vibrate(ms);
@@ -722,10 +726,7 @@
   window.addEventListener('keydown', (e) => key(e, true));
   window.addEventListener('keyup', (e) => key(e, false));
 
-  // ---- visibility and the saved folder
-  function persist() {
-    if (Module) Module.FS.syncfs(false, (err) => { if (err) console.error('The saved folder cannot be written:', err); });
-  }
+  // ---- visibility (the saved folder is written back at once when the page is hidden)
   // The game runs while it can be seen: not while the page is hidden, nor behind the card
   // that asks a phone held sideways to be turned upright.
   const sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 540px)');
@@ -736,13 +737,13 @@
     const shown = !hidden && !sideways.matches;
     if (Module && shown !== shownToGame) Module._cattery_web_visible(shown ? 1 : 0);
     shownToGame = shown;
-    if (hidden) persist();
+    if (hidden) catteryStorage.flush();
   }
   document.addEventListener('visibilitychange', visibility);
   sideways.addEventListener?.('change', visibility);
   window.addEventListener('pagehide', () => {
     audioHidden(true);
-    persist();
+    catteryStorage.flush();
   });
   window.addEventListener('pageshow', (e) => {
     if (e.persisted) visibility();  // back from the browser's page cache
@@ -800,7 +801,7 @@
   }
 
   // ---- start
-  window.catteryPage = { draw, sprite, clip, play, stop, volume, vibrate, panel, stats };
+  window.catteryPage = { draw, sprite, clip, play, stop, volume, vibrate, panel, silence, stats };
   layout();
   const boot = window.catteryBoot;
   boot.data.then(decodeEarly).catch((e) => console.error('The first pictures cannot be decoded early:', e.message));
@@ -816,60 +817,10 @@
   for (const k of ['ads', 'ad-fill', 'ad-delay']) if (params.has(k)) args.push(`--${k}=${params.get(k)}`);
   if (params.get('debug') === '1') args.push('--debug');
   if (testMode && params.has('sleep-after')) args.push(`--sleep-after=${params.get('sleep-after')}`);
-  // Builds before the saved folder was kept per path kept it in /data for every copy. The first
-  // start of a copy under a path whose own folder is still empty takes that one over: its files
-  // are copied in (and so written to this copy's store), once; /data itself is left as it was.
-  const earlierDir = '/data';
-  function takeOverEarlierFolder(m) {
-    if (savedDir === earlierDir || m.FS.readdir(savedDir).some((n) => n !== '.' && n !== '..')) return Promise.resolve();
-    return new Promise((resolve) => {
-      const req = indexedDB.open(earlierDir);
-      req.onupgradeneeded = () => req.transaction.abort();  // none there: none is made
-      req.onerror = () => resolve();
-      req.onsuccess = () => {
-        const db = req.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) {
-          db.close();
-          resolve();
-          return;
-        }
-        const entries = [];
-        const cursor = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
-        cursor.onsuccess = () => {
-          const c = cursor.result;
-          if (c) {
-            if (typeof c.key === 'string' && c.key.startsWith(`${earlierDir}/`)) entries.push([c.key.slice(earlierDir.length), c.value]);
-            c.continue();
-            return;
-          }
-          db.close();
-          let files = 0;
-          for (const [rel, e] of entries.sort((a, b) => a[0].localeCompare(b[0]))) {
-            try {
-              if (e.contents) {
-                const target = savedDir + rel;
-                m.FS.mkdirTree(target.replace(/\/[^/]*$/, ''));
-                m.FS.writeFile(target, e.contents);
-                ++files;
-              } else {
-                m.FS.mkdirTree(savedDir + rel);
-              }
-            } catch (err) {
-              console.error(`The earlier saved file ${rel} cannot be copied:`, err);
-            }
-          }
-          if (files) console.log(`The saved folder of an earlier build (${files} files) was taken over from ${earlierDir}`);
-          resolve();
-        };
-        cursor.onerror = () => {
-          db.close();
-          resolve();
-        };
-      };
-    });
-  }
   const fileOf = (kind) => boot.build.files.find((f) => f.kind === kind).name;
-  Promise.all([boot.script, boot.data]).then(([, data]) => CatteryModule({
+  // One tab plays at a time: the game starts once this one holds the saved folder.
+  catteryStorage.askToPersist();
+  Promise.all([boot.script, boot.data, catteryStorage.claim(savedDir)]).then(([, data]) => CatteryModule({
     arguments: args,
     print: (t) => console.log(t),
     printErr: (t) => console.log(t),
@@ -882,31 +833,13 @@
       return {};
     },
     preRun: [(m) => {
-      // The saved folder comes back from IndexedDB before the game reads it; each change is
-      // written back after the frame that made it.
-      // The restore itself writes the files into the folder, which would start a write-back of
-      // a half-restored folder (and so delete the rest from IndexedDB): write-backs wait for it.
-      const idbfs = m.FS.filesystems.IDBFS, queuePersist = idbfs.queuePersist;
-      let restoring = true, held = null;
-      idbfs.queuePersist = (mount) => {
-        if (restoring) held = mount; else queuePersist(mount);
-      };
-      m.FS.mkdirTree(savedDir);
-      m.FS.mount(idbfs, { autoPersist: true }, savedDir);
-      m.addRunDependency('saved folder');
-      m.FS.syncfs(true, (err) => {
-        if (err) console.error('The saved folder cannot be read:', err);
-        (err ? Promise.resolve() : takeOverEarlierFolder(m)).finally(() => {
-          restoring = false;
-          if (held) queuePersist(held);
-          m.removeRunDependency('saved folder');
-        });
-      });
+      catteryStorage.mount(m, savedDir);  // the saved folder back from IndexedDB before the game reads it
       m.addRunDependency('fonts');
       fonts.then(() => m.removeRunDependency('fonts'));
     }],
   })).then((m) => {
     Module = m;
+    catteryStorage.started(m);
     shownToGame = !document.hidden && !sideways.matches;
     if (!shownToGame) m._cattery_web_visible(0);
   });
@@ -959,7 +892,16 @@
         return { shown: r.shown, buttons: r.buttons.map(pageRect) };
       },
       // True while a change to the saved folder is still on its way to IndexedDB.
-      saving: () => !!Module.FS.lookupPath(savedDir).node.mount.idbPersistState,
+      saving: () => catteryStorage.busy(),
+      // The game's notice that progress cannot be saved ('' while saves work).
+      notice: () => probe('notice'),
+      // The buttons that carry progress in and out, where shown, and the card's words.
+      progress: () => {
+        const p = probe('progress');
+        const buttons = {};
+        for (const [k, r] of Object.entries(p.buttons)) buttons[k] = pageRect(r);
+        return { buttons, card: p.card || null };
+      },
       // The debug panel's entries by name, as the overlay edits them.
       panel: (name, kind, value = '') =>
         Module.ccall('cattery_web_panel_edit', 'number', ['string', 'string', 'string'], [name, kind, String(value)]) === 1,
