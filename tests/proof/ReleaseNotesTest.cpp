@@ -86,7 +86,8 @@ std::vector<DebianEntry> ParseDebian(const std::string& text) {
     const std::regex head(R"(^cattery \(([^)]+)\) (\w+); urgency=medium$)");
     std::smatch m;
     for (std::string line; std::getline(in, line);) {
-        EXPECT_LE(line.size(), 80u) << line;
+        // The trailer's length is the maintainer's; the notes themselves fit 80 columns.
+        if (!line.starts_with(" -- ")) EXPECT_LE(line.size(), 80u) << line;
         if (std::regex_match(line, m, head)) {
             out.push_back({m[1], m[2], "", {}});
         } else if (line.starts_with("  * ")) {
