@@ -549,7 +549,19 @@
     return x - hw <= 0.5 && y - hh <= 0.5 && x + hw >= W - 0.5 && y + hh >= H - 0.5;
   }
 
+  // Whether every picture a frame's records name has been decoded (or has failed).
+  function picturesReady(heap, base, count, stride) {
+    for (let i = 0; i < count; ++i) {
+      const o = base + i * stride, id = heap[o + F.sprite];
+      if (heap[o + F.kind] === 0 && id && sprites.get(id)?.state === 'loading') return false;
+    }
+    return true;
+  }
+
   function draw(heap, base, count, stride) {
+    // Until the first complete frame the loading picture covers the canvas: a frame with a
+    // picture still decoding would be drawn for nobody, and hold up the decoding.
+    if (!everComplete && !picturesReady(heap, base, count, stride)) return 0;
     const started = performance.now();
     cropUntil = started + kCropMs;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
