@@ -1,16 +1,17 @@
 #include "editor/LevelCheck.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <map>
-#include <set>
+#include <thread>
 
-#include "board/LevelLoader.h"
 #include "editor/Solver.h"
 #include "platform/Platform.h"
 
-LevelCheck::Report LevelCheck::CheckText(int level, const std::string& file, std::string_view text, std::uint64_t seed) {
+LevelCheck::Report LevelCheck::CheckText(int level, const std::string& file, std::string_view text,
+                                         const Options& options) {
     Report r;
     r.level = level;
     r.file = file;
@@ -21,24 +22,17 @@ LevelCheck::Report LevelCheck::CheckText(int level, const std::string& file, std
         r.error = "does not read as a level: " + why;
         return r;
     }
-    const SolverBoard board = SolverBoard::FromLevel(*data);
-    std::set<int> kinds;
-    for (const auto& c : board.cages) {
-        for (int k : c) {
-            if (k != SolverBoard::kEmpty) kinds.insert(k);
+    r.board = SolverBoard::FromLevel(*data);
+    r.shape = Likeness::ShapeOf(static_cast<int>(data->LEFT_WALL.listCages.size()), r.board);
+    r.cages = static_cast<int>(r.board.cages.size());
+    r.kinds = r.shape.kinds;
+    for (const auto& c : r.board.cages) {
+        if (Solver::IsFullOfOneKind(c)) {
+            r.error = "a cage starts full of one kind, which never leaves the board";
+            return r;
         }
     }
-    r.cages = static_cast<int>(board.cages.size());
-    r.kinds = static_cast<int>(kinds.size());
-    if (r.cages > kMaxCages) {
-        r.error = std::to_string(r.cages) + " cages (at most " + std::to_string(kMaxCages) + ")";
-        return r;
-    }
-    if (r.kinds > kMaxKinds) {
-        r.error = std::to_string(r.kinds) + " kinds (at most " + std::to_string(kMaxKinds) + ")";
-        return r;
-    }
-    SolveResult s = Solver::Solve(board);
+    SolveResult s = Solver::Solve(r.board);
     r.states = s.states;
     if (s.exhausted) {
         r.error = "the solver gave up after " + std::to_string(s.states) + " states";
@@ -49,9 +43,40 @@ LevelCheck::Report LevelCheck::CheckText(int level, const std::string& file, std
         return r;
     }
     r.moves = s.moves;
-    r.difficulty = Difficulty::Measure(board, {.seed = seed});
+    r.measured = true;
+    for (std::uint64_t seed : options.seeds) r.perSeed.push_back(Difficulty::Measure(r.board, {.seed = seed}));
+    if (!r.perSeed.empty()) r.difficulty = r.perSeed.front();
+    if (options.openings) {
+        r.openings = Openings::Measure(r.board, s);
+        const Openings::Figures& o = r.openings;
+        if (!o.complete) {
+            r.error = "its openings could not be measured within the search's limit";
+            return r;
+        }
+        if (o.safeFirstMoves * 3 < o.firstMoves * kMinSafeThirds) {
+            r.error = "only " + std::to_string(o.safeFirstMoves) + " of its " + std::to_string(o.firstMoves) +
+                      " first moves leave a win (at least a third must)";
+            return r;
+        }
+        if (o.forcedRun > kMaxForcedRun) {
+            r.error = "its best line needs a single exact move " + std::to_string(o.forcedRun) +
+                      " times in a row (at most " + std::to_string(kMaxForcedRun) + ")";
+            return r;
+        }
+    }
     r.ok = true;
     return r;
+}
+
+Difficulty::Spread LevelCheck::Report::SpreadOf(Difficulty::Player player) const {
+    Difficulty::Spread s;
+    for (const auto& f : perSeed) s.perSeed.push_back(f.PercentOf(player));
+    if (s.perSeed.empty()) return s;
+    s.min = *std::min_element(s.perSeed.begin(), s.perSeed.end());
+    s.max = *std::max_element(s.perSeed.begin(), s.perSeed.end());
+    for (double v : s.perSeed) s.mean += v;
+    s.mean /= static_cast<double>(s.perSeed.size());
+    return s;
 }
 
 int LevelCheck::LevelNumberOf(std::string_view name) {
@@ -65,7 +90,30 @@ int LevelCheck::LevelNumberOf(std::string_view name) {
     return n;
 }
 
-std::vector<LevelCheck::Report> LevelCheck::CheckDir(const std::string& dir, std::uint64_t seed) {
+void LevelCheck::CompareLevels(std::vector<Report>& reports) {
+    // Only boards of one shape's cage and kind counts can be near: compare within those.
+    std::map<std::pair<int, int>, std::vector<Report*>> byBoard;
+    for (Report& r : reports) {
+        if (r.board.cages.empty()) continue;
+        auto& earlier = byBoard[{r.cages, r.kinds}];
+        for (Report* e : earlier) {
+            const int d = Likeness::Distance(e->board, r.board);
+            if (d > Likeness::kNearSeats) continue;
+            r.nearLevel = e->level;
+            r.nearSeats = d;
+            if (r.ok || r.error.empty()) {
+                r.ok = false;
+                r.error = d == 0 ? "is the same puzzle as level " + std::to_string(e->level)
+                                 : "is near level " + std::to_string(e->level) + " (" + std::to_string(d) +
+                                       " seats apart, the least allowed is " + std::to_string(Likeness::kNearSeats + 1) + ")";
+            }
+            break;
+        }
+        earlier.push_back(&r);
+    }
+}
+
+std::vector<LevelCheck::Report> LevelCheck::CheckDir(const std::string& dir, const Options& options) {
     std::map<int, std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
@@ -81,26 +129,33 @@ std::vector<LevelCheck::Report> LevelCheck::CheckDir(const std::string& dir, std
         return out;
     }
     const int last = files.rbegin()->first;
+    std::vector<std::optional<std::string>> texts(static_cast<std::size_t>(last));
+    out.resize(static_cast<std::size_t>(last));
     for (int n = 1; n <= last; ++n) {
+        Report& r = out[static_cast<std::size_t>(n - 1)];
+        r.level = n;
         auto it = files.find(n);
+        r.file = it == files.end() ? dir + "/Level_" + std::to_string(n) + ".json" : it->second;
         if (it == files.end()) {
-            Report r;
-            r.level = n;
-            r.file = dir + "/Level_" + std::to_string(n) + ".json";
             r.error = "is missing";
-            out.push_back(r);
             continue;
         }
-        auto text = engine::Files::ReadAllText(it->second);
-        if (!text) {
-            Report r;
-            r.level = n;
-            r.file = it->second;
-            r.error = "cannot be read";
-            out.push_back(r);
-            continue;
-        }
-        out.push_back(CheckText(n, it->second, *text, seed));
+        texts[static_cast<std::size_t>(n - 1)] = engine::Files::ReadAllText(it->second);
+        if (!texts[static_cast<std::size_t>(n - 1)]) r.error = "cannot be read";
     }
+    // Each level on its own: the measures share nothing, so they run side by side.
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < last; i = next++) {
+            const auto& text = texts[static_cast<std::size_t>(i)];
+            if (text) out[static_cast<std::size_t>(i)] = CheckText(i + 1, out[static_cast<std::size_t>(i)].file, *text, options);
+        }
+    };
+    const int jobs = std::clamp(options.jobs, 1, 64);
+    std::vector<std::thread> threads;
+    for (int j = 1; j < jobs; ++j) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    if (options.likeness) CompareLevels(out);
     return out;
 }

@@ -54,9 +54,13 @@ TEST(DataFolderProgram, ASecondCopyOnALockedFolderDoesNotStartAndAKilledRunNever
                   std::string::npos)
             << second.out;
         EXPECT_FALSE(fs::exists(dir.path + "/prefs.json")) << "it wrote nothing";
-        // The level tools do not take it.
-        EXPECT_EQ(Exec("cattery-levels", "verify " + std::string(CATTERY_SOURCE_ASSETS) + "/NewLevels >/dev/null").status,
-                  0);
+        // The level tools do not take it (a folder of the first level is enough to show it).
+        const std::string levels = dir.path + "-levels";
+        fs::create_directories(levels);
+        fs::copy_file(std::string(CATTERY_SOURCE_ASSETS) + "/NewLevels/Level_1.json", levels + "/Level_1.json",
+                      fs::copy_options::overwrite_existing);
+        EXPECT_EQ(Exec("cattery-levels", "verify " + levels + " >/dev/null").status, 0);
+        fs::remove_all(levels);
     }
     EXPECT_EQ(Exec("cattery", args).status, 0) << "free again";
 

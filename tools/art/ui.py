@@ -567,6 +567,22 @@ def toast():
     return d
 
 
+def notice():
+    """The plate of the no-moves notice: a cream label above the button row, with three tags
+    pointing down at the buttons that help (extra cage, undo, restart), 242 units apart."""
+    d = Doc(700, 160)
+    for cx in (108, 350, 592):
+        d.add(el("path", d=f"M{cx - 24} 110L{cx + 24} 110L{cx} 150Z", fill="#f7dcb8", stroke=INK,
+                 stroke_width=OUTLINE, stroke_linejoin="round"))
+    d.add(el("rect", x=8, y=18, width=684, height=104, rx=40, fill="#a8693f", stroke=INK, stroke_width=OUTLINE))
+    g = d.linear([(0, "#fff8ee"), (1, "#f7e2c4")])
+    d.add(el("rect", x=8, y=8, width=684, height=104, rx=40, fill=g, stroke=INK, stroke_width=OUTLINE))
+    d.add(el("rect", x=44, y=17, width=220, height=8, rx=4, fill="#ffffff", opacity=0.8))
+    for x in (44, 656):
+        d.add(paw_print(x, 56, 13, "#ecc9a3"))
+    return d
+
+
 def write_all(out_dir):
     os.makedirs(out_dir, exist_ok=True)
 
@@ -591,6 +607,7 @@ def write_all(out_dir):
     save("tile", tile_plate())
     save("tile_opaque", tile_plate(True))
     save("btn_claim", btn_claim())
+    save("notice", notice())
     save("panel_large", panel(960, 1400, 190))
     save("panel_medium", panel(900, 1000, 170))
     save("panel_small", panel(800, 700, 150))

@@ -9,6 +9,7 @@
 #include "common/ObjectPooling.h"
 #include "content/board/BoardContent.h"
 #include "content/screens/Layout.h"
+#include "content/screens/NoMovesNotice.h"
 #include "content/screens/PopupScreens.h"
 #include "content/screens/UiParts.h"
 #include "progress/Facade.h"
@@ -90,6 +91,19 @@ void BuildGamePlay(Node& root) {
     g->iconUndoAds = Picture(g->btnBack->node(), "iconUndoAds", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
     g->iconUndoNum = Picture(g->btnBack->node(), "iconUndoNum", "art/ui/badge.svg", layout::kBadgeOffset, {64, 64});
     g->UndoNum = Label(g->iconUndoNum->node(), "UndoNum", "2", {0, 2, 0}, {64, 64}, 40, kWhite);
+
+    // The notice of a board with no move left, over the buttons that help.
+    Node* notice = Node::Create("NoMovesNotice", &root);
+    notice->SetLocalPosition(layout::kNoticeCentre);
+    Image* noticePlate = Picture(notice, "Plate", "art/ui/notice.svg", {0, 0, 0}, layout::kNoticeSize);
+    noticePlate->raycastTarget = false;  // presses go on to the cages and the background
+    Text* noticeTitle = Label(notice, "Title", "No moves left", {0, 34, 0}, {620, 56}, 44, kInk);
+    Text* noticeHint = Label(notice, "Hint", "Add a cage, undo or restart", {0, -12, 0}, {620, 44}, 34, ui::kInkSoft);
+    auto* watch = root.AddComponent<NoMovesNotice>();
+    watch->game = g;
+    watch->panel = notice;
+    watch->faded = {noticePlate, noticeTitle, noticeHint};
+    notice->SetActive(false);
 
     // The hand, shared by the tutorial and the idle hint. It hangs from its fingertip.
     Node* hand = Node::Create("HandTut", &root);
