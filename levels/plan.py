@@ -85,12 +85,29 @@ def survey():
 
 
 def share(found, shape, target, width=8):
-    """The share of a shape's scrambles kept near a careful target."""
+    """The share of a shape's scrambles kept near a careful target and near the random
+    player's target that goes with it."""
     tried, kept = found.get(shape, (0, []))
-    if tried == 0:
+    if tried == 0 or any((shape, t) in UNMET for t in range(target - 3, target + 4)):
         return 0.0
-    near = sum(1 for c, _, _ in kept if abs(c - target) <= width)
+    rt = random_target(found, shape, target)
+    near = sum(1 for c, r, _ in kept if abs(c - target) <= width and abs(r - rt) <= 12)
     return near / tried
+
+
+def unmet():
+    """(shape, careful target) pairs the generator could not make a level of (levels/unmet.jsonl)."""
+    path = os.path.join(HERE, "unmet.jsonl")
+    if not os.path.exists(path):
+        return set()
+    out = set()
+    for line in open(path):
+        u = json.loads(line)
+        out.add(((u["cages"], u["kinds"], u["groups"], u["empty"]), u["target"]))
+    return out
+
+
+UNMET = unmet()
 
 
 def random_target(found, shape, target):
@@ -108,13 +125,14 @@ def group_targets(g, groups):
     """The careful player's targets of group g's rising levels: an even fall over 19 levels."""
     t = g / (groups - 1)
     easiest = 100 - round(62 * t)
-    hardest = 85 - round(77 * t)
+    hardest = 90 if g == 0 else 85 - round(77 * t)  # the first group is the game being learnt
     n = 19
     return [round(hardest + (easiest - hardest) * (1 - p / (n - 1))) for p in range(n)]
 
 
 BREATHER = 95
-MIN_SHARE = 0.02  # a shape serves a target when at least this share of its scrambles lands near
+MIN_SHARE = 0.02  # a new shape may serve a target when this share of its scrambles lands near
+SURE_SHARE = 0.034  # a shape that came before serves one with two scrambles of sixty near
 EARLY = 150  # levels before its era a shape may come when nothing else new can
 
 
@@ -152,10 +170,11 @@ def plan(found):
         if g * GROUP + GROUP <= LEVELS:
             targets[g * GROUP + GROUP] = (BREATHER, True)
 
-    def window(shape):
-        return [t for t in range(0, 101) if share(found, shape, t) >= MIN_SHARE]
+    def window(shape, least):
+        return [t for t in range(0, 101) if share(found, shape, t) >= least]
 
-    reach = {s: set(window(s)) for s in catalogue}
+    reach = {s: set(window(s, MIN_SHARE)) for s in catalogue}
+    sure = {s: set(window(s, SURE_SHARE)) for s in catalogue}
     waiting = list(catalogue)
     arrived = []
     used = {}
@@ -187,7 +206,7 @@ def plan(found):
         if shape is None:
             # The newest shapes that can meet the target, one not used in the last two levels
             # first; among the four newest, the one that lands near it most often.
-            options = [s for s in reversed(arrived) if feasible(s, target, n)]
+            options = [s for s in reversed(arrived) if feasible(s, target, n) and target in sure[s]]
             fresh = [s for s in options if s not in recent[-2:]]
             pool = (fresh or options)[:4]
             if pool:
@@ -196,9 +215,10 @@ def plan(found):
             ready = [s for s in waiting if era(s) <= n and feasible(s, target, n)]
             if ready:
                 shape, arrival = min(ready, key=lambda s: (-min(reach[s]), era(s))), True
-            else:
-                shape = max((s for s in catalogue if era(s) <= n and s[0] >= smallest(n)),
-                            key=lambda s: share(found, s, target))
+            else:  # the likeliest shape not used up, else the likeliest
+                fits = [s for s in catalogue if era(s) <= n and s[0] >= smallest(n)]
+                free = [s for s in fits if used.get(s, 0) < usage_cap(s) and share(found, s, target) > 0]
+                shape = max(free or fits, key=lambda s: share(found, s, target))
                 arrival = shape in waiting
         if arrival:
             waiting.remove(shape)
@@ -220,7 +240,7 @@ def schedule(found, levels):
         c, k, g, e = shape
         rt = random_target(found, shape, target)
         sh = share(found, shape, target)
-        candidates = max(40, min(240, math.ceil(6 / max(sh, 0.01))))
+        candidates = max(40, min(300, math.ceil(6 / max(sh, 0.01))))
         key = (shape, breather, candidates)
         if run and run["key"] == key and run["to"] == n - 1:
             run["to"] = n

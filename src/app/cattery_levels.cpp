@@ -1,13 +1,17 @@
 // The level tools, on the level editor's own code, headless at full speed.
 //
 //   cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE] [--jobs N]
+//                           [--cache DIR] [--unmet FILE]
 //       builds levels with the editor (solved board, automatic scramble, end of scramble,
 //       save) on a virtual clock, for the schedule's levels (default levels/schedule.json,
 //       into assets/NewLevels), each in a child process of its own, N at a time; keeps only
 //       levels the solver proves winnable without the extra cage that start with no cage full
 //       of one kind and open fairly, re-scrambling with the next seed otherwise; a level with
 //       targets keeps the scramble that holds them under every seed and is no copy of another
-//       level (tools/LevelGenerator.h). Prints each level's targets and what it got.
+//       level (tools/LevelGenerator.h). Prints each level's targets and what it got. With a
+//       cache, each level's result is kept there and made again only when its recipe changes;
+//       a level that fails is reported and the others are still written; --unmet adds the
+//       shape and target of each such level to FILE (levels/plan.py leaves them out).
 //       --tutorial also writes the tutorials of the schedule's tutorial levels.
 //   cattery-levels verify DIR [--seeds A-B|A,B,...] [--schedule FILE] [--jobs N]
 //       checks every Level_<n>.json of DIR (editor/LevelCheck.h); prints each level's shape,
@@ -72,6 +76,7 @@ using Args = std::vector<std::string>;
 int Usage() {
     std::fputs(
         "usage: cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE] [--jobs N]\n"
+        "                               [--cache DIR] [--unmet FILE]\n"
         "       cattery-levels verify DIR [--seeds A-B|A,B,...] [--schedule FILE] [--jobs N]\n"
         "       cattery-levels solve FILE [--extra-cage] [--json] [--seed N | --seeds A-B]\n"
         "       cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--shapes FILE]\n"
@@ -285,12 +290,20 @@ std::optional<SolverBoard> BoardOf(const std::string& text) {
     return SolverBoard::FromLevel(*data);
 }
 
+// The recipe of a level as its made answer is kept under: a changed recipe is made again.
+std::string RecipeKey(const LevelGenerator::Recipe& r) {
+    nlohmann::json j = {r.cages,    r.kinds,    r.groups, r.steps,  r.emptyCages, r.seed,
+                        r.minMoves, r.maxMoves, r.target, r.randomTarget, r.candidates, LevelGenerator::kVersion};
+    return j.dump();
+}
+
 int Generate(Args args) {
-    std::string schedulePath = "levels/schedule.json", out = "assets/NewLevels", from, to, tutorial;
+    std::string schedulePath = "levels/schedule.json", out = "assets/NewLevels", from, to, tutorial, cache, unmet;
     int jobs = 1;
     if (!TakeValue(args, "--schedule", schedulePath) || !TakeValue(args, "--out", out) ||
         !TakeValue(args, "--from", from) || !TakeValue(args, "--to", to) || !TakeValue(args, "--tutorial", tutorial) ||
-        !TakeJobs(args, jobs) || !NoneLeft(args)) {
+        !TakeValue(args, "--cache", cache) || !TakeValue(args, "--unmet", unmet) || !TakeJobs(args, jobs) ||
+        !NoneLeft(args)) {
         return Usage();
     }
     auto schedule = ReadSchedule(schedulePath);
@@ -321,13 +334,46 @@ int Generate(Args args) {
         return LevelGenerator::Generate(*schedule->For(n), n, LevelGenerator::kMaxAttempts, alternatives);
     };
     const int count = last - first + 1;
+    // With a cache, each level's answer is kept there under its recipe, and a run makes only
+    // the levels whose recipe changed.
+    if (!cache.empty() && !engine::Files::CreateDirectories(cache)) {
+        std::fprintf(stderr, "cattery-levels: cannot make %s\n", cache.c_str());
+        return 1;
+    }
+    auto cached = [&](int n) -> std::optional<std::string> {
+        if (cache.empty()) return std::nullopt;
+        auto text = engine::Files::ReadAllText(cache + "/level_" + std::to_string(n) + ".json");
+        if (!text) return std::nullopt;
+        auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (!j.is_object() || j.value("recipe", "") != RecipeKey(*schedule->For(n))) return std::nullopt;
+        return j["answer"].dump();
+    };
+    std::vector<int> toMake;
+    std::vector<std::optional<std::string>> answers(static_cast<std::size_t>(count));
+    for (int n = first; n <= last; ++n) {
+        if (auto a = cached(n)) {
+            answers[static_cast<std::size_t>(n - first)] = std::move(a);
+        } else {
+            toMake.push_back(n);
+        }
+    }
     int made = 0;
-    const auto answers = ForkPool::Run(
-        count, jobs, [&](int i) { return GeneratedToJson(make(first + i, kAlternatives)); },
-        [&](int i, const std::string&) {
-            std::fprintf(stderr, "\rmade %d of %d levels (level %d)   ", ++made, count, first + i);
+    const auto fresh = ForkPool::Run(
+        static_cast<int>(toMake.size()), jobs,
+        [&](int i) { return GeneratedToJson(make(toMake[static_cast<std::size_t>(i)], kAlternatives)); },
+        [&](int i, const std::string& answer) {
+            const int n = toMake[static_cast<std::size_t>(i)];
+            if (!cache.empty()) {
+                nlohmann::json j = {{"recipe", RecipeKey(*schedule->For(n))},
+                                    {"answer", nlohmann::json::parse(answer, nullptr, false)}};
+                engine::Files::WriteAllText(cache + "/level_" + std::to_string(n) + ".json", j.dump());
+            }
+            std::fprintf(stderr, "\rmade %d of %zu levels (level %d)   ", ++made, toMake.size(), n);
         });
-    std::fprintf(stderr, "\n");
+    for (std::size_t i = 0; i < toMake.size(); ++i) answers[static_cast<std::size_t>(toMake[i] - first)] = fresh[i];
+    std::fprintf(stderr, "\n%zu level(s) made, %d from the cache\n", toMake.size(), count - static_cast<int>(toMake.size()));
+    int failed = 0;
+    std::string unmetLines;  // the recipes no scramble met, for the plan to avoid
 
     // No level may be the same puzzle as another, or near it: each takes the first of its
     // offers that is far enough from every other level, in level order.
@@ -362,7 +408,13 @@ int Generate(Args args) {
         if (offers.empty()) {
             std::fprintf(stderr, "level %d: %s\n", n,
                          answer.is_object() ? answer.value("error", std::string("no answer")).c_str() : "its maker failed");
-            return 1;
+            ++failed;
+            const int empty = recipe.emptyCages < 0 ? recipe.cages - recipe.Groups() : recipe.emptyCages;
+            unmetLines += nlohmann::json({{"level", n}, {"cages", recipe.cages}, {"kinds", recipe.kinds},
+                                          {"groups", recipe.Groups()}, {"empty", empty}, {"target", recipe.target}})
+                              .dump() +
+                          "\n";
+            continue;
         }
         auto chosen = std::find_if(offers.begin(), offers.end(), [&](const Offer& o) { return nearOther(n, o.board) == 0; });
         if (chosen == offers.end()) {
@@ -374,7 +426,8 @@ int Generate(Args args) {
             if (chosen == offers.end()) {
                 std::fprintf(stderr, "level %d: every level made is the same as or near level %d\n", n,
                              offers.empty() ? 0 : nearOther(n, offers.front().board));
-                return 1;
+                ++failed;
+                continue;
             }
         }
         boards[static_cast<std::size_t>(n)] = chosen->board;
@@ -404,9 +457,16 @@ int Generate(Args args) {
                     static_cast<unsigned long long>(chosen->seed), attempts, attempts == 1 ? "" : "s");
     }
     std::fflush(stdout);
-    std::fprintf(stderr, "%d level(s) made in %.0f s with %d job(s)\n", count,
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), jobs);
+    std::fprintf(stderr, "%d level(s) in %.0f s with %d job(s), %d failed\n", count,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), jobs, failed);
     engine::Log::SetEcho(true);
+    if (!unmet.empty() && !unmetLines.empty()) {
+        auto before = engine::Files::ReadAllText(unmet);
+        if (!engine::Files::WriteAllText(unmet, before.value_or("") + unmetLines)) {
+            std::fprintf(stderr, "cattery-levels: cannot write %s\n", unmet.c_str());
+        }
+    }
+    if (failed > 0) return 1;
     if (!tutorial.empty() && !WriteTutorial(out, schedule->tutorialLevels, tutorial)) return 1;
     return 0;
 }
@@ -533,7 +593,7 @@ int Solve(Args args) {
     // The player models and the measures play the board the solver played, the extra cage last.
     if (extra) board.cages.push_back({SolverBoard::kEmpty, SolverBoard::kEmpty, SolverBoard::kEmpty, SolverBoard::kEmpty});
     const Difficulty::Figures d = Difficulty::Measure(board, {.seed = seeds.front()});
-    const Openings::Figures open = Openings::Measure(board, r);
+    const Openings::Figures open = Openings::Measure(board);  // along the best line
     using P = Difficulty::Player;
     if (json) {
         nlohmann::ordered_json j;

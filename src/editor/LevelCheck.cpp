@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include "editor/Solver.h"
@@ -32,7 +33,7 @@ LevelCheck::Report LevelCheck::CheckText(int level, const std::string& file, std
             return r;
         }
     }
-    SolveResult s = Solver::Solve(r.board);
+    SolveResult s = Openings::BestLine(r.board);
     r.states = s.states;
     if (s.exhausted) {
         r.error = "the solver gave up after " + std::to_string(s.states) + " states";
@@ -153,7 +154,13 @@ std::vector<LevelCheck::Report> LevelCheck::CheckDir(const std::string& dir, con
     };
     const int jobs = std::clamp(options.jobs, 1, 64);
     std::vector<std::thread> threads;
-    for (int j = 1; j < jobs; ++j) threads.emplace_back(work);
+    for (int j = 1; j < jobs; ++j) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no threads to be had: fewer hands
+        }
+    }
     work();
     for (auto& t : threads) t.join();
     if (options.likeness) CompareLevels(out);

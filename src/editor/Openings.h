@@ -5,7 +5,7 @@
 //
 //   - safe first moves: of the legal first moves (source, destination pairs), those after
 //     which the board can still be won without the extra cage;
-//   - the best line: the solver's shortest win; along it, the fewest safe moves at one
+//   - the best line (BestLine): the solver's shortest win; along it, the fewest safe moves at one
 //     position (`narrowest`) and the longest run of positions in a row where exactly one move
 //     is safe (`forcedRun`: a player must find that one move each time);
 //   - the dead regions: after each losing first move, every board still reachable is lost;
@@ -41,8 +41,14 @@ public:
         double SafeShare() const { return firstMoves > 0 ? static_cast<double>(safeFirstMoves) / firstMoves : 1.0; }
     };
 
-    // `line` is a win of `board` (the solver's shortest); without one, only the first moves
-    // are measured.
+    // The best line: the solver's shortest win, and of those one with the most drops that only
+    // partly fit. Every measure of a level is taken along this same line.
+    static SolveResult BestLine(const SolverBoard& board, std::uint64_t maxStates = Solver::Options{}.maxStates) {
+        return Solver::Solve(board, {.maxStates = maxStates, .preferPartialDrops = true});
+    }
+
+    // `line` is a win of `board` (its best line); without one, only the first moves are
+    // measured.
     static Figures Measure(const SolverBoard& board, const SolveResult& line);
-    static Figures Measure(const SolverBoard& board) { return Measure(board, Solver::Solve(board)); }
+    static Figures Measure(const SolverBoard& board) { return Measure(board, BestLine(board)); }
 };

@@ -115,7 +115,7 @@ std::string LevelGenerator::Rejection(const Recipe& recipe, const LevelConfig::D
                    std::to_string(recipe.emptyCages);
         }
     }
-    solve = Solver::Solve(board, {.maxStates = kMaxSolverStates, .preferPartialDrops = true});
+    solve = Openings::BestLine(board, kMaxSolverStates);
     if (solve.exhausted) return "the solver gave up";
     if (!solve.solvable) return "not winnable without the extra cage";
     if (solve.moves < recipe.minMoves) return "won in fewer than " + std::to_string(recipe.minMoves) + " moves";

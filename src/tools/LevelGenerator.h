@@ -33,6 +33,8 @@
 class LevelGenerator {
 public:
     static constexpr float kFrame = 1.f / 60.f;
+    // Bumped when the way a level is chosen changes, so kept results are made again.
+    static constexpr int kVersion = 1;
     static constexpr int kMaxAttempts = 500;  // scrambles a level may try
     // The seeds whose playouts every target must hold under.
     static constexpr std::array<std::uint64_t, 5> kSeeds{1, 2, 3, 4, 5};
