@@ -122,11 +122,12 @@ def random_target(found, shape, target):
 
 
 def group_targets(g, groups):
-    """The careful player's targets of group g's rising levels: an even fall over 19 levels."""
+    """The careful player's targets of group g's rising levels: an even fall over its 19 levels
+    (18 for the first, which starts after level 1)."""
     t = g / (groups - 1)
     easiest = 100 - round(62 * t)
     hardest = 90 if g == 0 else 85 - round(77 * t)  # the first group is the game being learnt
-    n = 19
+    n = 18 if g == 0 else 19
     return [round(hardest + (easiest - hardest) * (1 - p / (n - 1))) for p in range(n)]
 
 
@@ -163,8 +164,6 @@ def plan(found):
     for g in range(groups):
         rising = group_targets(g, groups)
         first = 2 if g == 0 else g * GROUP + 1
-        if g == 0:
-            rising = rising[1:]
         for i, n in enumerate(range(first, g * GROUP + GROUP)):
             targets[n] = (rising[i], False)
         if g * GROUP + GROUP <= LEVELS:

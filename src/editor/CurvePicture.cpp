@@ -112,7 +112,7 @@ std::string CurvePicture::Svg(const std::vector<Point>& points) {
         svg += "<circle cx=\"" + Num(s.X(p.level)) + "\" cy=\"" + Num(Scale::Y(p.careful)) + "\" r=\"1.8\" fill=\"#c8412a\"/>\n";
     }
     svg += Polyline(points, s, [](const Point& p) { return p.randomTarget >= 0 ? Height(Scale::Y(p.randomTarget)) : Height(); },
-                    "stroke=\"#1d4f96\" stroke-width=\"1.2\" stroke-dasharray=\"2,2\"");
+                    "stroke=\"#5a8fd8\" stroke-width=\"0.8\" stroke-opacity=\"0.6\" stroke-dasharray=\"2,2\"");
     svg += Polyline(points, s, [](const Point& p) { return p.target >= 0 ? Height(Scale::Y(p.target)) : Height(); },
                     "stroke=\"#222222\" stroke-width=\"1.4\" stroke-dasharray=\"5,3\"");
     // The careful player's mean by bands of levels.
@@ -127,7 +127,9 @@ std::string CurvePicture::Svg(const std::vector<Point>& points) {
         const double y = Scale::Y(sum / n);
         const int to = std::min(from + band - 1, s.last);
         svg += Line(s.X(from), y, s.X(to), y, "#7a1d0c", 3, " stroke-opacity=\"0.55\"");
-        svg += Text((s.X(from) + s.X(to)) / 2, y - 6, Num(sum / n), "middle", " fill=\"#7a1d0c\" font-weight=\"bold\"");
+        svg += Text((s.X(from) + s.X(to)) / 2, y - 6, Num(sum / n), "middle",
+                    " fill=\"#7a1d0c\" font-weight=\"bold\" font-size=\"13\" stroke=\"#ffffff\" stroke-width=\"3\""
+                    " paint-order=\"stroke\"");
     }
 
     // Title and legend.
@@ -150,7 +152,7 @@ std::string CurvePicture::Svg(const std::vector<Point>& points) {
     key(dot("#2b6fce"), "random player");
     x = kLeft, y = 74;
     key(dash("#222222", "5,3", 1.6), "careful player's target");
-    key(dash("#1d4f96", "2,2", 1.4), "random player's target");
+    key(dash("#5a8fd8", "2,2", 1.4), "random player's target");
     key(Line(x, y - 4, x + 16, y - 4, "#7a1d0c", 3, " stroke-opacity=\"0.55\""),
         "careful player's mean, by " + std::to_string(band) + " levels");
     key(Line(x, y - 4, x + 16, y - 4, "#a9dcb8", 1.5), "shortest win");

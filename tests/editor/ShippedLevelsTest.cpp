@@ -119,8 +119,8 @@ TEST(ShippedLevels, NoTwoAreTheSamePuzzleOrNearIt) {
 // The designed curve, in the schedule's targets for the careful player: bands of a hundred
 // levels whose means fall steadily from near 100 % to at most a third; groups (the levels after
 // one breather up to the next) that rise from their easiest level to their hardest, each
-// group's hardest harder than the group before's and its easiest too; a breather clearly
-// easier than the end of its group; the first twenty levels gentle.
+// group's hardest harder than the group before's and its easiest too; a breather at 95 %,
+// easier than the hardest of its group; the first twenty levels gentle.
 TEST(ShippedLevels, FollowTheirDesignedDifficultyCurve) {
     const LevelSchedule schedule = Schedule();
     ASSERT_EQ(schedule.LastLevel(), kShipped);
@@ -152,7 +152,8 @@ TEST(ShippedLevels, FollowTheirDesignedDifficultyCurve) {
         ASSERT_GE(n - start, 10) << "a rise takes a few levels";
         EXPECT_LT(hardest, hardestBefore);
         EXPECT_LT(easiest, easiestBefore);
-        EXPECT_GE(schedule.For(n)->target, schedule.For(n - 1)->target + 20) << "the breather";
+        EXPECT_GE(schedule.For(n)->target, 95) << "the breather";
+        EXPECT_GE(schedule.For(n)->target, hardest + 5) << "the breather";
         hardestBefore = hardest;
         easiestBefore = easiest;
         ++groups;

@@ -105,7 +105,7 @@ TEST(NoMovesNotice, IsDrawnOnItsOwnPlateAboveTheButtonsOnEveryBackground) {
     const auto dir = ScreenshotDir();
     // The plate's middle, left of the title, and the title's middle, in pixels of 540 x 960.
     const Vec3 centre = Notice(g)->panel->position();
-    const int px = static_cast<int>(270 + (centre.x - 300) / 2), py = static_cast<int>(480 - (centre.y + 10) / 2);
+    const int px = static_cast<int>(270 + (centre.x - 300) / 2), py = static_cast<int>(480 - (centre.y + 16) / 2);
     std::vector<PixelImage> shots;
     int k = 0;
     for (const auto& bg : Facade::Instance()->_DataBackgrounds) {

@@ -568,18 +568,18 @@ def toast():
 
 
 def notice():
-    """The plate of the no-moves notice: a cream label above the button row, with three tags
+    """The plate of the no-moves notice: a slim cream label above the button row, with three tags
     pointing down at the buttons that help (extra cage, undo, restart), 242 units apart."""
-    d = Doc(700, 160)
+    d = Doc(700, 140)
     for cx in (108, 350, 592):
-        d.add(el("path", d=f"M{cx - 24} 110L{cx + 24} 110L{cx} 150Z", fill="#f7dcb8", stroke=INK,
+        d.add(el("path", d=f"M{cx - 22} 98L{cx + 22} 98L{cx} 134Z", fill="#f7dcb8", stroke=INK,
                  stroke_width=OUTLINE, stroke_linejoin="round"))
-    d.add(el("rect", x=8, y=18, width=684, height=104, rx=40, fill="#a8693f", stroke=INK, stroke_width=OUTLINE))
+    d.add(el("rect", x=8, y=16, width=684, height=92, rx=36, fill="#a8693f", stroke=INK, stroke_width=OUTLINE))
     g = d.linear([(0, "#fff8ee"), (1, "#f7e2c4")])
-    d.add(el("rect", x=8, y=8, width=684, height=104, rx=40, fill=g, stroke=INK, stroke_width=OUTLINE))
-    d.add(el("rect", x=44, y=17, width=220, height=8, rx=4, fill="#ffffff", opacity=0.8))
+    d.add(el("rect", x=8, y=8, width=684, height=92, rx=36, fill=g, stroke=INK, stroke_width=OUTLINE))
+    d.add(el("rect", x=44, y=16, width=220, height=7, rx=3.5, fill="#ffffff", opacity=0.8))
     for x in (44, 656):
-        d.add(paw_print(x, 56, 13, "#ecc9a3"))
+        d.add(paw_print(x, 50, 12, "#ecc9a3"))
     return d
 
 

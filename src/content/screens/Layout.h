@@ -31,8 +31,8 @@ inline constexpr engine::Vec3 kBadgeOffset{65, 59, 0};
 
 // The notice of a board with no move left: above the three buttons that help (extra cage,
 // undo, restart), its tags' tips just over their rims.
-inline constexpr engine::Vec3 kNoticeCentre{(kBottomButtonX[0] + kBottomButtonX[2]) / 2, kBottomRowY + 165, 0};
-inline constexpr engine::Vec2 kNoticeSize{700, 160};
+inline constexpr engine::Vec3 kNoticeCentre{(kBottomButtonX[0] + kBottomButtonX[2]) / 2, kBottomRowY + 159, 0};
+inline constexpr engine::Vec2 kNoticeSize{700, 140};
 
 // Draw orders of the screens above the board (flying cats are drawn at 20).
 inline constexpr int kHandOrder = 50;

@@ -97,8 +97,8 @@ void BuildGamePlay(Node& root) {
     notice->SetLocalPosition(layout::kNoticeCentre);
     Image* noticePlate = Picture(notice, "Plate", "art/ui/notice.svg", {0, 0, 0}, layout::kNoticeSize);
     noticePlate->raycastTarget = false;  // presses go on to the cages and the background
-    Text* noticeTitle = Label(notice, "Title", "No moves left", {0, 34, 0}, {620, 56}, 44, kInk);
-    Text* noticeHint = Label(notice, "Hint", "Add a cage, undo or restart", {0, -12, 0}, {620, 44}, 34, ui::kInkSoft);
+    Text* noticeTitle = Label(notice, "Title", "No moves left", {0, 34, 0}, {600, 46}, 38, kInk);
+    Text* noticeHint = Label(notice, "Hint", "Add a cage, undo or restart", {0, -2, 0}, {600, 36}, 30, ui::kInkSoft);
     auto* watch = root.AddComponent<NoMovesNotice>();
     watch->game = g;
     watch->panel = notice;
