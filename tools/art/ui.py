@@ -567,7 +567,7 @@ def toast():
     return d
 
 
-def notice():
+def moves_notice():
     """The plate of the no-moves notice: a slim cream label above the button row, with three tags
     pointing down at the buttons that help (extra cage, undo, restart), 242 units apart."""
     d = Doc(700, 140)
@@ -607,7 +607,7 @@ def write_all(out_dir):
     save("tile", tile_plate())
     save("tile_opaque", tile_plate(True))
     save("btn_claim", btn_claim())
-    save("notice", notice())
+    save("moves_notice", moves_notice())
     save("panel_large", panel(960, 1400, 190))
     save("panel_medium", panel(900, 1000, 170))
     save("panel_small", panel(800, 700, 150))

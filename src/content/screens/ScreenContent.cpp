@@ -95,7 +95,7 @@ void BuildGamePlay(Node& root) {
     // The notice of a board with no move left, over the buttons that help.
     Node* notice = Node::Create("NoMovesNotice", &root);
     notice->SetLocalPosition(layout::kNoticeCentre);
-    Image* noticePlate = Picture(notice, "Plate", "art/ui/notice.svg", {0, 0, 0}, layout::kNoticeSize);
+    Image* noticePlate = Picture(notice, "Plate", "art/ui/moves_notice.svg", {0, 0, 0}, layout::kNoticeSize);
     noticePlate->raycastTarget = false;  // presses go on to the cages and the background
     Text* noticeTitle = Label(notice, "Title", "No moves left", {0, 34, 0}, {600, 46}, 38, kInk);
     Text* noticeHint = Label(notice, "Hint", "Add a cage, undo or restart", {0, -2, 0}, {600, 36}, 30, ui::kInkSoft);
