@@ -61,10 +61,10 @@
 #include "editor/Openings.h"
 #include "editor/Solver.h"
 #include "editor/TutorialMaker.h"
+#include "platform/ForkPool.h"
 #include "platform/Platform.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/SvgRasterizer.h"
-#include "tools/ForkPool.h"
 #include "tools/LevelGenerator.h"
 #include "editor/Likeness.h"
 #include "tools/LevelSchedule.h"
@@ -167,6 +167,15 @@ std::optional<LevelSchedule> ReadSchedule(const std::string& path) {
     return schedule;
 }
 
+// An output the user named: a regular file is replaced whole, a device or a pipe (/dev/null,
+// /dev/stdout) is written through, a folder is refused.
+bool WriteOutput(const std::string& path, std::string_view text) {
+    std::string problem;
+    if (engine::Files::WriteOutput(path, text, &problem)) return true;
+    std::fprintf(stderr, "cattery-levels: cannot write: %s\n", problem.c_str());
+    return false;
+}
+
 std::string LevelFile(const std::string& dir, int n) { return dir + "/Level_" + std::to_string(n) + ".json"; }
 
 bool WriteTutorial(const std::string& dir, const std::vector<int>& levels, const std::string& out) {
@@ -186,10 +195,7 @@ bool WriteTutorial(const std::string& dir, const std::vector<int>& levels, const
         std::fputs(text.c_str(), stdout);
         return true;
     }
-    if (!engine::Files::WriteAllText(out, text)) {
-        std::fprintf(stderr, "cattery-levels: cannot write %s\n", out.c_str());
-        return false;
-    }
+    if (!WriteOutput(out, text)) return false;
     std::printf("tutorial of %zu level(s) written to %s\n", tutorials.size(), out.c_str());
     return true;
 }
@@ -358,7 +364,7 @@ int Generate(Args args) {
         }
     }
     int made = 0;
-    const auto fresh = ForkPool::Run(
+    const auto fresh = engine::ForkPool::Run(
         static_cast<int>(toMake.size()), jobs,
         [&](int i) { return GeneratedToJson(make(toMake[static_cast<std::size_t>(i)], kAlternatives)); },
         [&](int i, const std::string& answer) {
@@ -431,10 +437,7 @@ int Generate(Args args) {
             }
         }
         boards[static_cast<std::size_t>(n)] = chosen->board;
-        if (!engine::Files::WriteAllText(LevelFile(out, n), chosen->text)) {
-            std::fprintf(stderr, "cattery-levels: cannot write %s\n", LevelFile(out, n).c_str());
-            return 1;
-        }
+        if (!WriteOutput(LevelFile(out, n), chosen->text)) return 1;
         const nlohmann::json& f = chosen->figures;
         auto mean = [&](P p) {
             double sum = 0;
@@ -551,8 +554,9 @@ int Verify(Args args) {
             partial += r->openings.partialDrop ? 1 : 0;
         }
         const auto n = static_cast<double>(group.size());
-        std::printf("%4d-%-4d  %10.1f  %7.1f %7.1f %8.1f (%3.0f-%3.0f)  %9.0f %% %6d %6d %9d %14d\n", g * band + 1,
-                    g * band + band, moves / n, random / n, greedy / n, careful / n, lo, hi, 100 * share / n, traps, quick,
+        const long long from = static_cast<long long>(g) * band + 1;  // a level number near the top of int has its band too
+        std::printf("%4lld-%-4lld  %10.1f  %7.1f %7.1f %8.1f (%3.0f-%3.0f)  %9.0f %% %6d %6d %9d %14d\n", from,
+                    from + band - 1, moves / n, random / n, greedy / n, careful / n, lo, hi, 100 * share / n, traps, quick,
                     forced, partial);
     }
     if (seeds.size() > 1) {
@@ -658,10 +662,7 @@ int Solve(Args args) {
 }
 
 bool WritePicture(const std::string& svg, const std::string& out, const std::string& png, int width, int height) {
-    if (!engine::Files::WriteAllText(out, svg)) {
-        std::fprintf(stderr, "cattery-levels: cannot write %s\n", out.c_str());
-        return false;
-    }
+    if (!WriteOutput(out, svg)) return false;
     std::printf("written to %s\n", out.c_str());
     if (png.empty()) return true;
     engine::SpriteAsset sprite{.name = "curve", .svgText = svg};
@@ -762,7 +763,7 @@ int Survey(Args args) {
     if (recipe.emptyCages == recipe.cages - recipe.groups) recipe.emptyCages = -1;
     recipe.target = 50;  // labelled as a level with a target is
     engine::Log::SetEcho(false);
-    const auto answers = ForkPool::Run(n, jobs, [&](int i) -> std::string {
+    const auto answers = engine::ForkPool::Run(n, jobs, [&](int i) -> std::string {
         const std::uint64_t s = static_cast<std::uint64_t>(first) + static_cast<std::uint64_t>(i);
         std::string error;
         auto text = LevelGenerator::Scramble(recipe, 1, s, &error);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <system_error>
 #include <thread>
@@ -115,41 +116,58 @@ void LevelCheck::CompareLevels(std::vector<Report>& reports) {
 }
 
 std::vector<LevelCheck::Report> LevelCheck::CheckDir(const std::string& dir, const Options& options) {
+    // The entries named as levels, whatever they are: a link, a device or a FIFO in a level's
+    // place is a failure of that level, not a file to pass over. Only the names present are
+    // walked, so a lone Level_2147483647.json costs one report, not two billion.
     std::map<int, std::string> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (int n = LevelNumberOf(name); n > 0 && entry.is_regular_file()) files[n] = entry.path().string();
+    std::filesystem::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (int n = LevelNumberOf(name); n > 0) files[n] = it->path().string();
     }
     std::vector<Report> out;
-    if (files.empty()) {
+    auto add = [&](int level, std::string file, std::string error) {
         Report r;
-        r.file = dir;
-        r.error = ec ? "cannot be read: " + ec.message() : "holds no level files";
-        out.push_back(r);
+        r.level = level;
+        r.file = std::move(file);
+        r.error = std::move(error);
+        out.push_back(std::move(r));
+    };
+    if (files.empty()) {
+        add(0, dir, ec ? "cannot be read: " + ec.message() : "holds no level files");
         return out;
     }
-    const int last = files.rbegin()->first;
-    std::vector<std::optional<std::string>> texts(static_cast<std::size_t>(last));
-    out.resize(static_cast<std::size_t>(last));
-    for (int n = 1; n <= last; ++n) {
-        Report& r = out[static_cast<std::size_t>(n - 1)];
-        r.level = n;
-        auto it = files.find(n);
-        r.file = it == files.end() ? dir + "/Level_" + std::to_string(n) + ".json" : it->second;
-        if (it == files.end()) {
-            r.error = "is missing";
+    // Read as the game reads it: the kind and size checked first, so a FIFO or a device is
+    // refused with its reason instead of hanging or read without end. The texts are read here;
+    // the levels are measured below.
+    std::vector<std::string> texts;
+    std::vector<std::size_t> pending;  // reports still to measure, with their texts
+    int following = 1;  // the first number not yet reported
+    for (const auto& [n, path] : files) {
+        if (n > following) {
+            const std::string first = dir + "/Level_" + std::to_string(following) + ".json";
+            add(following, first,
+                    n == following + 1 ? "is missing"
+                                       : "is missing, and so are levels " + std::to_string(following + 1) + " to " +
+                                             std::to_string(n - 1));
+        }
+        following = n == std::numeric_limits<int>::max() ? n : n + 1;
+        engine::Files::ReadResult text = engine::Files::Read(path, kMaxLevelBytes);
+        if (!text.ok()) {
+            add(n, path, "cannot be read: " + text.problem);
             continue;
         }
-        texts[static_cast<std::size_t>(n - 1)] = engine::Files::ReadAllText(it->second);
-        if (!texts[static_cast<std::size_t>(n - 1)]) r.error = "cannot be read";
+        add(n, path, "");  // measured below
+        pending.push_back(out.size() - 1);
+        texts.push_back(std::move(text.text));
     }
     // Each level on its own: the measures share nothing, so they run side by side.
-    std::atomic<int> next{0};
+    std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (int i = next++; i < last; i = next++) {
-            const auto& text = texts[static_cast<std::size_t>(i)];
-            if (text) out[static_cast<std::size_t>(i)] = CheckText(i + 1, out[static_cast<std::size_t>(i)].file, *text, options);
+        for (std::size_t i = next++; i < pending.size(); i = next++) {
+            Report& r = out[pending[i]];
+            r = CheckText(r.level, r.file, texts[i], options);
         }
     };
     const int jobs = std::clamp(options.jobs, 1, 64);

@@ -62,8 +62,11 @@ public:
     static Report CheckText(int level, const std::string& file, std::string_view text) {
         return CheckText(level, file, text, Options{});
     }
-    // Every "Level_<n>.json" in `dir`, by level number. A number missing between 1 and the
-    // highest is a failed report of its own; so is a folder without level files.
+    static constexpr std::size_t kMaxLevelBytes = 4u << 20;  // a real level is a few kilobytes
+    // Every "Level_<n>.json" in `dir`, by level number. One that cannot be read (a link that
+    // leads nowhere or to itself, a device, a FIFO, a folder, one too large) is a failed report
+    // with the reason; each run of numbers missing between 1 and the highest is one failed
+    // report at its first number; so is a folder without level files.
     static std::vector<Report> CheckDir(const std::string& dir, const Options& options);
     static std::vector<Report> CheckDir(const std::string& dir) { return CheckDir(dir, Options{}); }
     // Marks each report whose board is the same as, or near, an earlier one's.

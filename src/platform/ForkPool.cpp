@@ -1,4 +1,4 @@
-#include "tools/ForkPool.h"
+#include "platform/ForkPool.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +8,8 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace engine {
 
 namespace {
 
@@ -96,3 +98,5 @@ std::vector<std::optional<std::string>> ForkPool::Run(int count, int jobs, const
     }
     return answers;
 }
+
+}  // namespace engine

@@ -1,13 +1,15 @@
 #pragma once
 // Runs independent jobs in child processes, a few at a time, and gathers what each one
-// returns. The level generator boots a whole headless game for every scramble, and a game
-// keeps its services in class-wide state, so its jobs cannot share one process: each child
-// is a copy of the parent at the fork, does one job and sends its answer back through a pipe.
+// returns: for work that cannot share a process, such as the level tools' scrambles, each of
+// which boots a whole headless game (whose services live in class-wide state). Each child is
+// a copy of the parent at the fork, does one job and sends its answer back through a pipe.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
 
 class ForkPool {
 public:
@@ -17,3 +19,5 @@ public:
     static std::vector<std::optional<std::string>> Run(int count, int jobs, const std::function<std::string(int)>& work,
                                                        const std::function<void(int, const std::string&)>& done = {});
 };
+
+}  // namespace engine
