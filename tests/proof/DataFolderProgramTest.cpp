@@ -248,8 +248,14 @@ TEST(DataFolderProgram, OutputsTheUserNamesAreWrittenThroughOrRefusedNeverReplac
                                                  "/data --screenshot /dev/stdout | head -c 8 | od -An -c");
     EXPECT_NE(piped.out.find("P   N   G"), std::string::npos) << "the picture went down the pipe: " << piped.out;
     if (!haveDevice) GTEST_SKIP() << "no device node can be made here";
+    // The curve of the first three levels: both its pictures go to the device.
+    fs::create_directories(dir.path + "/levels");
+    for (int n = 1; n <= 3; ++n) {
+        const std::string name = "/Level_" + std::to_string(n) + ".json";
+        fs::copy_file(levels + name, dir.path + "/levels" + name);
+    }
     for (const std::string args : {"tutorial " + levels + " --levels 1 --out " + device,
-                                   "curve " + levels + " --out " + device + " --schedule " +
+                                   "curve " + dir.path + "/levels --out " + device + " --shapes " + device + " --schedule " +
                                        (fs::path(CATTERY_SOURCE_ASSETS).parent_path() / "levels/schedule.json").string()}) {
         ProgramRun r = Exec("cattery-levels", args);
         EXPECT_EQ(r.status, 0) << args << ":\n" << r.out;

@@ -71,6 +71,7 @@ void BuildGamePlay(Node& root) {
     auto* rightStack = g->RightCageZone->AddComponent<CageColumnLayout>();
     for (CageColumnLayout* stack : {leftStack, rightStack}) {
         stack->boxMiddle = (boardart::kCageBoxTop + boardart::kCageBoxBottom) / 2;
+        stack->closedEnd = -260;  // half of a cage picture's 520
     }
     leftStack->partner = rightStack;
     rightStack->partner = leftStack;
