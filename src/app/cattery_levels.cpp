@@ -39,12 +39,18 @@
 //   cattery-levels survey CAGES KINDS GROUPS EMPTY [--count N] [--seed N] [--jobs N]
 //       what one shape of board gives: N scrambles of it with their figures, one JSON line
 //       (levels/survey, levels/plan.py).
-//   cattery-levels --version
+//   cattery-levels --help | --version
+//
+// The defaults (Defaults below): a tool installed in <prefix>/games reads the schedule
+// installed beside the game's assets and writes into the current folder; a tool of a build
+// folder works on the checkout it is run in (levels/schedule.json, assets/NewLevels,
+// docs/difficulty-curve.svg, docs/level-shapes.svg).
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,18 +79,45 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// Where the defaults point: the installed data, or the checkout of a build folder's tool.
+struct Defaults {
+    std::string schedule = "levels/schedule.json";
+    std::string levelsOut = "assets/NewLevels";
+    std::string curveOut = "docs/difficulty-curve.svg";
+    std::string shapesOut = "docs/level-shapes.svg";
+};
+
+Defaults FindDefaults() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path installed = exe.parent_path().parent_path() / "share/games/cattery/schedule.json";
+    if (!fs::is_regular_file(installed, ec)) return {};
+    return {.schedule = installed.string(),
+            .levelsOut = "NewLevels",
+            .curveOut = "difficulty-curve.svg",
+            .shapesOut = "level-shapes.svg"};
+}
+
+void PrintUsage(std::FILE* to) {
+    const Defaults d = FindDefaults();
+    std::fprintf(to,
+                 "usage: cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE] [--jobs N]\n"
+                 "                               [--cache DIR] [--unmet FILE]\n"
+                 "       cattery-levels verify DIR [--seeds A-B|A,B,...] [--schedule FILE] [--jobs N]\n"
+                 "       cattery-levels solve FILE [--extra-cage] [--json] [--seed N | --seeds A-B]\n"
+                 "       cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--shapes FILE]\n"
+                 "                                [--shapes-png FILE] [--seeds A-B] [--jobs N]\n"
+                 "       cattery-levels tutorial DIR --levels N[,N...] [--out FILE]\n"
+                 "       cattery-levels survey CAGES KINDS GROUPS EMPTY [--count N] [--seed N] [--jobs N]\n"
+                 "       cattery-levels --help | --version\n"
+                 "defaults: --schedule %s, generate --out %s, curve --out %s --shapes %s\n",
+                 d.schedule.c_str(), d.levelsOut.c_str(), d.curveOut.c_str(), d.shapesOut.c_str());
+}
+
 int Usage() {
-    std::fputs(
-        "usage: cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE] [--jobs N]\n"
-        "                               [--cache DIR] [--unmet FILE]\n"
-        "       cattery-levels verify DIR [--seeds A-B|A,B,...] [--schedule FILE] [--jobs N]\n"
-        "       cattery-levels solve FILE [--extra-cage] [--json] [--seed N | --seeds A-B]\n"
-        "       cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--shapes FILE]\n"
-        "                                [--shapes-png FILE] [--seeds A-B] [--jobs N]\n"
-        "       cattery-levels tutorial DIR --levels N[,N...] [--out FILE]\n"
-        "       cattery-levels survey CAGES KINDS GROUPS EMPTY [--count N] [--seed N] [--jobs N]\n"
-        "       cattery-levels --version\n",
-        stderr);
+    PrintUsage(stderr);
     return 2;
 }
 
@@ -304,7 +337,8 @@ std::string RecipeKey(const LevelGenerator::Recipe& r) {
 }
 
 int Generate(Args args) {
-    std::string schedulePath = "levels/schedule.json", out = "assets/NewLevels", from, to, tutorial, cache, unmet;
+    const Defaults defaults = FindDefaults();
+    std::string schedulePath = defaults.schedule, out = defaults.levelsOut, from, to, tutorial, cache, unmet;
     int jobs = 1;
     if (!TakeValue(args, "--schedule", schedulePath) || !TakeValue(args, "--out", out) ||
         !TakeValue(args, "--from", from) || !TakeValue(args, "--to", to) || !TakeValue(args, "--tutorial", tutorial) ||
@@ -677,8 +711,8 @@ bool WritePicture(const std::string& svg, const std::string& out, const std::str
 }
 
 int Curve(Args args) {
-    std::string schedulePath = "levels/schedule.json", out = "docs/difficulty-curve.svg", png,
-                shapesOut = "docs/level-shapes.svg", shapesPng;
+    const Defaults defaults = FindDefaults();
+    std::string schedulePath = defaults.schedule, out = defaults.curveOut, png, shapesOut = defaults.shapesOut, shapesPng;
     std::vector<std::uint64_t> seeds;
     int jobs = 1;
     if (!TakeValue(args, "--schedule", schedulePath) || !TakeValue(args, "--out", out) || !TakeValue(args, "--png", png) ||
@@ -819,6 +853,10 @@ int main(int argc, char** argv) {
     if (command == "survey") return Survey(args);
     if (command == "--version") {
         std::printf("cattery-levels %s\n", CATTERY_VERSION);
+        return 0;
+    }
+    if (command == "--help" || command == "-h" || command == "help") {
+        PrintUsage(stdout);
         return 0;
     }
     return Usage();

@@ -16,6 +16,7 @@
 #include "platform/Backend.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
+#include "platform/render/PixelImage.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -34,6 +35,10 @@ struct WindowOptions {
     bool vsync = true;
     bool sound = true;
     std::string title = "Cattery";
+    // The desktop entry's id (its file name without ".desktop"), the X11 class and the
+    // Wayland app id of the window, so the desktop ties the window to its entry and icon.
+    std::string appId;
+    PixelImage icon;  // the window's own icon; empty: the desktop's default
 };
 
 class WindowBackend : public Backend {
