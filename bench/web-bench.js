@@ -7,9 +7,10 @@
 //     visit (4 Mbit/s, 150 ms latency, the CPU slowed four times) served gzip and brotli, at the
 //     window's size and at a phone's (390 x 844 at pixel ratio 3), the median of fresh visits;
 //     beside the floor page's first paint over the same network;
-//   - a frame's cost on the biggest board (level 139), while cats are picked up and fly:
+//   - a frame's cost on the biggest board (the level with the most cages, found in the level
+//     files), while cats are picked up and fly:
 //     the whole animation-frame callback, the engine's update and the drawing;
-//   - an untouched board of the level with the most cats (200): the CPU of the whole browser
+//   - an untouched board of the level with the most cats: the CPU of the whole browser
 //     (every process of it, from /proc) and the frames drawn a second, kept awake by a key
 //     nobody uses, calm, and asleep; beside the floor page (bench/floor/web-floor.html), which
 //     draws a full-screen picture and 127 sprites every frame.
@@ -81,14 +82,28 @@ const timeFrames = () => {
 };
 
 // Opens level n through the debug panel and waits until its board is still.
+// The shipped levels' worst cases: the most cages, and the most cats.
+function worstLevels() {
+  const dir = path.join(__dirname, '../assets/NewLevels');
+  const levels = fs.readdirSync(dir).map((f) => /^Level_(\d+)\.json$/.exec(f)).filter(Boolean).map((m) => {
+    const d = JSON.parse(fs.readFileSync(path.join(dir, m[0]), 'utf8'));
+    const cages = ['LEFT_WALL', 'RIGHT_WALL'].flatMap((w) => d[w].listCages);
+    return { n: Number(m[1]), cages: cages.length, cats: cages.flatMap((c) => c.listCats).filter((c) => c._type !== 19).length };
+  });
+  const most = (key, then) => levels.reduce((a, b) => (b[key] > a[key] || (b[key] === a[key] && b[then] > a[then]) ? b : a));
+  return { biggest: most('cages', 'cats'), mostCats: most('cats', 'cages') };
+}
+const worst = worstLevels();
+
 async function openLevel(page, n) {
   await page.evaluate((level) => {
     window.cattery.panel('Level', 'int', level);
     window.cattery.panel('SetLevel', 'op');
     window.cattery.panel('CreateMap', 'op');
   }, n);
-  await page.waitForFunction((level) => window.cattery.level() === level && window.cattery.cages().length >= 11 &&
-    window.cattery.cages().every((c) => !c.busy), { timeout: 20000 }, n);
+  const cages = [worst.biggest, worst.mostCats].find((l) => l.n === n).cages;
+  await page.waitForFunction((level, count) => window.cattery.level() === level && window.cattery.cages().length >= count &&
+    window.cattery.cages().every((c) => !c.busy), { timeout: 20000 }, n, cages);
 }
 
 // A phone's network on a first visit.
@@ -184,7 +199,7 @@ async function visit(browser, url, slowdown, network, viewport = kWindow) {
 
     const v = await visit(browser, url, 1);
     const page = v.page;
-    await openLevel(page, 139);
+    await openLevel(page, worst.biggest.n);
     // Settle, then time the frames of picking up and dropping runs across the board.
     await new Promise((r) => setTimeout(r, 1000));
     await page.evaluate(() => { window.__frames = []; });
@@ -198,7 +213,7 @@ async function visit(browser, url, slowdown, network, viewport = kWindow) {
     const drawn = await page.evaluate(() => window.cattery.stats.drawn);
     const sorted = [...frames].sort((a, b) => a - b);
     const mean = frames.reduce((a, b) => a + b, 0) / Math.max(frames.length, 1);
-    console.log(`a frame on the biggest board (level 139, cats moving): mean ${mean.toFixed(2)} ms, ` +
+    console.log(`a frame on the biggest board (level ${worst.biggest.n}, ${worst.biggest.cages} cages, cats moving): mean ${mean.toFixed(2)} ms, ` +
       `median ${median(frames).toFixed(2)} ms, 95th percentile ${sorted[Math.floor(sorted.length * 0.95)].toFixed(2)} ms ` +
       `over ${frames.length} frames (${drawn} drawn since the start)`);
     await v.context.close();
@@ -217,7 +232,7 @@ async function visit(browser, url, slowdown, network, viewport = kWindow) {
 
     const idle = await visit(browser, url, 1);
     const game = idle.page;
-    await openLevel(game, 200);
+    await openLevel(game, worst.mostCats.n);
     const drawnFrames = () => game.evaluate(() => window.cattery.stats.drawn);
     // Shift reaches the game as a key it does nothing with: an input, so the game stays awake.
     // Sent from the page itself, it is no user gesture, so the sound stays locked: the floor
@@ -233,11 +248,11 @@ async function visit(browser, url, slowdown, network, viewport = kWindow) {
     await cpuOver(browser, 2, drawnFrames, keepAwake);  // settling in, not counted
     const awake = await cpuOver(browser, 10, drawnFrames, keepAwake);
     let lastInput = performance.now();
-    row('level 200 untouched but kept awake by a key (as before it rested)', awake, floor);
+    row(`level ${worst.mostCats.n} untouched but kept awake by a key (as before it rested)`, awake, floor);
     await sleep(Math.max(0, lastInput + 4000 - performance.now()));
-    row('level 200 untouched, seconds 4 to 14 (calm)', await cpuOver(browser, 10, drawnFrames), floor);
+    row(`level ${worst.mostCats.n} untouched, seconds 4 to 14 (calm)`, await cpuOver(browser, 10, drawnFrames), floor);
     await sleep(Math.max(0, lastInput + 50000 - performance.now()));
-    row('level 200 untouched, seconds 50 to 60 (asleep)', await cpuOver(browser, 10, drawnFrames), floor);
+    row(`level ${worst.mostCats.n} untouched, seconds 50 to 60 (asleep)`, await cpuOver(browser, 10, drawnFrames), floor);
     // A real key press unlocks the sound: the music plays on (muted here, but mixed all the same).
     await game.keyboard.press('Shift');
     lastInput = performance.now();
