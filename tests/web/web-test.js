@@ -9,7 +9,8 @@
 //   - a damaged saved file is read as on the desktop (the game starts, the rest is kept);
 //   - turned sideways, the canvas follows at the device's pixel ratio, the board letterboxed;
 //   - at the desktop size, left alone: calm, only the loops' steps are run (and the frame after
-//     each); asleep, frames from a slow timer; a tap brings the display's rate back;
+//     each), and a tap brings the display's rate back; hidden, frames from a slow timer, and
+//     shown again, the display's rate;
 //   - as a phone, the web app's manifest and icons are there and it starts again offline.
 // Prints "N passed, N failed"; exits non-zero on a failure.
 //
@@ -264,14 +265,21 @@ async function runProfile(browser, url, profile, moves) {
       expect(awake.run >= 50, `${awake.run} frames run in the second after a tap`);
       return `calm: ${calm.run} run and ${calm.drawn} drawn in 2 s; awake: ${awake.run} a second`;
     });
-    await check(`${profile.name}: left alone, the frames rest on a slow timer and a tap wakes them`, async () => {
-      await open(page, `${url}&sleep-after=3`);
+    // Headless, the page never really leaves the screen: its visibility is told as a browser
+    // tells it when the tab goes to the background.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await check(`${profile.name}: hidden, the frames rest on a slow timer and shown again they wake`, async () => {
+      await open(page, url);
+      await setHidden(true);
       await until(page, () => window.cattery.frames().resting, 'the frames to rest', 30000);
       const resting = await framesOver(1000);
       expect(resting.resting && resting.drawn === 0, `resting: ${JSON.stringify(resting)}`);
       expect(resting.run >= 5 && resting.run <= 15, `${resting.run} frames a second while resting`);
-      const cages = await page.evaluate(() => window.cattery.cages());
-      await tap(page, profile, cages[0]);
+      await setHidden(false);
       await until(page, () => !window.cattery.frames().resting, 'the frames to wake', 2000);
       const awake = await framesOver(1000);
       expect(awake.run >= 30 && awake.drawn > 0, `awake: ${JSON.stringify(awake)}`);

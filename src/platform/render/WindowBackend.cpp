@@ -159,6 +159,7 @@ void WindowBackend::UpdatePause(Engine& engine) {
     // Only leaving the screen is the background: pausing on every lost focus would show an
     // app-open advertisement at each click on another window.
     engine.SetPaused(minimized_);
+    engine.SetVisible(!minimized_);  // unseen, the board's life rests; seen again, it wakes
 }
 
 void WindowBackend::Post(WindowEvent e) {

@@ -313,6 +313,7 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_visible(int visible) {
     Engine& e = Engine::Current();
     e.focused = visible != 0;
     e.SetPaused(visible == 0);
+    e.SetVisible(visible != 0);
     if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
 }
 

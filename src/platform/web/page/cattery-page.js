@@ -708,7 +708,6 @@
   const args = [];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   for (const k of ['ads', 'ad-fill', 'ad-delay']) if (params.has(k)) args.push(`--${k}=${params.get(k)}`);
-  if (testMode && params.has('sleep-after')) args.push(`--sleep-after=${params.get('sleep-after')}`);
   CatteryModule({
     arguments: args,
     print: (t) => console.log(t),
