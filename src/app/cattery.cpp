@@ -14,6 +14,8 @@
 //   --debug-panel                   open the debug panel at start (F1 toggles it)
 //   --timings                       print the start-up's phases when the first frame is drawn,
 //                                   and the peak resident memory at exit
+//   --check-drawing                 (a window) draw every frame whole as well and compare it with
+//                                   the frame drawn in regions; the count is printed at exit
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
 //   --ads=sim|off|fail              desktop ad simulators: fill (default), never fill, fail
@@ -75,6 +77,7 @@ struct Options {
     bool still = false;
     bool debugPanel = false;
     bool timings = false;
+    bool checkDrawing = false;
     bool editor = false;
     std::string autoplay;   // the levels to autoplay, empty: play yourself
     bool windowAsked = false;
@@ -91,6 +94,7 @@ void Usage() {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
         "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel] [--timings]\n"
+        "               [--check-drawing]\n"
         "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
         "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
         "               [--autoplay N|A-B [--window [WxH]]]\n"
@@ -144,6 +148,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.debugPanel = true;
         } else if (a == "--timings") {
             o.timings = true;
+        } else if (a == "--check-drawing") {
+            o.checkDrawing = true;
         } else if (a == "--still") {
             o.demo = o.still = true;
         } else if (a == "--screenshot") {
@@ -290,6 +296,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
     engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.checkDrawing = o.checkDrawing;
     auto backend = engine::WindowBackend::Open(wo);
     if (!backend) {
         std::fputs("cattery: no window could be opened (try --headless)\n", stderr);
@@ -321,6 +328,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
         ++frames;
         elapsed += dt;
     }
+    if (o.checkDrawing) PrintDrawingCheck(window);
     if (!o.screenshot.empty() && !window.SaveScreenshot(e, o.screenshot)) return 1;
     if (o.frames >= 0 && elapsed > 0) {
         std::printf("cattery: %d frames in %.2f s (%.1f fps, %.2f ms of work a frame), %llu drawn, %llu unchanged, "
@@ -351,7 +359,8 @@ int main(int argc, char** argv) {
     if (CatteryGamePrepare && !o.demo) CatteryGamePrepare(!headless);
     if (!o.autoplay.empty()) {
         return RunAutoplay({.levels = o.autoplay, .window = o.windowAsked && !o.headless, .width = o.width,
-                            .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs});
+                            .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs,
+                            .checkDrawing = o.checkDrawing});
     }
     engine::EngineConfig cfg;
     cfg.persistentDir = o.dataDir;

@@ -55,13 +55,12 @@ constexpr std::size_t kMaxStrings = 768;
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& assetsDir) : renderer_(renderer) {
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) {
-            Log::Error(std::string("Text cannot be drawn: ") + TTF_GetError());
-            return;
-        }
-        ownsTtf_ = true;
+    // Counted by SDL_ttf: each cache holds the library open until its fonts are closed.
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("Text cannot be drawn: ") + TTF_GetError());
+        return;
     }
+    ownsTtf_ = true;
     const std::string own = assetsDir.empty() ? std::string() : assetsDir + "/fonts/";
     const std::string qs = "/usr/share/fonts/truetype/quicksand/";
     const std::string dv = "/usr/share/fonts/truetype/dejavu/";
@@ -83,6 +82,7 @@ TextCache::Rendered TextCache::Upload(SDL_Surface* surface, std::optional<Textur
     Rendered out;
     out.width = surface->w;
     out.height = surface->h;
+    out.serial = ++serials_;
     if (atlas_ && atlas_->Takes(surface->w, surface->h)) {
         if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
             PixelImage img{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
