@@ -221,6 +221,7 @@ struct SceneRenderer::Op {
     SDL_Texture* texture = nullptr;
     std::uint64_t serial = 0;  // the picture's or the string's, for the frames' comparison
     SDL_Rect src{};
+    SDL_Rect from{};  // what the signature takes as the source: `src`, or the picture's part resampled
     SDL_FRect dst{};
     SDL_Color color{255, 255, 255, 255};
     float angle = 0;
@@ -253,6 +254,11 @@ struct SceneRenderer::Frames {
     std::vector<KeyIndex> previousKeys;
     std::vector<int> matched, tails, tailAt, parent;
     std::vector<char> kept;
+    // The frame's resampled pictures: a texture, and its pixels as a surface, packed in rows.
+    SDL_Texture* scratch = nullptr;
+    SDL_Surface* scratchPixels = nullptr;
+    int scratchX = 0, scratchY = 0, scratchRow = 0;
+    Region scratchUsed{};
 };
 
 const std::vector<SceneRenderer::Region>& SceneRenderer::regions() const { return frames_->regions; }
@@ -268,6 +274,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDi
     turnsInPixels_ = software;
     tintsInPixels_ = software;
     clipsExact_ = !software;
+    resamplesScaled_ = software;
+    textures_.SetKeepScaledPixels(software);
     UseAtlas(known && !software);
     if (pictureCacheDir.empty()) return;
     auto disk = std::make_unique<PictureDiskCache>(pictureCacheDir);
@@ -282,7 +290,45 @@ void SceneRenderer::UseAtlas(bool on) {
     havePrevious_ = false;  // every picture is made again
 }
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+    if (frames_->scratch) SDL_DestroyTexture(frames_->scratch);
+    if (frames_->scratchPixels) SDL_FreeSurface(frames_->scratchPixels);
+}
+
+bool SceneRenderer::ScratchRoom(int w, int h, Region& at) {
+    Frames& f = *frames_;
+    if (!f.scratchPixels) {
+        constexpr int kSide = 512;  // a frame's resampled pictures: a pulsing button or two
+        f.scratchPixels = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+        f.scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        if (!f.scratchPixels || !f.scratch) return false;
+    }
+    if (!f.scratch) return false;
+    const int side = f.scratchPixels->w;
+    if (w > side || h > side) return false;
+    if (f.scratchX + w > side) {
+        f.scratchX = 0;
+        f.scratchY += f.scratchRow;
+        f.scratchRow = 0;
+    }
+    if (f.scratchY + h > side) return false;
+    at = {f.scratchX, f.scratchY, w, h};
+    f.scratchX += w;
+    f.scratchRow = std::max(f.scratchRow, h);
+    f.scratchUsed = Union(f.scratchUsed, at);
+    return true;
+}
+
+void SceneRenderer::UploadScratch() {
+    Frames& f = *frames_;
+    if (!Empty(f.scratchUsed)) {
+        const SDL_Rect r{f.scratchUsed.x, f.scratchUsed.y, f.scratchUsed.w, f.scratchUsed.h};
+        const auto* px = static_cast<const std::uint8_t*>(f.scratchPixels->pixels) + static_cast<std::size_t>(r.y) * f.scratchPixels->pitch + r.x * 4;
+        SDL_UpdateTexture(f.scratch, &r, px, f.scratchPixels->pitch);
+    }
+    f.scratchX = f.scratchY = f.scratchRow = 0;
+    f.scratchUsed = {};
+}
 
 const DrawList& SceneRenderer::Collect(Engine& engine) {
     BuildDrawList(engine.root(), list_);
@@ -329,7 +375,7 @@ void SceneRenderer::Resolve(const CanvasViewport& vp) {
             Mix(h, &op.kind, sizeof op.kind);
             Mix(h, &op.blend, sizeof op.blend);
             Mix(h, &op.serial, sizeof op.serial);
-            Mix(h, &op.src, sizeof op.src);
+            Mix(h, &op.from, sizeof op.from);
             Mix(h, &op.dst, sizeof op.dst);
             Mix(h, &op.color, sizeof op.color);
             Mix(h, &op.angle, sizeof op.angle);
@@ -339,6 +385,7 @@ void SceneRenderer::Resolve(const CanvasViewport& vp) {
         d.signature = h;
         frames_->drawn.push_back(d);
     }
+    if (resamplesScaled_) UploadScratch();
 }
 
 bool SceneRenderer::CoveredFirst(const Region& r) const {
@@ -694,7 +741,7 @@ void SceneRenderer::ResolveImage(const DrawCommand& c, const CanvasViewport& vp,
                 op.kind = Op::Kind::Copy;
                 op.texture = white->texture;
                 op.serial = white->serial;
-                op.src = {white->x, white->y, white->width, white->height};
+                op.src = op.from = {white->x, white->y, white->width, white->height};
                 op.blend = SDL_BLENDMODE_BLEND;
                 Push(op);
                 return;
@@ -721,7 +768,20 @@ void SceneRenderer::ResolveImage(const DrawCommand& c, const CanvasViewport& vp,
             op.kind = Op::Kind::Copy;
             op.texture = tex;
             op.serial = pic->serial;
-            op.src = src;
+            op.src = op.from = src;
+            // Drawn at another size than its own: resampled here as the software renderer
+            // would, into the frame's texture, and copied from there 1:1.
+            const SDL_Rect to{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
+            Region at;
+            if (resamplesScaled_ && pic->pixels && (to.w != src.w || to.h != src.h) && to.w > 0 && to.h > 0 && ScratchRoom(to.w, to.h, at)) {
+                SDL_Rect part{src.x - pic->x, src.y - pic->y, src.w, src.h};
+                SDL_Rect into{at.x, at.y, at.w, at.h};
+                if (SDL_SoftStretchLinear(pic->pixels, &part, frames_->scratchPixels, &into) == 0) {
+                    op.texture = frames_->scratch;
+                    op.src = into;
+                    op.dst = {static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w), static_cast<float>(to.h)};
+                }
+            }
             // An opaque picture drawn unfaded (the background, most of all) is a plain copy.
             op.blend = sc.a == 255 && pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             Push(op);
@@ -815,7 +875,7 @@ void SceneRenderer::ResolveText(const DrawCommand& c, const CanvasViewport& vp, 
     op.texture = t.texture;
     op.serial = t.serial;
     // The string's pixels, of its own texture or of an atlas page shared with the pictures.
-    op.src = {t.x, t.y, t.width, t.height};
+    op.src = op.from = {t.x, t.y, t.width, t.height};
     op.color = {255, 255, 255, ToSdl(c.color).a};
     op.blend = SDL_BLENDMODE_BLEND;
     if (c.rotation == 0) {

@@ -91,6 +91,10 @@ public:
     // region that cuts through one is grown to hold it whole.
     bool clipsExact() const { return clipsExact_; }
     void SetClipsExact(bool on) { clipsExact_ = on; }
+    // Pictures drawn at a size other than their texture's resampled here into a texture of
+    // the frame's and copied 1:1 (the software renderer's scaled blended copy makes and frees
+    // two surfaces for each, with the same resampling); on for the software renderer.
+    bool resamplesScaled() const { return resamplesScaled_; }
 
     Color background = Color::Rgb(30, 26, 38);  // the canvas before anything is drawn
     Color letterbox = Color::Rgb(0, 0, 0);
@@ -111,6 +115,9 @@ private:
     void FindRegions();
     void KeepAsPrevious(const CanvasViewport& vp);
     void SetClip(const Region& r);
+    // Room for a w x h picture in the frame's resampling texture, or false.
+    bool ScratchRoom(int w, int h, Region& at);
+    void UploadScratch();
     void CountDraw(SDL_Texture* texture, int blend);
 
     SDL_Renderer* renderer_;
@@ -123,6 +130,7 @@ private:
     bool turnsInPixels_ = false;
     bool tintsInPixels_ = false;
     bool clipsExact_ = true;
+    bool resamplesScaled_ = false;
     std::uint64_t drawCalls_ = 0;
     bool batchOpen_ = false;  // the last draw can be merged with the next
     SDL_Texture* batchTexture_ = nullptr;

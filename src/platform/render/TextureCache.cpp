@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -12,7 +13,11 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t maxBytes, bool at
 
 TextureCache::~TextureCache() { Clear(); }
 
-void TextureCache::Release(Entry& e) { ReleasePicture(atlas_.get(), e.slot, e.picture.texture); }
+void TextureCache::Release(Entry& e) {
+    ReleasePicture(atlas_.get(), e.slot, e.picture.texture);
+    if (e.picture.pixels) SDL_FreeSurface(e.picture.pixels);
+    e.picture.pixels = nullptr;
+}
 
 void TextureCache::Clear() {
     if (whiteSlot_ && atlas_) atlas_->Remove(*whiteSlot_);
@@ -60,12 +65,16 @@ TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& hei
         *match = {width, height, firstSight ? now - kSettleFrames : now, 0};
     }
     match->last = static_cast<std::int64_t>(frame_);
-    if (match->first + kSettleFrames > match->last) {
+    const bool bucketed = match->first + kSettleFrames > match->last;
+    if (bucketed) {
         width = Bucket(width);
         height = Bucket(height);
     }
-    return Key{sprite.get(), width, height, static_cast<int>(look) | (flip & (kFlipX | kFlipY)) << 4, radius, turn, turn ? kNoTint : tint};
+    Key key{sprite.get(), width, height, static_cast<int>(look) | (flip & (kFlipX | kFlipY)) << 4, radius, turn, turn ? kNoTint : tint};
+    if (bucketed && keepScaledPixels_ && turn == 0 && std::find(bucketed_.begin(), bucketed_.end(), key) == bucketed_.end()) bucketed_.push_back(key);
+    return key;
 }
+
 
 void TextureCache::Mirror(PixelImage& img, int flip) {
     if (img.empty()) return;
@@ -284,6 +293,14 @@ const TextureCache::Picture* TextureCache::Store(const Key& key, const Sprite& s
             pic.cropHeight = y1 - y0 + 1;
         }
         pic.serial = ++serials_;
+        if (!bucketed_.empty() && std::find(bucketed_.begin(), bucketed_.end(), key) != bucketed_.end()) {
+            if ((pic.pixels = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_RGBA32))) {
+                for (int y = 0; y < img.height; ++y) {
+                    std::memcpy(static_cast<std::uint8_t*>(pic.pixels->pixels) + static_cast<std::size_t>(y) * pic.pixels->pitch,
+                                img.At(0, y), static_cast<std::size_t>(img.width) * 4);
+                }
+            }
+        }
     }
     // A picture that cannot be drawn is remembered as null, so it is not retried each frame.
     Entry e{key, sprite, pic, slot, img.rgba.size(), frame_};

@@ -28,6 +28,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -53,6 +54,9 @@ public:
         // a copy at its own size need draw only that.
         int cropX = 0, cropY = 0, cropWidth = 0, cropHeight = 0;
         std::uint64_t serial = 0;  // which picture it is: no two made pictures share one
+        // Its pixels, kept for a picture made at a size bucket when scaled pictures are
+        // resampled by the caller (SetKeepScaledPixels); else null.
+        SDL_Surface* pixels = nullptr;
     };
 
     // The picture at width x height pixels, or at the bucket of that size while it changes
@@ -87,7 +91,14 @@ public:
     void Prepare(const std::vector<Want>& wants);
 
     // Marks the start of a frame: textures used in the current frame are never evicted.
-    void BeginFrame() { ++frame_; }
+    void BeginFrame() {
+        ++frame_;
+        bucketed_.clear();
+    }
+    // Pictures made at a size bucket keep their pixels too (Picture::pixels), so that the caller
+    // can resample them to the drawn size itself: the software renderer's own scaled blended
+    // copy makes and frees two surfaces for each.
+    void SetKeepScaledPixels(bool on) { keepScaledPixels_ = on; }
     void Clear();
 
     static int Bucket(int pixels);
@@ -109,7 +120,7 @@ public:
     // Derived textures (turned or tinted) not drawn for this many drawn frames go (when another
     // is made), then the least recent while they hold more than kDerivedMaxBytes.
     std::size_t derivedBytes() const { return derivedBytes_; }
-    static constexpr std::uint64_t kDerivedKeepFrames = 240;
+    static constexpr std::uint64_t kDerivedKeepFrames = 3600;
     static constexpr std::size_t kDerivedMaxBytes = 6u << 20;
     // Any other picture not drawn for this many drawn frames goes (when another is made).
     static constexpr std::uint64_t kKeepFrames = 1800;
@@ -178,6 +189,8 @@ private:
     std::list<Entry> lru_;  // most recent first
     std::map<Key, std::list<Entry>::iterator> entries_;
     std::vector<std::pair<Key, const Sprite*>> missing_;  // kept for its capacity
+    bool keepScaledPixels_ = false;
+    std::vector<Key> bucketed_;  // this frame's keys made at a bucket (kept for its capacity)
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/Camera.h"
 #include "platform/DebugPanel.h"
@@ -50,6 +52,24 @@ SDL_Keycode SdlKey(Key k) {
     return SDLK_UNKNOWN;
 }
 
+// The name of the OpenGL rasteriser behind `renderer` when it is software, else null.
+const char* SoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return nullptr;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((asked && *asked) || std::strncmp(info.name, "opengl", 6) != 0) return nullptr;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER, of the current context
+    if (!name) return nullptr;
+    static std::string found;
+    found = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (found.find(soft) != std::string::npos) return found.c_str();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void WindowBackend::ShowError(const std::string& title, const std::string& text) {
@@ -80,6 +100,16 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
     SDL_SetWindowMinimumSize(b->window_, 90, 160);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
+    // OpenGL drawn by a software rasteriser (a machine or a virtual one without a graphics
+    // driver: llvmpipe) spends many times the CPU of SDL's own software renderer on the same 2D
+    // frame, and more again to present it; the window then draws with SDL's, straight into the
+    // window's shared-memory pixels. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+    if (const char* gl = SoftwareOpenGl(b->renderer_)) {
+        Log::Info(std::string("OpenGL is drawn in software here (") + gl + "): the window draws with SDL's software renderer");
+        SDL_DestroyRenderer(b->renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        b->renderer_ = nullptr;
+    }
     if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!b->renderer_) {
         Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
