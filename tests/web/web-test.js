@@ -2,7 +2,8 @@
 // a desktop window's size and once as a phone (touch, pixel ratio 3). In each, a fresh
 // browser profile:
 //   - the first complete frame matches the native headless screenshot of the same scene;
-//   - level 1 is won by taps at the cages' rectangles, in the solver's order of moves;
+//   - level 1 is won by taps at the cages' rectangles, in the solver's order of moves, every
+//     frame drawn only where it changed being the frame drawn whole;
 //   - the sound context runs after the first tap, and the game's sounds play in it;
 //   - a reload keeps the level reached (the saved folder in IndexedDB), reloads in the middle
 //     of the start too;
@@ -111,6 +112,9 @@ async function runProfile(browser, url, profile, moves) {
     return note;
   });
 
+  // From here to the win, every frame is drawn whole as well and compared with the frame
+  // drawn only where it changed: picks, flights, full cages leaving, the result popup.
+  await page.evaluate(() => window.cattery.checkDrawing(true));
   await check(`${profile.name}: level 1 is won by taps, the sound context runs after the first and sounds play`, async () => {
     expect((await page.evaluate(() => window.cattery.level())) === 1, 'the game did not open on level 1');
     let first = true;
@@ -137,6 +141,16 @@ async function runProfile(browser, url, profile, moves) {
       if (r.shown && r.buttons.length) await tap(page, profile, r.buttons[0]);
       await new Promise((res) => setTimeout(res, 250));
     }
+  });
+
+  await check(`${profile.name}: drawn only where it changed, every frame of that play is the frame drawn whole`, async () => {
+    const c = await page.evaluate(() => {
+      window.cattery.checkDrawing(false);
+      return { ...window.cattery.checks, share: window.cattery.stats.regionShare / window.cattery.stats.drawn };
+    });
+    expect(c.frames > 100, `only ${c.frames} frames compared`);
+    expect(c.differing === 0, `${c.differing} of ${c.frames} frames differ, ${c.pixels} pixels in all`);
+    return `${c.frames} frames compared, ${(100 * c.share).toFixed(1)} % of the game's area drawn a frame on average`;
   });
 
   await check(`${profile.name}: a reload keeps the level`, async () => {

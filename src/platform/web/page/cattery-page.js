@@ -36,6 +36,8 @@
   const py = (sy) => vp.oy + (H - sy) * vp.scale;
 
   // ---- pictures
+  stats.painted = 0;      // frames whose pixels changed
+  stats.regionShare = 0;  // the share of the game's area drawn, summed over the frames
   const sprites = new Map();  // id -> { img, state: 'loading' | 'ready' | 'failed', name }
   const looks = new Map();    // key -> canvas, in least-recently-used order
   let lookBytes = 0;
@@ -137,6 +139,7 @@
   const source = (c) => c.bitmap || c;
   function remember(key, c) {
     c.key = key;
+    c.uid = ++uids;
     looks.set(key, c);
     lookBytes += c.width * c.height * 4;
     if (window.createImageBitmap) {
@@ -302,10 +305,12 @@
     kind: 0, x: 1, y: 2, w: 3, h: 4, rot: 5, flags: 6, r: 7, g: 8, b: 9, a: 10,
     cx0: 11, cy0: 12, cx1: 13, cy1: 14, sprite: 15, material: 16, mr: 17, mg: 18, mb: 19, ma: 20, mw: 21,
     fill: 22, amount: 23, text: 24, textLength: 25, fontSize: 26, align: 27, or: 28, og: 29, ob: 30, oa: 31, ow: 32,
+    node: 33, ordinal: 34,
   };
   const FLIP_X = 1, FLIP_Y = 2, FROM_END = 4, BOLD = 8, WRAP = 16, HAS_CLIP = 32;
   const clamp01 = (v) => Math.min(1, Math.max(0, v));
   const css = (r, g, b, a) => `rgba(${Math.round(clamp01(r) * 255)},${Math.round(clamp01(g) * 255)},${Math.round(clamp01(b) * 255)},${clamp01(a)})`;
+  let out = ctx;  // the canvas drawn on: the page's, or the check's (testMode)
 
   // Whether the game's area leaves bands of the canvas outside it.
   function letterboxed() {
@@ -323,54 +328,96 @@
     return x - reach < 0 || y - reach < 0 || x + reach > W || y + reach > H;
   }
 
-  // Clip to the canvas and the command's own rectangle (screen units), in pixels.
-  function clipTo(R, o) {
+  // The canvas and the command's own rectangle (screen units), in whole pixels: P's clip.
+  function clipOf(R, o, P) {
     let x0 = 0, y0 = 0, x1 = W, y1 = H;
     if (R[o + F.flags] & HAS_CLIP) {
       x0 = Math.max(x0, R[o + F.cx0]); y0 = Math.max(y0, R[o + F.cy0]);
       x1 = Math.min(x1, R[o + F.cx1]); y1 = Math.min(y1, R[o + F.cy1]);
     }
-    const l = Math.floor(px(x0)), t = Math.floor(py(y1));
-    ctx.beginPath();
-    ctx.rect(l, t, Math.max(0, Math.ceil(px(x1)) - l), Math.max(0, Math.ceil(py(y0)) - t));
-    ctx.clip();
+    P.cl = Math.floor(px(x0));
+    P.ct = Math.floor(py(y1));
+    P.cr = Math.max(P.cl, Math.ceil(px(x1)));
+    P.cb = Math.max(P.ct, Math.ceil(py(y0)));
+  }
+  function clipRect(l, t, r, b) {
+    out.beginPath();
+    out.rect(l, t, r - l, b - t);
+    out.clip();
   }
 
   // The local frame of a command: origin at its centre, pixels, y down, turned.
   function place(R, o) {
-    ctx.translate(px(R[o + F.x]), py(R[o + F.y]));
+    out.translate(px(R[o + F.x]), py(R[o + F.y]));
     const rot = R[o + F.rot];
-    if (rot) ctx.rotate(-rot * Math.PI / 180);
+    if (rot) out.rotate(-rot * Math.PI / 180);
   }
 
   // The part a fill shows, as a clip in the local frame (W x H pixels about the centre).
   function clipFill(method, amount, fromEnd, w, h) {
     amount = clamp01(amount);
-    ctx.beginPath();
+    out.beginPath();
     if (method === 1) {  // horizontal
-      if (fromEnd) ctx.rect(w / 2 - w * amount, -h / 2, w * amount, h); else ctx.rect(-w / 2, -h / 2, w * amount, h);
+      if (fromEnd) out.rect(w / 2 - w * amount, -h / 2, w * amount, h); else out.rect(-w / 2, -h / 2, w * amount, h);
     } else if (method === 2) {  // vertical, from the bottom unless from the end
-      if (fromEnd) ctx.rect(-w / 2, -h / 2, w, h * amount); else ctx.rect(-w / 2, h / 2 - h * amount, w, h * amount);
+      if (fromEnd) out.rect(-w / 2, -h / 2, w, h * amount); else out.rect(-w / 2, h / 2 - h * amount, w, h * amount);
     } else {  // radial from twelve o'clock, clockwise (counter-clockwise from the end)
       const a0 = -Math.PI / 2, sweep = 2 * Math.PI * amount;
-      ctx.moveTo(0, 0);
-      ctx.arc(0, 0, w + h, a0, fromEnd ? a0 - sweep : a0 + sweep, fromEnd);
-      ctx.closePath();
+      out.moveTo(0, 0);
+      out.arc(0, 0, w + h, a0, fromEnd ? a0 - sweep : a0 + sweep, fromEnd);
+      out.closePath();
     }
-    ctx.clip();
+    out.clip();
   }
 
-  function drawImage(R, o) {
+  // ---- a frame: each command resolved into what it draws (a plan), compared with the frame
+  // before, and drawn whole or only inside the regions whose pixels change. A plan's
+  // signature holds everything its pixels depend on (the picture made, whole pixels of a
+  // copy, every number of a turned or scaled draw); its box the pixels it may change.
+  const PLAIN = 0, COPY = 1, TRANSFORMED = 2, TEXT = 3, RECT = 4;
+  let uids = 0;  // every picture made gets one (its signature's part)
+  const hashF = new Float64Array(1), hashU = new Uint32Array(hashF.buffer);
+  let h1 = 0, h2 = 0;
+  function mix(v) {
+    hashF[0] = v;
+    h1 = Math.imul(h1 ^ hashU[0], 0x01000193);
+    h1 = Math.imul(h1 ^ hashU[1], 0x01000193);
+    h2 = Math.imul(h2 + hashU[0], 0x5bd1e995) ^ (h2 >>> 13);
+    h2 = Math.imul(h2 + hashU[1], 0x5bd1e995) ^ (h2 >>> 15);
+  }
+  function mixText(t) {
+    for (let i = 0; i < t.length; ++i) mix(t.charCodeAt(i));
+  }
+  // The pixels a turned w x h rectangle about (cx, cy) may touch, grown by `grow`.
+  function turnedBox(P, cx, cy, w, h, degrees, grow) {
+    const r = degrees * Math.PI / 180, c = Math.abs(Math.cos(r)), s = Math.abs(Math.sin(r));
+    const hw = (w * c + h * s) / 2 + grow, hh = (w * s + h * c) / 2 + grow;
+    P.x0 = Math.floor(cx - hw); P.y0 = Math.floor(cy - hh);
+    P.x1 = Math.ceil(cx + hw); P.y1 = Math.ceil(cy + hh);
+  }
+
+  function newPlan() {
+    return { kind: PLAIN, o: 0, key: 0, sig1: 0, sig2: 0, x0: 0, y0: 0, x1: 0, y1: 0, clipped: false, cl: 0, ct: 0, cr: 0, cb: 0,
+      pic: null, mask: null, band: null, left: 0, top: 0, sx: 0, sy: 0, sw: 0, sh: 0, alpha: 1, dw: 0, dh: 0, kx: 1, ky: 1,
+      W_: 0, H_: 0, gx: 0, gy: 0, maskAlpha: 0, fill: 'black', text: '', lines: null, font: '', tw: 0, size: 0, outline: 0 };
+  }
+
+  // Resolves an image command into P; false while its picture is still decoding.
+  function resolveImage(R, o, P) {
     const w = R[o + F.w], h = R[o + F.h];
     if (w <= 0 || h <= 0) return true;
     const flags = R[o + F.flags], method = R[o + F.fill], alpha = clamp01(R[o + F.a]);
     const W_ = w * vp.scale, H_ = h * vp.scale;
-    const id = R[o + F.sprite];
+    const id = R[o + F.sprite], rot = R[o + F.rot];
+    P.alpha = alpha;
+    P.W_ = W_;
+    P.H_ = H_;
     if (!id) {  // a plain rectangle in the colour
-      place(R, o);
-      if (method) clipFill(method, R[o + F.amount], flags & FROM_END, W_, H_);
-      ctx.fillStyle = css(R[o + F.r], R[o + F.g], R[o + F.b], alpha);
-      ctx.fillRect(-W_ / 2, -H_ / 2, W_, H_);
+      P.kind = RECT;
+      P.fill = css(R[o + F.r], R[o + F.g], R[o + F.b], alpha);
+      turnedBox(P, px(R[o + F.x]), py(R[o + F.y]), W_, H_, rot, 2);
+      mix(RECT); mix(R[o + F.x]); mix(R[o + F.y]); mix(rot); mix(W_); mix(H_); mix(method); mix(R[o + F.amount]); mix(flags);
+      mix(R[o + F.r]); mix(R[o + F.g]); mix(R[o + F.b]); mix(alpha);
       return true;
     }
     const s = sprites.get(id);
@@ -384,95 +431,152 @@
     const r = R[o + F.r], g = R[o + F.g], b = R[o + F.b];
     const plain = r >= 0.999 && g >= 0.999 && b >= 0.999;
     const pic = plain ? look(id, s, wpx, hpx, kind) : tinted(id, s, wpx, hpx, kind, r, g, b);
-    const flip = flags & (FLIP_X | FLIP_Y), rot = R[o + F.rot];
+    const flip = flags & (FLIP_X | FLIP_Y);
     if (exact && !method && material !== 1 && (!rot || upright(rot, wr, hr))) {
       // A copy on whole pixels, its centre on the command's nearest pixel corner.
       const made = flip ? mirrored(pic, flip) : pic;
+      P.band = made;
       const left = Math.round(px(R[o + F.x]) - made.width / 2), top = Math.round(py(R[o + F.y]) - made.height / 2);
       const [sx, sy, sw, sh] = cropOf(made);
-      if (sw) {
-        ctx.globalAlpha = alpha;
-        ctx.drawImage(source(made), sx, sy, sw, sh, left + sx, top + sy, sw, sh);
-      }
-      pendingBand = made;
+      if (!sw) return true;
+      P.kind = COPY;
+      P.pic = made;
+      P.left = left; P.top = top; P.sx = sx; P.sy = sy; P.sw = sw; P.sh = sh;
+      P.x0 = left + sx; P.y0 = top + sy; P.x1 = left + sx + sw; P.y1 = top + sy + sh;
+      mix(COPY); mix(made.uid); mix(left); mix(top); mix(sx); mix(sy); mix(sw); mix(sh); mix(alpha);
       return true;
     }
-    place(R, o);
+    P.kind = TRANSFORMED;
+    P.pic = pic;
+    P.band = pic;
+    P.mask = null;
+    let grow = 2;
+    mix(TRANSFORMED); mix(pic.uid); mix(R[o + F.x]); mix(R[o + F.y]); mix(rot); mix(W_); mix(H_); mix(flags); mix(method);
+    mix(R[o + F.amount]); mix(alpha); mix(exact ? 1 : 0);
     if (material === 1 && !method && R[o + F.mw] > 0) {
       const radius = Math.max(1, Math.round(R[o + F.mw] * vp.scale));
-      const mask = outlineMask(id, s, wpx, hpx, radius, R[o + F.mr], R[o + F.mg], R[o + F.mb]);
-      const gx = W_ / wpx * radius, gy = H_ / hpx * radius;
-      ctx.globalAlpha = clamp01(R[o + F.ma]) * alpha;
-      ctx.drawImage(source(mask), -W_ / 2 - gx, -H_ / 2 - gy, W_ + 2 * gx, H_ + 2 * gy);
+      P.mask = outlineMask(id, s, wpx, hpx, radius, R[o + F.mr], R[o + F.mg], R[o + F.mb]);
+      P.gx = W_ / wpx * radius;
+      P.gy = H_ / hpx * radius;
+      P.maskAlpha = clamp01(R[o + F.ma]) * alpha;
+      grow += Math.max(P.gx, P.gy);
+      mix(P.mask.uid); mix(P.maskAlpha);
+    }
+    P.dw = exact ? wr : W_;
+    P.dh = exact ? hr : H_;
+    P.kx = P.dw / pic.width;
+    P.ky = P.dh / pic.height;
+    const [sx, sy, sw, sh] = cropOf(pic);
+    P.sx = sx; P.sy = sy; P.sw = sw; P.sh = sh;
+    mix(sx); mix(sy); mix(sw); mix(sh);
+    turnedBox(P, px(R[o + F.x]), py(R[o + F.y]), Math.max(W_, P.dw), Math.max(H_, P.dh), rot, grow);
+    return true;
+  }
+
+  function paintImage(R, o, P) {
+    if (P.kind === COPY) {
+      out.globalAlpha = P.alpha;
+      out.drawImage(source(P.pic), P.sx, P.sy, P.sw, P.sh, P.left + P.sx, P.top + P.sy, P.sw, P.sh);
+      return;
+    }
+    const flags = R[o + F.flags], method = R[o + F.fill];
+    place(R, o);
+    if (P.kind === RECT) {
+      if (method) clipFill(method, R[o + F.amount], flags & FROM_END, P.W_, P.H_);
+      out.fillStyle = P.fill;
+      out.fillRect(-P.W_ / 2, -P.H_ / 2, P.W_, P.H_);
+      return;
+    }
+    const W_ = P.W_, H_ = P.H_;
+    if (P.mask) {
+      out.globalAlpha = P.maskAlpha;
+      out.drawImage(source(P.mask), -W_ / 2 - P.gx, -H_ / 2 - P.gy, W_ + 2 * P.gx, H_ + 2 * P.gy);
     }
     if (method) clipFill(method, R[o + F.amount], flags & FROM_END, W_, H_);
-    ctx.globalAlpha = alpha;
-    if (flip) ctx.scale(flags & FLIP_X ? -1 : 1, flags & FLIP_Y ? -1 : 1);
-    const dw = exact ? wr : W_, dh = exact ? hr : H_, kx = dw / pic.width, ky = dh / pic.height;
-    const [sx, sy, sw, sh] = cropOf(pic);
-    if (sw) ctx.drawImage(source(pic), sx, sy, sw, sh, -dw / 2 + sx * kx, -dh / 2 + sy * ky, sw * kx, sh * ky);
-    pendingBand = pic;
-    return true;
+    out.globalAlpha = P.alpha;
+    if (flags & (FLIP_X | FLIP_Y)) out.scale(flags & FLIP_X ? -1 : 1, flags & FLIP_Y ? -1 : 1);
+    if (P.sw) {
+      out.drawImage(source(P.pic), P.sx, P.sy, P.sw, P.sh, -P.dw / 2 + P.sx * P.kx, -P.dh / 2 + P.sy * P.ky, P.sw * P.kx, P.sh * P.ky);
+    }
   }
 
   const lineSkip = 1.25;  // Quicksand's line height per pixel of size
   function wrapLines(text, width) {
-    const out = [];
+    const lines = [];
     for (const para of text.split('\n')) {
-      if (width <= 0) { out.push(para); continue; }
+      if (width <= 0) { lines.push(para); continue; }
       let line = '';
       for (const word of para.split(' ')) {
         const next = line ? `${line} ${word}` : word;
-        if (line && ctx.measureText(next).width > width) {
-          out.push(line);
+        if (line && out.measureText(next).width > width) {
+          lines.push(line);
           line = word;
         } else {
           line = next;
         }
       }
-      out.push(line);
+      lines.push(line);
     }
-    return out;
+    return lines;
   }
 
-  function drawText(R, o) {
+  function resolveText(R, o, P) {
     const size = Math.round(R[o + F.fontSize] * vp.scale);
     if (size <= 0) return;
     const text = Module.UTF8ToString(R[o + F.text], R[o + F.textLength]);
     if (!text) return;
-    const flags = R[o + F.flags], align = R[o + F.align];
+    const flags = R[o + F.flags];
     const outline = R[o + F.ow] > 0 ? Math.max(1, Math.round(R[o + F.ow] * vp.scale)) : 0;
-    ctx.font = `${flags & BOLD ? 700 : 500} ${size}px Quicksand, "DejaVu Sans", sans-serif`;
+    P.font = `${flags & BOLD ? 700 : 500} ${size}px Quicksand, "DejaVu Sans", sans-serif`;
+    out.font = P.font;
     const lines = wrapLines(text, flags & WRAP ? Math.max(1, Math.floor(R[o + F.w] * vp.scale)) : 0);
     let tw = 0;
-    for (const l of lines) tw = Math.max(tw, ctx.measureText(l).width);
+    for (const l of lines) tw = Math.max(tw, out.measureText(l).width);
     tw += 2 * outline;
+    P.kind = TEXT;
+    P.text = text;
+    P.lines = lines;
+    P.tw = tw;
+    P.size = size;
+    P.outline = outline;
+    // Its box about the string's own centre (the alignment moves it within the command's).
+    const align = R[o + F.align], boxW = R[o + F.w] * vp.scale;
+    const shift = align === 0 ? -boxW / 2 + tw / 2 : align === 2 ? boxW / 2 - tw / 2 : 0;
+    const rot = R[o + F.rot], a = -rot * Math.PI / 180;
+    const cx = px(R[o + F.x]) + shift * Math.cos(a), cy = py(R[o + F.y]) + shift * Math.sin(a);
+    turnedBox(P, cx, cy, tw, size * lineSkip * lines.length, rot, outline + size * 0.5 + 2);
+    mix(TEXT); mixText(text); mix(size); mix(flags); mix(align); mix(outline); mix(R[o + F.x]); mix(R[o + F.y]); mix(rot); mix(boxW);
+    for (const f of [F.r, F.g, F.b, F.a, F.or, F.og, F.ob, F.oa]) mix(R[o + f]);
+  }
+
+  function paintText(R, o, P) {
+    const align = R[o + F.align], outline = P.outline, tw = P.tw, lines = P.lines, size = P.size;
+    out.font = P.font;
     const boxW = R[o + F.w] * vp.scale;
     let x0 = -tw / 2;  // the string's left edge in the command's frame
     if (align === 0) x0 = -boxW / 2;
     if (align === 2) x0 = boxW / 2 - tw;
     place(R, o);
-    ctx.translate(x0 + tw / 2, 0);
+    out.translate(x0 + tw / 2, 0);
     const lh = size * lineSkip, top = -lh * lines.length / 2;
-    ctx.textBaseline = 'middle';
-    ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+    out.textBaseline = 'middle';
+    out.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
     const lx = align === 0 ? -tw / 2 + outline : align === 2 ? tw / 2 - outline : 0;
-    ctx.globalAlpha = clamp01(R[o + F.a]);
+    out.globalAlpha = clamp01(R[o + F.a]);
     if (outline) {
-      ctx.lineJoin = 'round';
-      ctx.lineWidth = 2 * outline;
-      ctx.strokeStyle = css(R[o + F.or], R[o + F.og], R[o + F.ob], R[o + F.oa]);
-      lines.forEach((l, i) => ctx.strokeText(l, lx, top + lh * (i + 0.5)));
+      out.lineJoin = 'round';
+      out.lineWidth = 2 * outline;
+      out.strokeStyle = css(R[o + F.or], R[o + F.og], R[o + F.ob], R[o + F.oa]);
+      lines.forEach((l, i) => out.strokeText(l, lx, top + lh * (i + 0.5)));
     }
-    ctx.fillStyle = css(R[o + F.r], R[o + F.g], R[o + F.b], 1);
-    lines.forEach((l, i) => ctx.fillText(l, lx, top + lh * (i + 0.5)));
+    out.fillStyle = css(R[o + F.r], R[o + F.g], R[o + F.b], 1);
+    lines.forEach((l, i) => out.fillText(l, lx, top + lh * (i + 0.5)));
   }
 
   // On a screen wider than the canvas, pictures that span its whole width from its top or its
   // bottom edge (the background, the bars) go on into the side bands: their edge columns stretched out to the screen's
   // edges. Then, on a taller screen, the top and bottom rows go on likewise, so the background
   // and the bars reach the edges on any shape of screen.
-  let pendingBand = null;  // the picture just drawn, for its side bands outside the canvas' clip
   function sideBands(R, o, pic) {
     const l = Math.ceil(vp.ox), r = Math.floor(vp.ox + W * vp.scale);  // the canvas' whole columns
     if (l <= 0 || R[o + F.rot] || R[o + F.fill] || (R[o + F.flags] & (FLIP_X | FLIP_Y))) return;
@@ -484,61 +588,229 @@
     if (b <= t) return;
     const sy = (t - top) / height * pic.height, sh = (b - t) / height * pic.height;
     const left = (0 - x0) / (x1 - x0) * pic.width, right = (W - x0) / (x1 - x0) * pic.width;
-    ctx.globalAlpha = clamp01(R[o + F.a]);
-    ctx.drawImage(pic, Math.min(left, pic.width - 1), sy, 1, sh, 0, t, l, b - t);
-    ctx.drawImage(pic, Math.max(right - 1, 0), sy, 1, sh, r, t, canvas.width - r, b - t);
-    ctx.globalAlpha = 1;
+    out.globalAlpha = clamp01(R[o + F.a]);
+    out.drawImage(pic, Math.min(left, pic.width - 1), sy, 1, sh, 0, t, l, b - t);
+    out.drawImage(pic, Math.max(right - 1, 0), sy, 1, sh, r, t, canvas.width - r, b - t);
+    out.globalAlpha = 1;
   }
   function topAndBottomBands() {
     const t = Math.ceil(vp.oy), b = Math.floor(vp.oy + H * vp.scale);  // the canvas' whole rows
-    if (t > 0) ctx.drawImage(canvas, 0, t, canvas.width, 1, 0, 0, canvas.width, t);
-    if (b < canvas.height) ctx.drawImage(canvas, 0, b - 1, canvas.width, 1, 0, b, canvas.width, canvas.height - b);
+    if (t > 0) out.drawImage(out.canvas, 0, t, canvas.width, 1, 0, 0, canvas.width, t);
+    if (b < canvas.height) out.drawImage(out.canvas, 0, b - 1, canvas.width, 1, 0, b, canvas.width, canvas.height - b);
   }
 
+  // The frame's plans and the frame before's (kept for their objects), and the regions.
+  let plans = [], previous = [], planCount = 0, previousCount = 0, previousValid = false, previousKey = '';
+  const previousAt = new Map();  // a command's node and ordinal -> its index the frame before
+  let matched = new Int32Array(256), tails = new Int32Array(256), tailAt = new Int32Array(256), parent = new Int32Array(256);
+  let kept = new Uint8Array(512);
+  const regions = [];  // [l, t, r, b] in whole pixels
+
+  function paintPlan(R, P) {
+    if (P.kind === PLAIN) return;
+    if (P.clipped) {
+      out.save();
+      clipRect(P.cl, P.ct, P.cr, P.cb);
+    }
+    if (P.kind === TEXT) paintText(R, P.o, P); else paintImage(R, P.o, P);
+    if (P.clipped) out.restore();
+    out.setTransform(1, 0, 0, 1, 0, 0);
+    out.globalAlpha = 1;
+  }
+
+  function paintWhole(R, boxed) {
+    out.setTransform(1, 0, 0, 1, 0, 0);
+    out.globalAlpha = 1;
+    if (boxed) {
+      out.fillStyle = '#000';
+      out.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    out.fillStyle = 'rgb(30,26,38)';
+    out.fillRect(vp.ox, vp.oy, W * vp.scale, H * vp.scale);
+    for (let i = 0; i < planCount; ++i) {
+      const P = plans[i];
+      paintPlan(R, P);
+      if (P.band) sideBands(R, P.o, P.band);
+    }
+    topAndBottomBands();
+  }
+
+  // Regions that overlap, or whose union costs little more than the two, become one, until
+  // no two overlap: each pixel is then drawn once.
+  function mergeRegions() {
+    const area = (q) => (q[2] - q[0]) * (q[3] - q[1]);
+    for (let merged = true; merged;) {
+      merged = false;
+      for (let i = 0; i < regions.length; ++i) {
+        for (let j = i + 1; j < regions.length;) {
+          const a = regions[i], b = regions[j];
+          const u = [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+          const overlap = a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+          if (overlap || area(u) <= (area(a) + area(b)) * 1.25 + 256) {
+            regions[i] = u;
+            regions[j] = regions[regions.length - 1];
+            regions.pop();
+            merged = true;
+          } else {
+            ++j;
+          }
+        }
+      }
+    }
+  }
+
+  // The regions whose pixels change: the boxes, now and before, of the commands not drawn
+  // the same, in the same order among the others, as the frame before.
+  function findRegions(gameL, gameT, gameR, gameB) {
+    regions.length = 0;
+    previousAt.clear();
+    for (let i = 0; i < previousCount; ++i) previousAt.set(previous[i].key, i);
+    if (matched.length < planCount) {
+      const n = planCount * 2;
+      matched = new Int32Array(n); tails = new Int32Array(n); tailAt = new Int32Array(n); parent = new Int32Array(n);
+    }
+    if (kept.length < planCount + previousCount) kept = new Uint8Array((planCount + previousCount) * 2);
+    kept.fill(0, 0, planCount + previousCount);
+    let n = 0;  // the longest increasing run of matched indices (patience sorting)
+    for (let i = 0; i < planCount; ++i) {
+      const P = plans[i], j = previousAt.get(P.key);
+      matched[i] = j !== undefined && previous[j].sig1 === P.sig1 && previous[j].sig2 === P.sig2 ? j : -1;
+      if (matched[i] < 0) continue;
+      let lo = 0, hi = n;
+      while (lo < hi) {
+        const mid = (lo + hi) >> 1;
+        if (tails[mid] < matched[i]) lo = mid + 1; else hi = mid;
+      }
+      parent[i] = lo > 0 ? tailAt[lo - 1] : -1;
+      tails[lo] = matched[i];
+      tailAt[lo] = i;
+      if (lo === n) ++n;
+    }
+    for (let i = n ? tailAt[n - 1] : -1; i >= 0; i = parent[i]) {
+      kept[i] = 1;
+      kept[planCount + matched[i]] = 1;
+    }
+    const add = (P) => {
+      if (P.kind === PLAIN) return;
+      let l = P.x0, t = P.y0, r = P.x1, b = P.y1;
+      if (P.clipped) { l = Math.max(l, P.cl); t = Math.max(t, P.ct); r = Math.min(r, P.cr); b = Math.min(b, P.cb); }
+      l = Math.max(l, gameL); t = Math.max(t, gameT); r = Math.min(r, gameR); b = Math.min(b, gameB);
+      if (r > l && b > t) regions.push([l, t, r, b]);
+    };
+    for (let i = 0; i < planCount; ++i) if (!kept[i]) add(plans[i]);
+    for (let i = 0; i < previousCount; ++i) if (!kept[planCount + i]) add(previous[i]);
+    mergeRegions();
+  }
+
+  // A frame of `count` records: drawn whole (the first, after a resize, or when most of it
+  // changes) or only inside its changed regions. 0: incomplete (a picture still decoding);
+  // 1: drawn; 2: no pixel changed, nothing drawn.
   function draw(heap, base, count, stride) {
     const started = performance.now();
     cropUntil = started + kCropMs;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
+    out.setTransform(1, 0, 0, 1, 0, 0);
+    out.globalAlpha = 1;
     const boxed = letterboxed();
-    if (boxed) {
-      ctx.fillStyle = '#000';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-    }
-    ctx.fillStyle = 'rgb(30,26,38)';
-    ctx.fillRect(vp.ox, vp.oy, W * vp.scale, H * vp.scale);
     let complete = true;
+    while (plans.length < count) plans.push(newPlan());
+    planCount = count;
     for (let i = 0; i < count; ++i) {
-      const o = base + i * stride;
-      // Most commands need no clip: a save, a clip and a restore each would be most of the
-      // canvas calls of a frame.
-      const clipped = needsClip(heap, o, boxed);
-      if (clipped) {
-        ctx.save();
-        clipTo(heap, o);
+      const o = base + i * stride, P = plans[i];
+      P.kind = PLAIN;
+      P.o = o;
+      P.key = heap[o + F.node] * 64 + heap[o + F.ordinal];
+      P.band = null;
+      P.x0 = P.y0 = P.x1 = P.y1 = 0;
+      P.clipped = needsClip(heap, o, boxed);
+      h1 = 0x811c9dc5;
+      h2 = 0x12345678;
+      if (P.clipped) {
+        clipOf(heap, o, P);
+        mix(P.cl); mix(P.ct); mix(P.cr); mix(P.cb);
       }
-      if (heap[o + F.kind] === 1) drawText(heap, o); else if (!drawImage(heap, o)) complete = false;
-      if (clipped) ctx.restore();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.globalAlpha = 1;
-      if (pendingBand) {
-        sideBands(heap, o, pendingBand);
-        pendingBand = null;
-      }
+      if (heap[o + F.kind] === 1) resolveText(heap, o, P); else if (!resolveImage(heap, o, P)) complete = false;
+      P.sig1 = h1;
+      P.sig2 = h2;
     }
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    topAndBottomBands();
+    const key = `${canvas.width}x${canvas.height}/${vp.scale}/${vp.ox}/${vp.oy}`;
+    const gameL = Math.max(0, Math.floor(vp.ox)), gameT = Math.max(0, Math.floor(vp.oy));
+    const gameR = Math.min(canvas.width, Math.ceil(vp.ox + W * vp.scale)), gameB = Math.min(canvas.height, Math.ceil(vp.oy + H * vp.scale));
+    let whole = !complete || !previousValid || key !== previousKey;
+    let area = 0;
+    if (!whole) {
+      findRegions(gameL, gameT, gameR, gameB);
+      // Bands beside the game's area copy its edges: a region reaching an edge with a band
+      // beyond it is drawn with them, whole.
+      const bandL = Math.ceil(vp.ox) > 0, bandR = Math.floor(vp.ox + W * vp.scale) < canvas.width;
+      const bandT = Math.ceil(vp.oy) > 0, bandB = Math.floor(vp.oy + H * vp.scale) < canvas.height;
+      for (const q of regions) {
+        area += (q[2] - q[0]) * (q[3] - q[1]);
+        if ((bandL && q[0] <= Math.ceil(vp.ox)) || (bandR && q[2] >= Math.floor(vp.ox + W * vp.scale) - 1) ||
+            (bandT && q[1] <= Math.ceil(vp.oy)) || (bandB && q[3] >= Math.floor(vp.oy + H * vp.scale) - 1)) whole = true;
+      }
+      // Most of it changes: one pass over every command costs less than one a region.
+      if (area > 0.6 * (gameR - gameL) * (gameB - gameT)) whole = true;
+    }
+    let result = 1;
+    if (whole) {
+      paintWhole(heap, boxed);
+      stats.regionShare += 1;
+      regions.length = 0;
+    } else if (!regions.length) {
+      result = 2;
+    } else {
+      for (const q of regions) {
+        out.save();
+        clipRect(q[0], q[1], q[2], q[3]);
+        out.fillStyle = 'rgb(30,26,38)';
+        out.fillRect(q[0], q[1], q[2] - q[0], q[3] - q[1]);
+        for (let i = 0; i < planCount; ++i) {
+          const P = plans[i];
+          if (P.kind !== PLAIN && P.x0 < q[2] && q[0] < P.x1 && P.y0 < q[3] && q[1] < P.y1) paintPlan(heap, P);
+        }
+        out.restore();
+      }
+      stats.regionShare += area / Math.max(1, (gameR - gameL) * (gameB - gameT));
+    }
+    if (testMode && checking) checkFrame(heap, boxed);
+    // The plans become the frame before's; their objects are reused two frames on.
+    [previous, plans] = [plans, previous];
+    previousCount = planCount;
+    previousValid = complete;
+    previousKey = key;
     stats.lastDrawMs = performance.now() - started;
     stats.drawMs += stats.lastDrawMs;
     ++stats.drawn;
+    if (result === 1) ++stats.painted;
     if (complete && !everComplete) {
       everComplete = true;
       stats.firstCompleteMs = performance.now();
       // After the frame is on the screen.
       requestAnimationFrame(() => resolveReady());
     }
-    return complete ? 1 : 0;
+    return complete ? result : 0;
+  }
+
+  // The test hook's check: every frame is drawn whole as well, on a canvas of its own, and the
+  // two compared pixel for pixel.
+  let checking = false, checkCanvas = null;
+  const checks = { frames: 0, differing: 0, pixels: 0 };
+  function checkFrame(heap, boxed) {
+    if (!checkCanvas || checkCanvas.width !== canvas.width || checkCanvas.height !== canvas.height) {
+      checkCanvas = surface(canvas.width, canvas.height);
+      checkCanvas.ctx = checkCanvas.getContext('2d', { alpha: false, willReadFrequently: true });
+    }
+    const shown = out;
+    out = checkCanvas.ctx;
+    paintWhole(heap, boxed);
+    out = shown;
+    const a = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    const b = checkCanvas.ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0;
+    for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++differing;
+    ++checks.frames;
+    if (differing) ++checks.differing;
+    checks.pixels += differing;
   }
 
   // ---- sound
@@ -764,6 +1036,9 @@
       audioState: () => (audio ? audio.state : 'none'),
       // Frames drawn and skipped by the game, and whether they come from the rest timer.
       frames: () => probe('frames'),
+      // Every frame drawn whole as well and compared with the frame drawn in regions.
+      checkDrawing: (on) => { checking = on; },
+      checks,
       stats,
     };
   }
