@@ -219,7 +219,8 @@ async function runProfile(browser, url, profile, moves) {
     await page.setViewport({ ...vp, width: vp.height, height: vp.width });
     await until(page, () => {
       const c = document.getElementById('game');
-      return c.width === Math.round(innerWidth * devicePixelRatio) && c.height === Math.round(innerHeight * devicePixelRatio);
+      const ratio = Math.min(devicePixelRatio, 2);  // the page draws at most two device pixels a CSS pixel
+      return c.width === Math.round(innerWidth * ratio) && c.height === Math.round(innerHeight * ratio);
     }, 'the canvas to follow the page');
     await new Promise((r) => setTimeout(r, 100));
     const cages = await page.evaluate(() => window.cattery.cages());

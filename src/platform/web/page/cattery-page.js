@@ -18,8 +18,11 @@
 
   // ---- layout: the canvas covers the window; the game sits in the safe area, letterboxed
   const safeProbe = document.getElementById('safe');
+  // Device pixels per CSS pixel, at most kMaxRatio: a phone denser than that (3 and more) shows
+  // no more to the eye, and every frame of a canvas costs the browser in proportion to its pixels.
+  const kMaxRatio = 2;
   function layout() {
-    const dpr = window.devicePixelRatio || 1;
+    const dpr = Math.min(window.devicePixelRatio || 1, kMaxRatio);
     const cssW = window.innerWidth, cssH = window.innerHeight;
     canvas.width = Math.max(1, Math.round(cssW * dpr));
     canvas.height = Math.max(1, Math.round(cssH * dpr));
@@ -41,7 +44,7 @@
   const sprites = new Map();  // id -> { img, state: 'loading' | 'ready' | 'failed', name }
   const looks = new Map();    // key -> canvas, in least-recently-used order
   let lookBytes = 0;
-  const kMaxLookBytes = 160 << 20;
+  const kMaxLookBytes = 48 << 20, kKeepFrames = 1800;
 
   function sprite(id, svg, width, height, name) {
     const s = { img: new Image(), state: 'loading', name };
@@ -140,6 +143,7 @@
   function remember(key, c) {
     c.key = key;
     c.uid = ++uids;
+    c.used = stats.drawn;
     looks.set(key, c);
     lookBytes += c.width * c.height * 4;
     if (window.createImageBitmap) {
@@ -147,20 +151,29 @@
         if (looks.get(key) === c) c.bitmap = b; else b.close();
       }, () => {});  // drawn from the canvas
     }
-    for (const [k, old] of looks) {
-      if (lookBytes <= kMaxLookBytes) break;
-      looks.delete(k);
-      lookBytes -= old.width * old.height * 4;
-      if (old.bitmap) old.bitmap.close();
-    }
+    dropStale();
     return c;
+  }
+  function forget(c) {
+    looks.delete(c.key);
+    lookBytes -= c.width * c.height * 4;
+    c.gone = true;
+    if (c.bitmap) c.bitmap.close();
+  }
+  // What is kept follows what is shown: pictures not drawn for kKeepFrames frames go, then the
+  // least recently drawn while all of them hold more than kMaxLookBytes; none drawn this frame.
+  function dropStale() {
+    for (const c of looks.values()) if (c.used + kKeepFrames < stats.drawn) forget(c);
+    while (lookBytes > kMaxLookBytes) {
+      let oldest = null;
+      for (const c of looks.values()) if (c.used < stats.drawn && (!oldest || c.used < oldest.used)) oldest = c;
+      if (!oldest) break;
+      forget(oldest);
+    }
   }
   function recall(key) {
     const c = looks.get(key);
-    if (c) {  // to the most recent end
-      looks.delete(key);
-      looks.set(key, c);
-    }
+    if (c) c.used = stats.drawn;
     return c;
   }
   function surface(w, h) {
@@ -170,11 +183,42 @@
     return c;
   }
 
+  // Pictures are made for at most kMakeMs of a frame (none before the first complete frame is
+  // limited): a pick or a flight asks for a dozen new sizes at once, and a slow phone would
+  // miss its frame. A picture not made in time is drawn from another size of it, scaled, or
+  // waits, and the frame is drawn again until every picture is there.
+  const kMakeMs = 3;
+  let makeUntil = 0;
+  const canMake = () => !everComplete || performance.now() <= makeUntil;
+  const madeOf = new Map();  // sprite id -> the looks made of it, for stand-ins
+  // The look of sprite `id` (in `kind`, plain or tinted by `tint`) made at the size nearest to
+  // w x h, or null.
+  function standIn(id, kind, tint, w, h) {
+    let best = null, gap = Infinity;
+    for (const c of madeOf.get(id) || []) {
+      if (c.gone || c.kind !== kind || c.tint !== tint) continue;
+      const d = Math.abs(c.width - w) + Math.abs(c.height - h);
+      if (d < gap) { best = c; gap = d; }
+    }
+    if (best) best.used = stats.drawn;
+    return best;
+  }
+  function madeLook(id, c, kind, tint) {
+    c.kind = kind;
+    c.tint = tint;
+    let list = madeOf.get(id);
+    if (!list) madeOf.set(id, (list = []));
+    for (let i = list.length - 1; i >= 0; --i) if (list[i].gone) list.splice(i, 1);
+    list.push(c);
+    return c;
+  }
+
   // The picture at w x h pixels in a look: 0 plain, 2 greyed.
   function look(id, s, w, h, kind) {
     const key = `${id}/${w}x${h}/${kind}`;
     let c = recall(key);
     if (c) return c;
+    if (!canMake()) return null;
     c = surface(w, h);
     const g = c.getContext('2d', { willReadFrequently: kind !== 0 });
     g.drawImage(s.img, 0, 0, w, h);
@@ -186,7 +230,7 @@
       }
       g.putImageData(d, 0, 0);
     }
-    return remember(key, c);
+    return madeLook(id, remember(key, c), kind, '');
   }
 
   // The plain look times a colour (alpha is applied when drawing).
@@ -196,6 +240,7 @@
     let c = recall(key);
     if (c) return c;
     const base = look(id, s, w, h, kind);
+    if (!base || !canMake()) return null;
     c = surface(w, h);
     const g = c.getContext('2d');
     g.drawImage(base, 0, 0);
@@ -204,7 +249,7 @@
     g.fillRect(0, 0, w, h);
     g.globalCompositeOperation = 'destination-in';
     g.drawImage(base, 0, 0);
-    return remember(key, c);
+    return madeLook(id, remember(key, c), kind, rgb);
   }
 
   // Mirrored pictures are made in their pixels, so that they are drawn as plain 1:1 copies like
@@ -222,6 +267,7 @@
     const k = `${pic.key}/flip${flip}`;
     let c = recall(k);
     if (c) return c;
+    if (!canMake()) return null;
     c = surface(pic.width, pic.height);
     const g = c.getContext('2d');
     g.setTransform(flip & FLIP_X ? -1 : 1, 0, 0, flip & FLIP_Y ? -1 : 1, flip & FLIP_X ? pic.width : 0, flip & FLIP_Y ? pic.height : 0);
@@ -264,7 +310,9 @@
     const key = `${id}/${w}x${h}/mask${radius}/${r},${g},${b}`;
     let c = recall(key);
     if (c) return c;
-    const src = look(id, s, w, h, 0).getContext('2d', { willReadFrequently: true }).getImageData(0, 0, w, h).data;
+    const base = look(id, s, w, h, 0);
+    if (!base || !canMake()) return null;
+    const src = base.getContext('2d', { willReadFrequently: true }).getImageData(0, 0, w, h).data;
     const MW = w + 2 * radius, MH = h + 2 * radius;
     const grid = new Float64Array(MW * MH).fill(Infinity);
     for (let y = 0; y < h; ++y) {
@@ -399,7 +447,8 @@
   function newPlan() {
     return { kind: PLAIN, o: 0, key: 0, sig1: 0, sig2: 0, x0: 0, y0: 0, x1: 0, y1: 0, clipped: false, cl: 0, ct: 0, cr: 0, cb: 0,
       pic: null, mask: null, band: null, left: 0, top: 0, sx: 0, sy: 0, sw: 0, sh: 0, alpha: 1, dw: 0, dh: 0, kx: 1, ky: 1,
-      W_: 0, H_: 0, gx: 0, gy: 0, maskAlpha: 0, fill: 'black', text: '', lines: null, font: '', tw: 0, size: 0, outline: 0 };
+      W_: 0, H_: 0, gx: 0, gy: 0, maskAlpha: 0, fill: 'black', text: '', lines: null, font: '', tw: 0, size: 0, outline: 0,
+      memo: { id: 0, w: 0, h: 0, kind: 0, r: 0, g: 0, b: 0, pic: null, made: null, flip: 0 } };
   }
 
   // Resolves an image command into P; false while its picture is still decoding.
@@ -430,14 +479,41 @@
     const kind = material === 2 ? 2 : 0;
     const r = R[o + F.r], g = R[o + F.g], b = R[o + F.b];
     const plain = r >= 0.999 && g >= 0.999 && b >= 0.999;
-    const pic = plain ? look(id, s, wpx, hpx, kind) : tinted(id, s, wpx, hpx, kind, r, g, b);
     const flip = flags & (FLIP_X | FLIP_Y);
-    if (exact && !method && material !== 1 && (!rot || upright(rot, wr, hr))) {
+    // The same picture as this command drew two frames ago (most are): no key to build.
+    const M = P.memo;
+    let pic, whole = true;
+    if (M.pic && !M.pic.gone && M.id === id && M.w === wpx && M.h === hpx && M.kind === kind && M.r === r && M.g === g && M.b === b) {
+      pic = M.pic;
+      pic.used = stats.drawn;
+    } else {
+      pic = plain ? look(id, s, wpx, hpx, kind) : tinted(id, s, wpx, hpx, kind, r, g, b);
+      if (pic) {
+        M.id = id; M.w = wpx; M.h = hpx; M.kind = kind; M.r = r; M.g = g; M.b = b; M.pic = pic; M.made = null;
+      } else {  // not made in time: another size of it, scaled, this frame
+        whole = false;
+        pic = standIn(id, kind, plain ? '' : `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`, wpx, hpx);
+        if (!pic) return false;
+      }
+    }
+    let made = pic;
+    if (whole && flip && exact) {
+      if (M.made && !M.made.gone && M.flip === flip) {
+        made = M.made;
+        made.used = stats.drawn;
+      } else if ((made = mirrored(pic, flip))) {
+        M.made = made;
+        M.flip = flip;
+      } else {
+        whole = false;  // mirrored as it is drawn, this frame
+      }
+    }
+    const stand = pic.width !== wpx || pic.height !== hpx;  // a stand-in of another size
+    if (whole && !stand && exact && !method && material !== 1 && (!rot || upright(rot, wr, hr))) {
       // A copy on whole pixels, its centre on the command's nearest pixel corner.
-      const made = flip ? mirrored(pic, flip) : pic;
       P.band = made;
       const left = Math.round(px(R[o + F.x]) - made.width / 2), top = Math.round(py(R[o + F.y]) - made.height / 2);
-      const [sx, sy, sw, sh] = cropOf(made);
+      const crop = cropOf(made), sx = crop[0], sy = crop[1], sw = crop[2], sh = crop[3];
       if (!sw) return true;
       P.kind = COPY;
       P.pic = made;
@@ -450,27 +526,52 @@
     P.pic = pic;
     P.band = pic;
     P.mask = null;
-    let grow = 2;
+    P.gx = P.gy = 0;
     mix(TRANSFORMED); mix(pic.uid); mix(R[o + F.x]); mix(R[o + F.y]); mix(rot); mix(W_); mix(H_); mix(flags); mix(method);
     mix(R[o + F.amount]); mix(alpha); mix(exact ? 1 : 0);
     if (material === 1 && !method && R[o + F.mw] > 0) {
+      // The outline's mask is made at the size bucket and drawn scaled: a breathing cat's
+      // sizes share a few of them.
       const radius = Math.max(1, Math.round(R[o + F.mw] * vp.scale));
-      P.mask = outlineMask(id, s, wpx, hpx, radius, R[o + F.mr], R[o + F.mg], R[o + F.mb]);
-      P.gx = W_ / wpx * radius;
-      P.gy = H_ / hpx * radius;
-      P.maskAlpha = clamp01(R[o + F.ma]) * alpha;
-      grow += Math.max(P.gx, P.gy);
-      mix(P.mask.uid); mix(P.maskAlpha);
+      const mw = bucket(wpx), mh = bucket(hpx);
+      P.mask = outlineMask(id, s, mw, mh, radius, R[o + F.mr], R[o + F.mg], R[o + F.mb]);
+      if (P.mask) {
+        P.gx = W_ / mw * radius;
+        P.gy = H_ / mh * radius;
+        P.maskAlpha = clamp01(R[o + F.ma]) * alpha;
+        mix(P.mask.uid); mix(P.maskAlpha);
+      } else {
+        whole = false;  // the outline, next frame
+      }
     }
-    P.dw = exact ? wr : W_;
-    P.dh = exact ? hr : H_;
+    P.dw = exact && !stand ? wr : W_;
+    P.dh = exact && !stand ? hr : H_;
     P.kx = P.dw / pic.width;
     P.ky = P.dh / pic.height;
-    const [sx, sy, sw, sh] = cropOf(pic);
+    const crop = cropOf(pic), sx = crop[0], sy = crop[1], sw = crop[2], sh = crop[3];
     P.sx = sx; P.sy = sy; P.sw = sw; P.sh = sh;
     mix(sx); mix(sy); mix(sw); mix(sh);
-    turnedBox(P, px(R[o + F.x]), py(R[o + F.y]), Math.max(W_, P.dw), Math.max(H_, P.dh), rot, grow);
-    return true;
+    // Its box: the visible part's rectangle in the command's frame (mirrored, turned), or the
+    // mask's whole one, grown by what filtering reaches.
+    let lx0 = -P.dw / 2 + sx * P.kx, ly0 = -P.dh / 2 + sy * P.ky, lx1 = lx0 + sw * P.kx, ly1 = ly0 + sh * P.ky;
+    if (flags & FLIP_X) {
+      const t = lx0;
+      lx0 = -lx1;
+      lx1 = -t;
+    }
+    if (flags & FLIP_Y) {
+      const t = ly0;
+      ly0 = -ly1;
+      ly1 = -t;
+    }
+    if (P.mask || method) {
+      lx0 = Math.min(lx0, -W_ / 2 - P.gx); ly0 = Math.min(ly0, -H_ / 2 - P.gy);
+      lx1 = Math.max(lx1, W_ / 2 + P.gx); ly1 = Math.max(ly1, H_ / 2 + P.gy);
+    }
+    const a = -rot * Math.PI / 180, c = Math.cos(a), sn = Math.sin(a);
+    const cx = px(R[o + F.x]) + (lx0 + lx1) / 2 * c - (ly0 + ly1) / 2 * sn, cy = py(R[o + F.y]) + (lx0 + lx1) / 2 * sn + (ly0 + ly1) / 2 * c;
+    turnedBox(P, cx, cy, lx1 - lx0, ly1 - ly0, rot, 2);
+    return whole;
   }
 
   function paintImage(R, o, P) {
@@ -708,6 +809,7 @@
   function draw(heap, base, count, stride) {
     const started = performance.now();
     cropUntil = started + kCropMs;
+    makeUntil = started + kMakeMs;
     out.setTransform(1, 0, 0, 1, 0, 0);
     out.globalAlpha = 1;
     const boxed = letterboxed();
@@ -735,7 +837,9 @@
     const key = `${canvas.width}x${canvas.height}/${vp.scale}/${vp.ox}/${vp.oy}`;
     const gameL = Math.max(0, Math.floor(vp.ox)), gameT = Math.max(0, Math.floor(vp.oy));
     const gameR = Math.min(canvas.width, Math.ceil(vp.ox + W * vp.scale)), gameB = Math.min(canvas.height, Math.ceil(vp.oy + H * vp.scale));
-    let whole = !complete || !previousValid || key !== previousKey;
+    // A command not drawn yet (a picture decoding, or made next frame) has no box: when it comes,
+    // its box is drawn like any other change.
+    let whole = !previousValid || key !== previousKey;
     let area = 0;
     if (!whole) {
       findRegions(gameL, gameT, gameR, gameB);
@@ -776,7 +880,7 @@
     // The plans become the frame before's; their objects are reused two frames on.
     [previous, plans] = [plans, previous];
     previousCount = planCount;
-    previousValid = complete;
+    previousValid = true;
     previousKey = key;
     stats.lastDrawMs = performance.now() - started;
     stats.drawMs += stats.lastDrawMs;
