@@ -8,9 +8,10 @@
 //                                   frozen, to see that an unchanging window costs little)
 //   cattery --editor [--cages N --kinds N --steps N --level N]
 //                                   the level editor instead of the game
-//   cattery --autoplay LEVELS [--window [WxH]]
+//   cattery --autoplay LEVELS [--window [WxH]] [--press-gap S]
 //                                   the game played by the autoplayer: N levels, or levels A-B;
-//                                   headless unless --window; a fresh player unless --data-dir
+//                                   headless unless --window (a press every S seconds there,
+//                                   0.45 unless told); a fresh player unless --data-dir
 //   --debug-panel                   open the debug panel at start (F1 toggles it)
 //   --timings                       print the start-up's phases when the first frame is drawn,
 //                                   and the peak resident memory at exit
@@ -80,6 +81,7 @@ struct Options {
     bool checkDrawing = false;
     bool editor = false;
     std::string autoplay;   // the levels to autoplay, empty: play yourself
+    float pressGap = -1;    // the autoplayer's seconds between presses in a window
     bool windowAsked = false;
     EditorOptions editorOptions;
     std::string screenshot;
@@ -97,7 +99,7 @@ void Usage() {
         "               [--check-drawing]\n"
         "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
         "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
-        "               [--autoplay N|A-B [--window [WxH]]]\n"
+        "               [--autoplay N|A-B [--window [WxH]] [--press-gap SECONDS]]\n"
         "       cattery --version\n",
         stderr);
 }
@@ -174,6 +176,12 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--autoplay") {
             if (!value(v)) return false;
             o.autoplay = std::string(v);
+        } else if (a == "--press-gap") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, o.pressGap) || !(o.pressGap >= 0) || o.pressGap > 60) {
+                std::fprintf(stderr, "cattery: --press-gap wants seconds from 0 to 60, not '%s'\n", argv[i]);
+                return false;
+            }
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
             o.dataDir = std::string(v);
@@ -360,7 +368,7 @@ int main(int argc, char** argv) {
     if (!o.autoplay.empty()) {
         return RunAutoplay({.levels = o.autoplay, .window = o.windowAsked && !o.headless, .width = o.width,
                             .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs,
-                            .checkDrawing = o.checkDrawing});
+                            .checkDrawing = o.checkDrawing, .pressGap = o.pressGap});
     }
     engine::EngineConfig cfg;
     cfg.persistentDir = o.dataDir;

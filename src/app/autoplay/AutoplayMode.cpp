@@ -99,7 +99,7 @@ int RunAutoplay(const AutoplayRequest& request) {
 
     AutoPlayer::Options po;
     po.levels = count;
-    if (request.window) po.pressGap = kWindowPressGap;
+    if (request.window) po.pressGap = request.pressGap >= 0 ? request.pressGap : kWindowPressGap;
     AutoPlayer player(e, po);
     player.onLevelWon = PrintLevel;
 

@@ -17,6 +17,7 @@ struct AutoplayRequest {
     std::uint64_t seed = 0;             // 0: a fixed seed, so that runs repeat
     std::vector<std::string> adArgs;    // --ads=, --ad-fill=, --ad-delay=
     bool checkDrawing = false;          // the window's drawing check (--check-drawing)
+    float pressGap = -1;                // seconds between presses in a window (-1: a watchable pace)
 };
 
 // The exit status: 0 when every level asked for was won, 1 when the run failed, 2 for a
