@@ -102,7 +102,7 @@ function rendererMemory(root) {
 }
 
 const quantile = (v, q) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(v.length * q))];
-const mean = (v) => v.reduce((a, b) => a + b, 0) / Math.max(v.length, 1);
+const meanOf = (v) => v.reduce((a, b) => a + b, 0) / Math.max(v.length, 1);
 
 // The renderer's main thread, in ms a frame, over a trace of `seconds` taken while `during` runs.
 async function mainThreadPerFrame(page, during) {
@@ -282,8 +282,8 @@ async function visit(browser, url, slowdown) {
       await page.evaluate(() => { window.__intervals = []; window.__callbacks = []; });
       const perFrame = await mainThreadPerFrame(page, act);
       const iv = await page.evaluate(() => window.__intervals), cb = await page.evaluate(() => window.__callbacks);
-      return `mean ${mean(iv).toFixed(1)} ms, median ${quantile(iv, 0.5).toFixed(1)}, 95th percentile ` +
-        `${quantile(iv, 0.95).toFixed(1)} from one frame to the next (${iv.length}); the page's callback ${mean(cb).toFixed(2)} ms ` +
+      return `mean ${meanOf(iv).toFixed(1)} ms, median ${quantile(iv, 0.5).toFixed(1)}, 95th percentile ` +
+        `${quantile(iv, 0.95).toFixed(1)} from one frame to the next (${iv.length}); the page's callback ${meanOf(cb).toFixed(2)} ms ` +
         `(95th percentile ${quantile(cb, 0.95).toFixed(2)}); the renderer's main thread ${perFrame.toFixed(1)} ms a frame`;
     };
     const phoneFloorContext = await browser.createBrowserContext();

@@ -209,6 +209,7 @@ namespace {
 // the change they draw.
 constexpr int kUnchangedBeforeRest = 30;
 constexpr double kRestFrameMs = 100;
+constexpr double kCheckFrameMs = 1000.0 / 60;
 }  // namespace
 
 bool WebBackend::ShouldRest() const {
@@ -217,8 +218,8 @@ bool WebBackend::ShouldRest() const {
 
 // Calm, and a frame between the loops' steps drew nothing new: nothing but the loops moves, so
 // the frames up to their next step would draw nothing either. The step's frame comes from a
-// timer, and the frame after it (from the animation frame again) checks that nothing else has
-// started to move.
+// timer, and the frame after it (a frame's time later, from a timer too: an animation frame
+// costs the browser a frame of its own) checks that nothing else has started to move.
 bool WebBackend::ShouldPace() const {
     return engine_->restPhase() == RestPhase::Calm && !engine_->ambientStep() && unchanged_ > 0 && !dirty_;
 }
@@ -240,8 +241,10 @@ void WebBackend::OnRestTimer(void* self) {
     if (!w->resting_) return;
     w->Tick(emscripten_get_now());
     if (w->engine_->quitRequested()) return;
-    if (w->ShouldRest()) {
+    if (w->ShouldRest() || w->ShouldPace()) {
         w->StartResting();
+    } else if (w->engine_->restPhase() == RestPhase::Calm && w->engine_->ambientStep() && !w->dirty_) {
+        w->restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, kCheckFrameMs, w);  // the frame after the step
     } else {
         w->resting_ = false;
         w->StartAnimationFrames();

@@ -448,6 +448,7 @@
     return { kind: PLAIN, o: 0, key: 0, sig1: 0, sig2: 0, x0: 0, y0: 0, x1: 0, y1: 0, clipped: false, cl: 0, ct: 0, cr: 0, cb: 0,
       pic: null, mask: null, band: null, left: 0, top: 0, sx: 0, sy: 0, sw: 0, sh: 0, alpha: 1, dw: 0, dh: 0, kx: 1, ky: 1,
       W_: 0, H_: 0, gx: 0, gy: 0, maskAlpha: 0, fill: 'black', text: '', lines: null, font: '', tw: 0, size: 0, outline: 0,
+      sid: 0, wr: 0, hr: 0, final: false,
       memo: { id: 0, w: 0, h: 0, kind: 0, r: 0, g: 0, b: 0, pic: null, made: null, flip: 0 } };
   }
 
@@ -463,6 +464,7 @@
     P.H_ = H_;
     if (!id) {  // a plain rectangle in the colour
       P.kind = RECT;
+      P.final = true;
       P.fill = css(R[o + F.r], R[o + F.g], R[o + F.b], alpha);
       turnedBox(P, px(R[o + F.x]), py(R[o + F.y]), W_, H_, rot, 2);
       mix(RECT); mix(R[o + F.x]); mix(R[o + F.y]); mix(rot); mix(W_); mix(H_); mix(method); mix(R[o + F.amount]); mix(flags);
@@ -475,6 +477,9 @@
     const material = R[o + F.material];
     const wr = Math.max(1, Math.round(W_)), hr = Math.max(1, Math.round(H_));
     const exact = settled(id, wr, hr);
+    P.sid = id;
+    P.wr = wr;
+    P.hr = hr;
     const wpx = exact ? wr : bucket(Math.ceil(W_)), hpx = exact ? hr : bucket(Math.ceil(H_));
     const kind = material === 2 ? 2 : 0;
     const r = R[o + F.r], g = R[o + F.g], b = R[o + F.b];
@@ -520,6 +525,7 @@
       P.left = left; P.top = top; P.sx = sx; P.sy = sy; P.sw = sw; P.sh = sh;
       P.x0 = left + sx; P.y0 = top + sy; P.x1 = left + sx + sw; P.y1 = top + sy + sh;
       mix(COPY); mix(made.uid); mix(left); mix(top); mix(sx); mix(sy); mix(sw); mix(sh); mix(alpha);
+      P.final = made.crop !== undefined;
       return true;
     }
     P.kind = TRANSFORMED;
@@ -571,6 +577,7 @@
     const a = -rot * Math.PI / 180, c = Math.cos(a), sn = Math.sin(a);
     const cx = px(R[o + F.x]) + (lx0 + lx1) / 2 * c - (ly0 + ly1) / 2 * sn, cy = py(R[o + F.y]) + (lx0 + lx1) / 2 * sn + (ly0 + ly1) / 2 * c;
     turnedBox(P, cx, cy, lx1 - lx0, ly1 - ly0, rot, 2);
+    P.final = whole && exact && !stand && pic.crop !== undefined;
     return whole;
   }
 
@@ -707,6 +714,26 @@
   let kept = new Uint8Array(512);
   const regions = [];  // [l, t, r, b] in whole pixels
 
+  let lastRecords = new Float64Array(0), lastStride = 0;  // the records drawn the frame before
+  function sameRecord(heap, o, at, stride) {
+    if (heap[o + F.kind] === 1) return false;  // a string's record points at its text, which may change in place
+    for (let k = 0; k < stride; ++k) if (heap[o + k] !== lastRecords[at + k]) return false;
+    return true;
+  }
+  const kTaken = ['kind', 'sig1', 'sig2', 'x0', 'y0', 'x1', 'y1', 'clipped', 'cl', 'ct', 'cr', 'cb', 'pic', 'mask', 'band', 'left', 'top',
+    'sx', 'sy', 'sw', 'sh', 'alpha', 'dw', 'dh', 'kx', 'ky', 'W_', 'H_', 'gx', 'gy', 'maskAlpha', 'fill', 'sid', 'wr', 'hr', 'final'];
+  function takeOver(from, P) {
+    if ((from.pic && from.pic.gone) || (from.mask && from.mask.gone) || (from.band && from.band.gone)) return false;
+    for (const f of kTaken) P[f] = from[f];
+    if (P.pic) {
+      P.pic.used = stats.drawn;
+      settled(P.sid, P.wr, P.hr);  // its size stays among those remembered
+    }
+    if (P.mask) P.mask.used = stats.drawn;
+    if (P.band) P.band.used = stats.drawn;
+    return true;
+  }
+
   function paintPlan(R, P) {
     if (P.kind === PLAIN) return;
     if (P.clipped) {
@@ -764,8 +791,6 @@
   // the same, in the same order among the others, as the frame before.
   function findRegions(gameL, gameT, gameR, gameB) {
     regions.length = 0;
-    previousAt.clear();
-    for (let i = 0; i < previousCount; ++i) previousAt.set(previous[i].key, i);
     if (matched.length < planCount) {
       const n = planCount * 2;
       matched = new Int32Array(n); tails = new Int32Array(n); tailAt = new Int32Array(n); parent = new Int32Array(n);
@@ -816,11 +841,24 @@
     let complete = true;
     while (plans.length < count) plans.push(newPlan());
     planCount = count;
+    const key = `${canvas.width}x${canvas.height}/${vp.scale}/${vp.ox}/${vp.oy}`;
+    // A command whose record is the one drawn the frame before, resolved for good then (its
+    // picture made at its size, its crop found), draws the same: its plan is taken over.
+    const reuse = previousValid && key === previousKey && stride === lastStride;
+    previousAt.clear();
+    for (let i = 0; i < previousCount; ++i) previousAt.set(previous[i].key, i);
+    if (lastRecords.length < count * stride) lastRecords = new Float64Array(count * stride * 2);
     for (let i = 0; i < count; ++i) {
       const o = base + i * stride, P = plans[i];
-      P.kind = PLAIN;
-      P.o = o;
       P.key = heap[o + F.node] * 64 + heap[o + F.ordinal];
+      const j = reuse ? previousAt.get(P.key) : undefined;
+      if (j !== undefined && previous[j].final && sameRecord(heap, o, j * stride, stride) && takeOver(previous[j], P)) {
+        P.o = o;
+        continue;
+      }
+      P.kind = PLAIN;
+      P.final = false;
+      P.o = o;
       P.band = null;
       P.x0 = P.y0 = P.x1 = P.y1 = 0;
       P.clipped = needsClip(heap, o, boxed);
@@ -834,7 +872,8 @@
       P.sig1 = h1;
       P.sig2 = h2;
     }
-    const key = `${canvas.width}x${canvas.height}/${vp.scale}/${vp.ox}/${vp.oy}`;
+    lastRecords.set(heap.subarray(base, base + count * stride));
+    lastStride = stride;
     const gameL = Math.max(0, Math.floor(vp.ox)), gameT = Math.max(0, Math.floor(vp.oy));
     const gameR = Math.min(canvas.width, Math.ceil(vp.ox + W * vp.scale)), gameB = Math.min(canvas.height, Math.ceil(vp.oy + H * vp.scale));
     // A command not drawn yet (a picture decoding, or made next frame) has no box: when it comes,
