@@ -101,7 +101,7 @@ function rendererMemory(root) {
   return rss;
 }
 
-const quantile = (v, q) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(v.length * q))];
+const quantile = (v, q) => (v.length ? [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(v.length * q))] : NaN);
 const meanOf = (v) => v.reduce((a, b) => a + b, 0) / Math.max(v.length, 1);
 
 // The renderer's main thread, in ms a frame, over a trace of `seconds` taken while `during` runs.
@@ -232,6 +232,13 @@ async function visit(browser, url, slowdown) {
     await sleep(2000);
     const floor = await cpuOver(browser, 10, () => floorPage.evaluate(() => window.floorFrames));
     row('floor page, every frame drawn', floor);
+    // What the browser itself spends to show a canvas changing 20 times a second (ten by ten
+    // pixels each time): what a calm board's steps cost before a pixel of the board is drawn.
+    await floorPage.setContent('<canvas id="c" width="540" height="960"></canvas><script>' +
+      'const g = document.getElementById("c").getContext("2d", { alpha: false }); let i = 0; window.floorFrames = 0;' +
+      'setInterval(() => { g.fillStyle = (i++ & 1) ? "red" : "blue"; g.fillRect(100, 100, 10, 10); ++window.floorFrames; }, 50);</script>');
+    await sleep(1000);
+    row('a page showing 20 changes of 10 x 10 pixels a second', await cpuOver(browser, 10, () => floorPage.evaluate(() => window.floorFrames)), floor);
     await floorContext.close();
 
     const idle = await visit(browser, url, 1);
@@ -291,7 +298,7 @@ async function visit(browser, url, slowdown) {
     await phoneFloor.setViewport(phone);
     await phoneFloor.evaluateOnNewDocument(timeIntervals);
     await phoneFloor.evaluateOnNewDocument(() => { window.floorRatio = 2; });  // the game's backing resolution
-    await phoneFloor.setContent(fs.readFileSync(path.join(__dirname, 'floor/web-floor.html'), 'utf8'));
+    await phoneFloor.goto(`file://${path.join(__dirname, 'floor/web-floor.html')}`);  // a new document: the scripts above run
     const floorCdp = await phoneFloor.createCDPSession();
     await floorCdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await sleep(1000);

@@ -187,9 +187,16 @@
   // limited): a pick or a flight asks for a dozen new sizes at once, and a slow phone would
   // miss its frame. A picture not made in time is drawn from another size of it, scaled, or
   // waits, and the frame is drawn again until every picture is there.
-  const kMakeMs = 3;
-  let makeUntil = 0;
-  const canMake = () => !everComplete || performance.now() <= makeUntil;
+  // The browser rasterises a picture's SVG when the picture is first drawn, later in the frame,
+  // so the pixels made count as well as the time.
+  const kMakeMs = 3, kMakePixels = 48 << 10;
+  let makeUntil = 0, madePixels = 0;
+  function canMake(w, h) {
+    if (!everComplete) return true;
+    if (performance.now() > makeUntil || (madePixels > 0 && madePixels + w * h > kMakePixels)) return false;
+    madePixels += w * h;
+    return true;
+  }
   const madeOf = new Map();  // sprite id -> the looks made of it, for stand-ins
   // The look of sprite `id` (in `kind`, plain or tinted by `tint`) made at the size nearest to
   // w x h, or null.
@@ -218,7 +225,7 @@
     const key = `${id}/${w}x${h}/${kind}`;
     let c = recall(key);
     if (c) return c;
-    if (!canMake()) return null;
+    if (!canMake(w, h)) return null;
     c = surface(w, h);
     const g = c.getContext('2d', { willReadFrequently: kind !== 0 });
     g.drawImage(s.img, 0, 0, w, h);
@@ -240,7 +247,7 @@
     let c = recall(key);
     if (c) return c;
     const base = look(id, s, w, h, kind);
-    if (!base || !canMake()) return null;
+    if (!base || !canMake(w, h)) return null;
     c = surface(w, h);
     const g = c.getContext('2d');
     g.drawImage(base, 0, 0);
@@ -267,7 +274,7 @@
     const k = `${pic.key}/flip${flip}`;
     let c = recall(k);
     if (c) return c;
-    if (!canMake()) return null;
+    if (!canMake(pic.width, pic.height)) return null;
     c = surface(pic.width, pic.height);
     const g = c.getContext('2d');
     g.setTransform(flip & FLIP_X ? -1 : 1, 0, 0, flip & FLIP_Y ? -1 : 1, flip & FLIP_X ? pic.width : 0, flip & FLIP_Y ? pic.height : 0);
@@ -311,7 +318,7 @@
     let c = recall(key);
     if (c) return c;
     const base = look(id, s, w, h, 0);
-    if (!base || !canMake()) return null;
+    if (!base || !canMake(w + 2 * radius, h + 2 * radius)) return null;
     const src = base.getContext('2d', { willReadFrequently: true }).getImageData(0, 0, w, h).data;
     const MW = w + 2 * radius, MH = h + 2 * radius;
     const grid = new Float64Array(MW * MH).fill(Infinity);
@@ -713,6 +720,7 @@
   let matched = new Int32Array(256), tails = new Int32Array(256), tailAt = new Int32Array(256), parent = new Int32Array(256);
   let kept = new Uint8Array(512);
   const regions = [];  // [l, t, r, b] in whole pixels
+  const spare = [];    // their arrays, kept for the next frames
 
   let lastRecords = new Float64Array(0), lastStride = 0;  // the records drawn the frame before
   function sameRecord(heap, o, at, stride) {
@@ -720,11 +728,16 @@
     for (let k = 0; k < stride; ++k) if (heap[o + k] !== lastRecords[at + k]) return false;
     return true;
   }
-  const kTaken = ['kind', 'sig1', 'sig2', 'x0', 'y0', 'x1', 'y1', 'clipped', 'cl', 'ct', 'cr', 'cb', 'pic', 'mask', 'band', 'left', 'top',
-    'sx', 'sy', 'sw', 'sh', 'alpha', 'dw', 'dh', 'kx', 'ky', 'W_', 'H_', 'gx', 'gy', 'maskAlpha', 'fill', 'sid', 'wr', 'hr', 'final'];
   function takeOver(from, P) {
     if ((from.pic && from.pic.gone) || (from.mask && from.mask.gone) || (from.band && from.band.gone)) return false;
-    for (const f of kTaken) P[f] = from[f];
+    P.kind = from.kind; P.sig1 = from.sig1; P.sig2 = from.sig2;
+    P.x0 = from.x0; P.y0 = from.y0; P.x1 = from.x1; P.y1 = from.y1;
+    P.clipped = from.clipped; P.cl = from.cl; P.ct = from.ct; P.cr = from.cr; P.cb = from.cb;
+    P.pic = from.pic; P.mask = from.mask; P.band = from.band; P.left = from.left; P.top = from.top;
+    P.sx = from.sx; P.sy = from.sy; P.sw = from.sw; P.sh = from.sh; P.alpha = from.alpha;
+    P.dw = from.dw; P.dh = from.dh; P.kx = from.kx; P.ky = from.ky; P.W_ = from.W_; P.H_ = from.H_;
+    P.gx = from.gx; P.gy = from.gy; P.maskAlpha = from.maskAlpha; P.fill = from.fill;
+    P.sid = from.sid; P.wr = from.wr; P.hr = from.hr; P.final = from.final;
     if (P.pic) {
       P.pic.used = stats.drawn;
       settled(P.sid, P.wr, P.hr);  // its size stays among those remembered
@@ -766,18 +779,20 @@
   // Regions that overlap, or whose union costs little more than the two, become one, until
   // no two overlap: each pixel is then drawn once.
   function mergeRegions() {
-    const area = (q) => (q[2] - q[0]) * (q[3] - q[1]);
     for (let merged = true; merged;) {
       merged = false;
       for (let i = 0; i < regions.length; ++i) {
+        const a = regions[i];
         for (let j = i + 1; j < regions.length;) {
-          const a = regions[i], b = regions[j];
-          const u = [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+          const b = regions[j];
+          const l = Math.min(a[0], b[0]), t = Math.min(a[1], b[1]), r = Math.max(a[2], b[2]), bo = Math.max(a[3], b[3]);
           const overlap = a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
-          if (overlap || area(u) <= (area(a) + area(b)) * 1.25 + 256) {
-            regions[i] = u;
+          const areas = (a[2] - a[0]) * (a[3] - a[1]) + (b[2] - b[0]) * (b[3] - b[1]);
+          if (overlap || (r - l) * (bo - t) <= areas * 1.25 + 256) {
+            a[0] = l; a[1] = t; a[2] = r; a[3] = bo;
             regions[j] = regions[regions.length - 1];
             regions.pop();
+            spare.push(b);
             merged = true;
           } else {
             ++j;
@@ -790,7 +805,7 @@
   // The regions whose pixels change: the boxes, now and before, of the commands not drawn
   // the same, in the same order among the others, as the frame before.
   function findRegions(gameL, gameT, gameR, gameB) {
-    regions.length = 0;
+    while (regions.length) spare.push(regions.pop());
     if (matched.length < planCount) {
       const n = planCount * 2;
       matched = new Int32Array(n); tails = new Int32Array(n); tailAt = new Int32Array(n); parent = new Int32Array(n);
@@ -821,7 +836,10 @@
       let l = P.x0, t = P.y0, r = P.x1, b = P.y1;
       if (P.clipped) { l = Math.max(l, P.cl); t = Math.max(t, P.ct); r = Math.min(r, P.cr); b = Math.min(b, P.cb); }
       l = Math.max(l, gameL); t = Math.max(t, gameT); r = Math.min(r, gameR); b = Math.min(b, gameB);
-      if (r > l && b > t) regions.push([l, t, r, b]);
+      if (r <= l || b <= t) return;
+      const q = spare.pop() || [0, 0, 0, 0];
+      q[0] = l; q[1] = t; q[2] = r; q[3] = b;
+      regions.push(q);
     };
     for (let i = 0; i < planCount; ++i) if (!kept[i]) add(plans[i]);
     for (let i = 0; i < previousCount; ++i) if (!kept[planCount + i]) add(previous[i]);
@@ -835,6 +853,7 @@
     const started = performance.now();
     cropUntil = started + kCropMs;
     makeUntil = started + kMakeMs;
+    madePixels = 0;
     out.setTransform(1, 0, 0, 1, 0, 0);
     out.globalAlpha = 1;
     const boxed = letterboxed();
@@ -898,7 +917,7 @@
     if (whole) {
       paintWhole(heap, boxed);
       stats.regionShare += 1;
-      regions.length = 0;
+      while (regions.length) spare.push(regions.pop());
     } else if (!regions.length) {
       result = 2;
     } else {
