@@ -107,7 +107,7 @@ const meanOf = (v) => v.reduce((a, b) => a + b, 0) / Math.max(v.length, 1);
 // The renderer's main thread, in ms a frame, over a trace of `seconds` taken while `during` runs.
 async function mainThreadPerFrame(page, during) {
   const file = path.join(require('os').tmpdir(), `cattery-web-bench-${process.pid}.json`);
-  await page.tracing.start({ path: file, categories: ['devtools.timeline'] });
+  await page.tracing.start({ path: file, categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'cc'] });
   await during();
   await page.tracing.stop();
   const events = JSON.parse(fs.readFileSync(file, 'utf8')).traceEvents;
@@ -232,14 +232,18 @@ async function visit(browser, url, slowdown) {
     await sleep(2000);
     const floor = await cpuOver(browser, 10, () => floorPage.evaluate(() => window.floorFrames));
     row('floor page, every frame drawn', floor);
+    await floorContext.close();
     // What the browser itself spends to show a canvas changing 20 times a second (ten by ten
     // pixels each time): what a calm board's steps cost before a pixel of the board is drawn.
-    await floorPage.setContent('<canvas id="c" width="540" height="960"></canvas><script>' +
-      'const g = document.getElementById("c").getContext("2d", { alpha: false }); let i = 0; window.floorFrames = 0;' +
-      'setInterval(() => { g.fillStyle = (i++ & 1) ? "red" : "blue"; g.fillRect(100, 100, 10, 10); ++window.floorFrames; }, 50);</script>');
+    const shownContext = await browser.createBrowserContext();
+    const shownPage = await shownContext.newPage();
+    await shownPage.setViewport({ width: 540, height: 960 });
+    await shownPage.setContent('<canvas id="c" width="540" height="960"></canvas><script>' +
+      'const g = document.getElementById("c").getContext("2d", { alpha: false }); let i = 0; window.shown = 0;' +
+      'setInterval(() => { g.fillStyle = (i++ & 1) ? "red" : "blue"; g.fillRect(100, 100, 10, 10); ++window.shown; }, 50);</script>');
     await sleep(1000);
-    row('a page showing 20 changes of 10 x 10 pixels a second', await cpuOver(browser, 10, () => floorPage.evaluate(() => window.floorFrames)), floor);
-    await floorContext.close();
+    row('a page showing 20 changes of 10 x 10 pixels a second', await cpuOver(browser, 10, () => shownPage.evaluate(() => window.shown)), floor);
+    await shownContext.close();
 
     const idle = await visit(browser, url, 1);
     const game = idle.page;

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t maxBytes, bool atlas) : renderer_(renderer), maxBytes_(maxBytes) {
@@ -179,12 +183,22 @@ void TextureCache::DropStale() {
         if (goes) {
             Release(*here);
             bytes_ -= here->bytes;
+            freedSinceTrim_ += here->bytes;
             if (derived) derivedBytes_ -= here->bytes;
             entries_.erase(here->key);
             lru_.erase(here);
         } else {
             it = here;
         }
+    }
+    // Most pictures are smaller than glibc's mmap threshold, so their pixels live in the heap;
+    // what the pictures gone freed goes back to the system now and then, or the heap would keep
+    // the holes they left between the pictures still drawn.
+    if (freedSinceTrim_ >= kTrimBytes) {
+        freedSinceTrim_ = 0;
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
     }
     for (auto it = uprights_.begin(); it != uprights_.end();) {
         it = derivedStale(it->second.lastFrame) ? uprights_.erase(it) : std::next(it);

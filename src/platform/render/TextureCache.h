@@ -173,6 +173,8 @@ private:
     std::map<Key, UprightSource> uprights_;  // upright key
     std::size_t derivedBytes_ = 0;  // of derived textures
     std::uint64_t serials_ = 0;
+    std::size_t freedSinceTrim_ = 0;
+    static constexpr std::size_t kTrimBytes = 4u << 20;
     void ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img);
     void Evict();
 
