@@ -1,19 +1,20 @@
 # make play   builds the game and opens its window
 # make test   builds everything with sanitizers and runs every test
-# make test-references  makes the popups' reference pictures again (after a change of the art on purpose)
+# make test-references  makes the reference pictures again (popups, boards, hover and focus; after a change of the art on purpose)
+# make tsan   builds the suite with ThreadSanitizer and runs it (reports in uninstrumented libraries: scripts/tsan.supp)
 # make bench  builds optimised and prints the benchmark figures, then the whole program's
 #             (start-up, memory, a still window's CPU, level verification: bench/process-figures)
 # make soak   game-soak and crash-soak
 # make game-soak   builds optimised and runs the long random session (SOAK_ACTIONS, SOAK_SEED)
 # make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 # make fuzz-merge  adds the fewest inputs of those runs that reach new code to the corpora
-# make crash-soak  the kill test of the saved files at full length (CRASH_KILLS kills)
+# make crash-soak  the kill tests of the saved files and of their mending at full length (CRASH_KILLS kills)
 # make dist   from scratch in build/dist: dist/cattery_VERSION_amd64.deb (checked by lintian)
 #             and dist/cattery-web-VERSION.zip from make web
 # make dist-test   make dist, then unpacks the package into a temporary root and runs it there
 # make web        builds the browser version into build/web/ (its toolchain: scripts/install-web-deps)
 # make web-serve  serves build/web/ on http://127.0.0.1:$(WEB_PORT)/ for a person to open
-# make web-test   headless Chromium tests of build/web/ at a desktop size and as a phone (make test runs it)
+# make web-test   headless Chromium tests of build/web/ at a desktop size and as a phone, and of its saved folder (make test runs it)
 # make web-bench  the browser build's figures: bytes sent, time to the first frame, a frame's cost
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
@@ -22,7 +23,7 @@ SOAKDIR := build/soak
 SOAK_ACTIONS ?= 250000
 SOAK_SEED ?= 1
 
-.PHONY: deps play test test-references bench release clean fuzz fuzz-build fuzz-merge crash-soak game-soak soak
+.PHONY: deps play test test-references tsan bench release clean fuzz fuzz-build fuzz-merge crash-soak game-soak soak
 .PHONY: web-deps web web-serve web-test web-bench
 
 deps:
@@ -44,6 +45,22 @@ test: deps $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS)
 	ctest --test-dir $(TESTDIR) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory web-test
+
+# ThreadSanitizer over the suite, the executables the tests start included. Debian's glib, cairo,
+# librsvg, SDL and fontconfig are not instrumented: what it reports inside them is suppressed
+# by name in scripts/tsan.supp, never a frame of ours.
+TSANDIR := build/tsan
+TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
+
+$(TSANDIR)/CMakeCache.txt:
+	cmake -S . -B $(TSANDIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g $(TSAN_FLAGS)" -DCMAKE_C_FLAGS="-O1 -g $(TSAN_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(TSAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(TSAN_FLAGS)" \
+	  -DCATTERY_BENCH=OFF
+
+tsan: deps $(TSANDIR)/CMakeCache.txt
+	cmake --build $(TSANDIR) -j $(JOBS)
+	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp halt_on_error=1 exitcode=66 second_deadlock_stack=1 history_size=4" \
+	  ctest --test-dir $(TSANDIR) --output-on-failure -j $(JOBS) $(if $(TSAN_TESTS),-R '$(TSAN_TESTS)')
 
 bench: release
 	$(RELEASE)/cattery_bench
@@ -80,15 +97,15 @@ CRASH_KILLS ?= 1000
 
 crash-soak: deps $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS) --target cattery_tests
-	CATTERY_KILL_ROUNDS=$(CRASH_KILLS) $(TESTDIR)/cattery_tests --gtest_filter='CrashSafety.ShopSaves*'
+	CATTERY_KILL_ROUNDS=$(CRASH_KILLS) $(TESTDIR)/cattery_tests --gtest_filter='CrashSafety.ShopSaves*:CrashSafety.Mending*'
 
 soak: game-soak crash-soak
 
-# The popups' reference pictures (tests/screens/reference/), made again when the art changes on purpose.
+# The reference pictures (tests/screens/reference/), made again when the art changes on purpose.
 test-references: deps $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS) --target cattery_tests
 	CATTERY_UPDATE_REFERENCES=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
-	  $(TESTDIR)/cattery_tests --gtest_filter='PopupScreenshots.*' --gtest_brief=1
+	  $(TESTDIR)/cattery_tests --gtest_filter='PopupScreenshots.*:ArtContent.BoardsOfLevels*:Screenshots.AHoveredButtonAndTheFocusRing' --gtest_brief=1
 
 WEB_PORT ?= 8080
 WEB_NODE := NODE_PATH=$${CATTERY_WEB_NODE:-/var/cache/cattery/web-node}/node_modules node
@@ -106,6 +123,7 @@ web-serve: web
 web-test: web $(TESTDIR)/CMakeCache.txt
 	cmake --build $(TESTDIR) -j $(JOBS) --target cattery cattery-levels
 	$(WEB_NODE) tests/web/web-test.js build/web $(TESTDIR)
+	$(WEB_NODE) tests/web/storage-test.js build/web
 
 web-bench: web
 	$(WEB_NODE) bench/web-bench.js build/web

@@ -1,8 +1,10 @@
 // The browser build's figures (make web-bench), in headless Chromium on 127.0.0.1 through the
-// gzip-compressing test server:
-//   - bytes sent for the whole game (compressed), a first visit with nothing cached;
-//   - time from navigation to the first complete frame, at the machine's speed and with the
-//     CPU slowed four times (the median of several fresh visits);
+// test server, which serves the build's compressed copies as a static host would:
+//   - bytes and requests of a first visit with nothing cached, served gzip and served brotli,
+//     with the offline worker off and on (on, each file still crosses the network once);
+//   - time from navigation to the first paint (the loading picture) and to the first complete
+//     frame: at the machine's speed, with the CPU slowed four times, and as a phone's first
+//     visit (4 Mbit/s, 150 ms latency, the CPU slowed four times), the median of fresh visits;
 //   - a frame's cost on the biggest board (level 139), while cats are picked up and fly:
 //     the whole animation-frame callback, the engine's update and the drawing;
 //   - an untouched board of the level with the most cats (200): the CPU of the whole browser
@@ -72,7 +74,8 @@ async function cpuOver(browser, seconds, frames, during) {
   return { cpu: (100 * (t1 - t0)) / TICKS / wall, fps: (f1 - f0) / wall };
 }
 
-// The resident memory (MB) of the browser's renderer processes under `root`.
+// The resident memory (MB) of the largest of the browser's renderer processes under `root`
+// (the page's: a browser keeps a spare renderer or two beside it).
 function rendererMemory(root) {
   const children = new Map();
   for (const d of fs.readdirSync('/proc')) {
@@ -91,7 +94,7 @@ function rendererMemory(root) {
     const pid = todo.pop();
     try {
       if (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) {
-        rss += Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024;
+        rss = Math.max(rss, Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024);
       }
     } catch {
       // gone meanwhile
@@ -160,45 +163,67 @@ async function openLevel(page, n) {
     window.cattery.cages().every((c) => !c.busy), { timeout: 20000 }, n);
 }
 
-async function visit(browser, url, slowdown) {
+// A phone's network on a first visit.
+const kPhoneNetwork = { offline: false, latency: 150, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 };
+
+async function visit(browser, url, slowdown, network) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960 });
   const cdp = await page.createCDPSession();
-  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.enable');
+  if (network) await cdp.send('Network.emulateNetworkConditions', network);
   if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   await page.evaluateOnNewDocument(timeFrames);
   await page.goto(url);
-  await page.waitForFunction('window.cattery', { timeout: 60000 });
-  await page.evaluate(() => window.cattery.ready);
-  const ms = await page.evaluate(() => window.cattery.stats.firstCompleteMs);
-  return { context, page, ms };
+  await page.waitForFunction('window.catteryPage && window.catteryPage.stats.firstCompleteMs > 0', { timeout: 120000, polling: 50 });
+  const { ms, paint } = await page.evaluate(() => ({
+    ms: window.catteryPage.stats.firstCompleteMs,
+    paint: (performance.getEntriesByType('paint').find((p) => p.name === 'first-contentful-paint') || { startTime: -1 }).startTime,
+  }));
+  return { context, page, ms, paint };
 }
 
 (async () => {
   const { server, port, counter } = await start(webDir);
-  const url = `http://127.0.0.1:${port}/?test=1&seed=1&ads=off`;
+  const url = `http://127.0.0.1:${port}/?test=1&seed=1`;
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-dev-shm-usage', '--mute-audio'],
   });
   try {
-    counter.bytes = 0;
-    const first = await visit(browser, url, 1);
-    const bytes = counter.bytes;
-    await first.context.close();
-    console.log(`bytes sent for the whole game (gzip): ${(bytes / 1024).toFixed(0)} KB`);
+    // A first visit's bytes, as each kind of host serves them.
+    for (const encodings of [['gzip'], ['br', 'gzip']]) {
+      for (const worker of [false, true]) {
+        const host = await start(webDir, 0, { encodings });
+        const v = await visit(browser, `http://127.0.0.1:${host.port}/${worker ? '' : '?test=1&seed=1'}`, 1);
+        if (worker) {
+          await v.page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)), { timeout: 60000 });
+          await sleep(500);
+        }
+        const twice = host.counter.paths.filter((p, i, all) => all.indexOf(p) !== i);
+        console.log(`first visit, served ${encodings[0]}, offline worker ${worker ? 'on' : 'off'}: ` +
+          `${(host.counter.bytes / 1024).toFixed(0)} KB in ${host.counter.requests} requests` +
+          (twice.length ? ` (fetched again: ${twice.join(', ')})` : ''));
+        await v.context.close();
+        host.server.close();
+      }
+    }
 
-    for (const slowdown of [1, 4]) {
-      const times = [];
+    for (const [label, slowdown, network] of [['CPU at full speed', 1], ['CPU slowed 4 times', 4],
+      ['a phone (4 Mbit/s, 150 ms, CPU slowed 4 times), served gzip', 4, kPhoneNetwork]]) {
+      const times = [], paints = [];
+      const host = network ? await start(webDir, 0, { encodings: ['gzip'] }) : null;
       for (let i = 0; i < runs; ++i) {
-        const v = await visit(browser, url, slowdown);
+        const v = await visit(browser, host ? `http://127.0.0.1:${host.port}/?test=1&seed=1` : url, slowdown, network);
         times.push(v.ms);
+        paints.push(v.paint);
         await v.context.close();
       }
-      console.log(`first complete frame, CPU ${slowdown === 1 ? 'at full speed' : `slowed ${slowdown} times`}: ` +
-        `${median(times).toFixed(0)} ms (median of ${runs}; ${times.map((t) => t.toFixed(0)).join(', ')})`);
+      if (host) host.server.close();
+      console.log(`${label}: first paint ${median(paints).toFixed(0)} ms, first complete frame ${median(times).toFixed(0)} ms ` +
+        `(median of ${runs}; ${times.map((t) => t.toFixed(0)).join(', ')})`);
     }
 
     const v = await visit(browser, url, 1);
@@ -335,13 +360,18 @@ async function visit(browser, url, slowdown) {
     // half second, another level every 20 seconds (new boards, new pictures), each result
     // screen passed.
     const minutes = Number(process.env.WEB_BENCH_MINUTES || 5);
-    const memContext = await browser.createBrowserContext();
+    const memBrowser = await puppeteer.launch({  // a browser of its own: no renderer of the pages before
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox', '--disable-dev-shm-usage', '--mute-audio'],
+    });
+    const memContext = await memBrowser.createBrowserContext();
     const memPage = await memContext.newPage();
     await memPage.setViewport(phone);
     await memPage.goto(url);
     await memPage.waitForFunction('window.cattery', { timeout: 60000 });
     await memPage.evaluate(() => window.cattery.ready);
-    const memory = [rendererMemory(browser.process().pid)];
+    const memory = [rendererMemory(memBrowser.process().pid)];
     const t0 = performance.now();
     let level = 150, nextLevel = 0, nextMinute = 60, step = 0;
     while (performance.now() - t0 < minutes * 60000) {
@@ -358,14 +388,14 @@ async function visit(browser, url, slowdown) {
       if (c) await memPage.touchscreen.tap(c.x + c.width / 2, c.y + c.height / 2);
       await sleep(250);
       if (now >= nextMinute) {
-        memory.push(rendererMemory(browser.process().pid));
+        memory.push(rendererMemory(memBrowser.process().pid));
         nextMinute += 60;
       }
     }
-    memory.push(rendererMemory(browser.process().pid));
+    memory.push(rendererMemory(memBrowser.process().pid));
     console.log(`renderer's resident memory at pixel ratio 3, at the start and after each minute of play: ` +
       `${memory.map((m) => m.toFixed(0)).join(', ')} MB`);
-    await memContext.close();
+    await memBrowser.close();
   } finally {
     await browser.close();
     server.close();

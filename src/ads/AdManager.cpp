@@ -6,6 +6,7 @@
 #include "ads/AdsConfig.h"
 #include "ads/AppOpenAdsManager.h"
 #include "ads/FirebaseManager.h"
+#include "platform/services/NoAdNetwork.h"
 
 using engine::MediationService;
 
@@ -37,6 +38,7 @@ void AdManager::Start() {
 
     MediationService* sdk = Sdk();
     if (!sdk) {
+        if (engine::Engine::Current().services().Get<engine::NoAdNetwork>()) return;  // a build without ads
         engine::Log::Warning("Ads: no mediation service is installed; ads are off");
         return;
     }

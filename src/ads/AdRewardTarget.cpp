@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/services/NoAdNetwork.h"
 
 namespace {
 const std::string kRemoveAds = "RemoveAds";
@@ -19,6 +20,7 @@ bool AdRewardTarget::IsRemoveAds() const { return engine::Prefs::GetInt(kRemoveA
 AdRewardTarget* AdRewardTarget::Current() { return engine::Engine::Current().services().Get<AdRewardTarget>(); }
 
 bool AdRewardTarget::IsAdFree() {
+    if (engine::Engine::Current().services().Get<engine::NoAdNetwork>()) return true;
     if (AdRewardTarget* t = Current()) return t->IsRemoveAds();
     return engine::Prefs::GetInt(kRemoveAds) == 1;
 }

@@ -20,7 +20,8 @@ public:
 
     // The installed target, or null.
     static AdRewardTarget* Current();
-    // Ad-free player? Read from the preference store when no target is installed.
+    // Ad-free player? Read from the preference store when no target is installed; every
+    // player is, in a build with no ad network.
     static bool IsAdFree();
     // Grants what `type` stands for, at once.
     static void Grant(ADRewardConfig type);

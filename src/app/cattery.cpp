@@ -1,7 +1,8 @@
 // The game executable.
 //
 //   cattery                         the game in a 540 x 960 window
-//   cattery --window 720x1280       another window size (points; HiDPI screens get more pixels)
+//   cattery --window 720x1280       another window size (points; HiDPI screens get more pixels;
+//                                   a window grows to at least 360x640); F11 or Alt+Enter: fullscreen
 //   cattery --headless --screenshot out.png --frames 120
 //                                   no window, no sound: run 120 frames, save the last one
 //   cattery --demo [--still]        the renderer's demo scene instead of the game (--still:
@@ -12,14 +13,18 @@
 //                                   the game played by the autoplayer: N levels, or levels A-B;
 //                                   headless unless --window (a press every S seconds there,
 //                                   0.45 unless told); a fresh player unless --data-dir
-//   --debug-panel                   open the debug panel at start (F1 toggles it)
+//   --debug                         the debug panel on F1 (always there where we develop; a build
+//                                   for players has it only with this option)
+//   --debug-panel                   the same, and the panel open at start
 //   --timings                       print the start-up's phases when the first frame is drawn,
 //                                   and the peak resident memory at exit
 //   --check-drawing                 (a window) draw every frame whole as well and compare it with
 //                                   the frame drawn in regions; the count is printed at exit
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
-//   --ads=sim|off|fail              desktop ad simulators: fill (default), never fill, fail
+//   --ads=sim|off|fail|none         desktop ad simulators: fill, never fill, fail; or no ad
+//                                   network (the default of a build for players: no ads shown,
+//                                   rewards paid at once)
 //   --ad-fill=0..1 --ad-delay=S     share of ad loads that fill; seconds a load takes
 //   --version                       print the version and stop
 //
@@ -43,6 +48,7 @@
 #include <malloc.h>
 #endif
 
+#include "app/ForPlayers.h"
 #include "app/autoplay/AutoplayMode.h"
 #include "app/game/StartupTimings.h"
 #include "content/EditorBoot.h"
@@ -76,6 +82,7 @@ struct Options {
     bool headless = false;
     bool demo = false;
     bool still = false;
+    bool debug = !kForPlayers;
     bool debugPanel = false;
     bool timings = false;
     bool checkDrawing = false;
@@ -95,9 +102,8 @@ struct Options {
 void Usage() {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
-        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug-panel] [--timings]\n"
-        "               [--check-drawing]\n"
-        "               [--ads=sim|off|fail] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
+        "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug] [--debug-panel] [--timings]\n"
+        "               [--check-drawing] [--ads=sim|off|fail|none] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
         "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
         "               [--autoplay N|A-B [--window [WxH]] [--press-gap SECONDS]]\n"
         "       cattery --version\n",
@@ -146,8 +152,10 @@ bool Parse(int argc, char** argv, Options& o) {
             o.demo = true;
         } else if (a == "--editor") {
             o.editor = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--debug-panel") {
-            o.debugPanel = true;
+            o.debug = o.debugPanel = true;
         } else if (a == "--timings") {
             o.timings = true;
         } else if (a == "--check-drawing") {
@@ -211,24 +219,30 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// One copy of the game per data folder: the last one to save would win. Nullopt (after one
+// One copy of the game per data folder: the last one to save would win. False (after one
 // message on stderr, and in a message box when a window would open) when another copy holds
-// the folder; a folder that cannot hold a lock file is played on unlocked (its saves fail
-// with their own error).
+// the folder or the folder cannot be locked at all: unlocked, two copies would undo each
+// other's progress.
 bool LockDataFolder(const std::string& dir, bool window, std::optional<engine::FolderLock>& lock) {
     engine::Files::CreateDirectories(dir);
     bool busy = false;
     std::string problem;
     lock = engine::FolderLock::Take(dir, &busy, &problem);
     if (lock) return true;
-    if (!busy) {
-        std::fprintf(stderr, "cattery: %s; playing on without the lock\n", problem.c_str());
-        return true;
-    }
-    std::string text = "Another copy of Cattery is already running on the data folder " + dir +
-                       ". Close it first: two copies would overwrite each other's progress.";
+    std::string title = busy ? "Cattery is already running" : "Cattery cannot use its data folder";
+    std::string text = busy ? "Another copy of Cattery is already running on the data folder " + dir +
+                                  ". Close it first: two copies would overwrite each other's progress."
+                            : "Cattery cannot lock its data folder (" + problem +
+                                  "), so it does not start: another copy could undo its progress. "
+                                  "Make " + dir + " a folder you can read, or give --data-dir.";
     std::fprintf(stderr, "cattery: %s\n", text.c_str());
-    if (window) engine::WindowBackend::ShowError("Cattery is already running", text);
+    if (window) {
+        // The box puts the folder on a line of its own; ShowError wraps the rest.
+        const std::string box = busy ? "Another copy of Cattery is already running on the data folder\n" + dir +
+                                           "\n\nClose it first: two copies would overwrite each other's progress."
+                                     : text;
+        engine::WindowBackend::ShowError(title, box);
+    }
     return false;
 }
 
@@ -244,7 +258,9 @@ void HoldBigBuffersApart() {
 }
 
 void Boot(engine::Engine& e, const Options& o) {
-    engine::DesktopServices::Install(e, engine::AdSimSettings::FromArgs(o.adArgs));
+    engine::DebugPanel::Current().SetEnabled(o.debug);
+    using Mode = engine::AdSimSettings::Mode;
+    engine::DesktopServices::Install(e, engine::AdSimSettings::FromArgs(o.adArgs, kForPlayers ? Mode::None : Mode::Sim));
     if (o.editor) {
         BootEditor(o.editorOptions);
     } else if (!o.demo && CatteryGameBoot) {
@@ -360,9 +376,16 @@ int main(int argc, char** argv) {
     const bool headless = o.autoplay.empty() ? o.headless : !(o.windowAsked && !o.headless);
     // An autoplay without --data-dir plays in a fresh folder of its own.
     std::optional<engine::FolderLock> lock;
+    std::string dataDir = o.dataDir;
     if (o.autoplay.empty() || !o.dataDir.empty()) {
-        const std::string dir = o.dataDir.empty() ? engine::Files::DefaultPersistentDir() : o.dataDir;
-        if (!LockDataFolder(dir, !headless, lock)) return 1;
+        std::string problem;
+        if (dataDir.empty()) dataDir = engine::Files::DefaultPersistentDir(&problem);
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "cattery: no data folder for the saved game: %s\n", problem.c_str());
+            if (!headless) engine::WindowBackend::ShowError("Cattery has no data folder", problem);
+            return 1;
+        }
+        if (!LockDataFolder(dataDir, !headless, lock)) return 1;
     }
     if (CatteryGamePrepare && !o.demo) CatteryGamePrepare(!headless);
     if (!o.autoplay.empty()) {
@@ -371,7 +394,7 @@ int main(int argc, char** argv) {
                             .checkDrawing = o.checkDrawing, .pressGap = o.pressGap});
     }
     engine::EngineConfig cfg;
-    cfg.persistentDir = o.dataDir;
+    cfg.persistentDir = dataDir;
     cfg.seed = o.seed;
     cfg.pictureCacheDir = engine::PictureDiskCache::DefaultFolder();
     const int status = o.headless ? RunHeadless(o, cfg, timings) : RunWindow(o, cfg, timings);

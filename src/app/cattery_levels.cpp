@@ -145,6 +145,15 @@ std::optional<LevelSchedule> ReadSchedule(const std::string& path) {
     return schedule;
 }
 
+// An output the user named: a regular file is replaced whole, a device or a pipe (/dev/null,
+// /dev/stdout) is written through, a folder is refused.
+bool WriteOutput(const std::string& path, std::string_view text) {
+    std::string problem;
+    if (engine::Files::WriteOutput(path, text, &problem)) return true;
+    std::fprintf(stderr, "cattery-levels: cannot write: %s\n", problem.c_str());
+    return false;
+}
+
 std::string LevelFile(const std::string& dir, int n) { return dir + "/Level_" + std::to_string(n) + ".json"; }
 
 bool WriteTutorial(const std::string& dir, const std::vector<int>& levels, const std::string& out) {
@@ -164,10 +173,7 @@ bool WriteTutorial(const std::string& dir, const std::vector<int>& levels, const
         std::fputs(text.c_str(), stdout);
         return true;
     }
-    if (!engine::Files::WriteAllText(out, text)) {
-        std::fprintf(stderr, "cattery-levels: cannot write %s\n", out.c_str());
-        return false;
-    }
+    if (!WriteOutput(out, text)) return false;
     std::printf("tutorial of %zu level(s) written to %s\n", tutorials.size(), out.c_str());
     return true;
 }
@@ -207,10 +213,7 @@ int Generate(Args args) {
             std::fprintf(stderr, "level %d: %s\n", n, r.error.c_str());
             return 1;
         }
-        if (!engine::Files::WriteAllText(LevelFile(out, n), r.text)) {
-            std::fprintf(stderr, "cattery-levels: cannot write %s\n", LevelFile(out, n).c_str());
-            return 1;
-        }
+        if (!WriteOutput(LevelFile(out, n), r.text)) return 1;
         const std::string target = recipe.target >= 0 ? std::to_string(recipe.target) + " %" : "none";
         std::printf("level %3d: %2d cages %2d kinds %3d steps, target %6s -> random %3.0f %%, greedy %3.0f %%, %2d moves, "
                     "%7llu states (seed %llu, %d scramble%s)\n",
@@ -268,7 +271,8 @@ int Verify(Args args) {
             most = std::max(most, r->moves);
         }
         const auto n = static_cast<double>(group.size());
-        std::printf("%3d-%-3d    %9d %5.1f %4d   %12.1f %4.0f   %12.1f\n", g * 10 + 1, g * 10 + 10, shortest, moves / n,
+        const long long from = g * 10LL + 1;  // a level number near the top of int has its group too
+        std::printf("%3lld-%-3lld    %9d %5.1f %4d   %12.1f %4.0f   %12.1f\n", from, from + 9, shortest, moves / n,
                     most, random / n, lowest, greedy / n);
     }
     std::printf("\n%zu level(s), %d failed, %llu states explored, %d playouts a player and level (seed %llu)\n",
@@ -345,10 +349,7 @@ int Curve(Args args) {
         points.push_back(p);
     }
     const std::string svg = CurvePicture::Svg(points);
-    if (!engine::Files::WriteAllText(out, svg)) {
-        std::fprintf(stderr, "cattery-levels: cannot write %s\n", out.c_str());
-        return 1;
-    }
+    if (!WriteOutput(out, svg)) return 1;
     std::printf("curve of %zu level(s) written to %s\n", points.size(), out.c_str());
     if (png.empty()) return 0;
     engine::SpriteAsset sprite{.name = "curve", .svgText = svg};

@@ -114,18 +114,21 @@ void CageController::DoAnimPlatform() {
 void CageController::DoActionFullCats() {
     if (clearing_) return;  // one effect per filling: one undo entry, one sound
     clearing_ = true;
+    // Its cats can no longer be taken back, nor can cats go back into it, until it clears.
+    if (BoardHost* host = GameManager::Instance()->Host()) host->ResetBtnUndo();
     // Both steps die with the cage, so a rebuilt board never sees them.
     Tweens::DelayedCall(kFullCageLeaveAt, [this] { LeaveNow(); }).SetLink(this);
     Tweens::DelayedCall(kFullCageRefreshAt, [this] {
         clearing_ = false;
-        GameManager::Instance()->UpdateAllTypeCat();
+        GameManager* gm = GameManager::Instance();
+        gm->UpdateAllTypeCat();
+        gm->OnCageCleared(this);
     }).SetLink(this);
 }
 
 void CageController::LeaveNow() {
     GameManager* gm = GameManager::Instance();
-    // Whatever move is newest now loses its undo entry, even if it is not this cage's.
-    gm->RemoveNewestBackStep();
+    gm->RemoveBackStepsInto(this);
 
     std::vector<StandPos*> work;
     for (std::size_t i = 0; i < 4 && i < StandPositionLists.size(); ++i) {
@@ -144,8 +147,16 @@ void CageController::LeaveNow() {
 }
 
 void CageController::onClickCage() {
-    if (IsFullCats()) return;
     GameManager* gm = GameManager::Instance();
+    if (IsFullCats()) {
+        // A run dropped on a cage whose cats are leaving waits, and lands once it is empty.
+        if (IsClearing() && gm->CURRENT_STEP() == STEP::END && gm->CurrentCage.Get() != this) {
+            gm->DropDestroyedSeats();
+            if (gm->CURRENT_STEP() == STEP::END) gm->WaitToDrop(this);
+        }
+        return;
+    }
+    gm->CancelWaitingDrop();  // a press elsewhere: the player changed their mind
     gm->DropDestroyedSeats();
     BoardHost* host = gm->Host();
     if (host) host->MoveHandTut(BoardHost::kTutorialGlide);

@@ -40,6 +40,8 @@ void CatController::SetDrawOnTop(bool on) {
 void CatController::DoAnimJump(float delayTime) {
     time = 0;
     SetDrawOnTop(true);
+    waiting_ = false;
+    Tweens::Kill(&waitKey_);  // it flies from where the hover left it
     // A cat caught mid-flight holds its place on screen until its new take-off, rather than
     // replaying the old arc from its new seat.
     isDoJump = false;
@@ -56,6 +58,8 @@ void CatController::DoAnimJump(float delayTime) {
 void CatController::DoAnimEnd(float delayTime) {
     time = 0;
     SetDrawOnTop(true);
+    waiting_ = false;
+    Tweens::Kill(&waitKey_);
     const int order = ++endOrder_;
     Tweens::DelayedCall(delayTime, [this, order] {
         if (order != endOrder_) return;
@@ -74,6 +78,7 @@ void CatController::Jump(Vec3 initPos) {
         // A cat picked again while still in the air keeps showing that it is picked.
         ActiveColor(IsPicked());
         DoAnimPlatformCage();
+        if (waiting_) StartWaitBob();
     }
     if (time >= 0.9f) {
         Vec3 s = node()->localScale();
@@ -113,6 +118,33 @@ void CatController::Jump(Vec3 initPos, Vec3 endPos, float flightSpeed) {
 void CatController::ActiveColor(bool active) {
     if (Image) Image->material = active ? Outline_image : nullptr;
     if (SpineAnim) SpineAnim->material = active ? Outline_spine : Nooutline_spine;
+}
+
+void CatController::ShowWaiting(bool on) {
+    if (on == waiting_) return;
+    waiting_ = on;
+    Tweens::Kill(&waitKey_);
+    if (isDoJump || isDoEnd) return;  // a cat in the air starts hovering when it lands
+    if (on) {
+        StartWaitBob();
+    } else {
+        Tweens::LocalMove(node(), InitialPos, kWaitSettleTime).SetTargetKey(&waitKey_).SetLink(this);
+    }
+}
+
+void CatController::StartWaitBob() {
+    Tweens::Kill(&waitKey_);
+    const Vec3 up = InitialPos + Vec3{0, kWaitLift, 0};
+    engine::Node* n = node();
+    // Up at once, then bobbing between there and a little higher for as long as it waits.
+    Tweens::LocalMove(n, up, kWaitSettleTime).SetTargetKey(&waitKey_).SetLink(this).OnComplete([this, up] {
+        Tweens::LocalMove(node(), up + Vec3{0, kWaitLift / 2, 0}, kWaitBobTime)
+            .From(up)
+            .SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo)
+            .SetTargetKey(&waitKey_)
+            .SetLink(this);
+    });
 }
 
 bool CatController::IsPicked() const {

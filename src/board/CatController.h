@@ -16,6 +16,9 @@ public:
     static constexpr float kEndHeight = 375.f;
     static constexpr float kEndGone = 0.9f;  // flight progress at which a leaving cat vanishes
     static constexpr engine::Vec3 kEndPoint{300.f, -2700.f, 0.f};
+    static constexpr float kWaitLift = 30.f;     // a picked cat waiting to drop hovers this high
+    static constexpr float kWaitBobTime = 0.35f;  // up or down
+    static constexpr float kWaitSettleTime = 0.12f;
 
     ::TYPE_CAT TYPE_CAT = ::TYPE_CAT::NULL_;
     engine::MaterialRef Outline_spine;
@@ -42,6 +45,10 @@ public:
     void DoAnimJump(float delayTime);
     void DoAnimEnd(float delayTime);
     void ActiveColor(bool active);
+    // A picked cat whose drop waits for its cage to clear hovers above its seat, bobbing;
+    // off, it settles back (a flight that starts meanwhile takes it from where it is).
+    void ShowWaiting(bool on);
+    bool IsWaiting() const { return waiting_; }
     void DoAnimPlatformCage();
     void Jump(engine::Vec3 initPos);
     void Jump(engine::Vec3 initPos, engine::Vec3 endPos, float speed);
@@ -59,7 +66,10 @@ private:
     void Play(const std::string& name, bool loop, float timeScale, void (CatController::*then)());
     void SetDrawOnTop(bool on);
     // Each new flight order supersedes a take-off still waiting from an older one.
+    void StartWaitBob();
     int jumpOrder_ = 0;
+    bool waiting_ = false;
+    int waitKey_ = 0;  // the hover's tweens
     int endOrder_ = 0;
     // What follows the body's current animation when it first completes, and the entry it
     // waits for (the listener captures only the cat, so adding it never allocates).

@@ -89,6 +89,7 @@ void GameManager::UpdateAllTypeCat() {
                 if (s) s->UpdateCatType();
             }
         }
+        host->ResetBtnUndo();  // what an undo could take back follows the seats
     }
     Tweens::DelayedCall(kWinCheckDelay, [this] { CheckWin(); }).SetLink(this);
 }
@@ -124,7 +125,13 @@ void GameManager::RemoveNewestBackStep() {
     if (BoardHost* host = Host()) host->ResetBtnUndo();
 }
 
+void GameManager::RemoveBackStepsInto(const CageController* cage) {
+    std::erase_if(BackStepsList, [cage](const BackStep& e) { return e.CurrentCage.Get() == cage; });
+    if (BoardHost* host = Host()) host->ResetBtnUndo();
+}
+
 void GameManager::ResetStep() {
+    CancelWaitingDrop();
     FirstChosenList.clear();
     SecondChosenList.clear();
     EmptyCatList.clear();
@@ -132,6 +139,7 @@ void GameManager::ResetStep() {
 }
 
 void GameManager::DeoutlineChosenCats() {
+    CancelWaitingDrop();
     for (const StandPosList* list : {&FirstChosenList, &SecondChosenList}) {
         for (const auto& s : *list) {
             if (s && s->AssignedCat) s->AssignedCat->ActiveColor(false);
@@ -140,6 +148,31 @@ void GameManager::DeoutlineChosenCats() {
     FirstChosenList.clear();
     SecondChosenList.clear();
     CURRENT_STEP(STEP::START);
+}
+
+void GameManager::WaitToDrop(CageController* cage) {
+    if (!cage || FirstChosenList.empty() || WaitingDrop.Get() == cage) return;
+    CancelWaitingDrop();
+    WaitingDrop = cage;
+    waitingDrop_ = true;
+    for (const auto& s : FirstChosenList) {
+        if (s && s->AssignedCat) s->AssignedCat->ShowWaiting(true);
+    }
+}
+
+void GameManager::CancelWaitingDrop() {
+    if (!waitingDrop_) return;
+    waitingDrop_ = false;
+    WaitingDrop = nullptr;
+    for (const auto& s : FirstChosenList) {
+        if (s && s->AssignedCat) s->AssignedCat->ShowWaiting(false);
+    }
+}
+
+void GameManager::OnCageCleared(CageController* cage) {
+    if (!cage || WaitingDrop.Get() != cage) return;
+    CancelWaitingDrop();
+    cage->onClickCage();
 }
 
 void GameManager::DropDestroyedSeats() {
@@ -180,26 +213,33 @@ void GameManager::ReseatRun(const StandPosList& run, const StandPosList& empties
     }
 }
 
-void GameManager::UndoStep() {
-    while (!BackStepsList.empty()) {
-        DeoutlineChosenCats();
-        ResetStep();
-        CageController* to = BackStepsList.back().CurrentCage.Get();
-        CageController* back = BackStepsList.back().BackCage.Get();
-        if (!to || !back) {  // a cage of an old board: nothing to take back
-            RemoveNewestBackStep();
-            continue;
-        }
-        const StandPosList R = to->DetermineTheSameCats();
-        if (!R.empty()) {
-            CatController* top = R.front() ? R.front()->AssignedCat.Get() : nullptr;
-            if ((top && (top->isDoJump || top->isDoEnd)) || to->IsFullCats()) return;
-        }
-        const StandPosList F = GetEmptyCatList(back->StandPositionLists);
-        float d = 0;
-        ReseatRun(R, F, d);
-        if (back->IsFullCats()) back->DoActionFullCats();
-        RemoveNewestBackStep();
-        if (d != 0) return;
+int GameManager::UndoableStep() {
+    for (int i = static_cast<int>(BackStepsList.size()) - 1; i >= 0; --i) {
+        const BackStep& e = BackStepsList[static_cast<std::size_t>(i)];
+        CageController* to = e.CurrentCage.Get();
+        CageController* back = e.BackCage.Get();
+        if (!to || !back) continue;  // a cage of an old board
+        if (to->DetermineTheSameCats().empty()) continue;
+        if (to->IsFullCats() || to->IsClearing() || back->IsClearing()) return -1;
+        if (!GetEmptyPosFromEmptyList(back->StandPositionLists)) continue;
+        return i;
     }
+    return -1;
+}
+
+bool GameManager::UndoStep() {
+    const int i = UndoableStep();
+    if (i < 0) return false;
+    DeoutlineChosenCats();
+    ResetStep();
+    BackStepsList.erase(BackStepsList.begin() + i + 1, BackStepsList.end());
+    CageController* to = BackStepsList.back().CurrentCage.Get();
+    CageController* back = BackStepsList.back().BackCage.Get();
+    const StandPosList R = to->DetermineTheSameCats();
+    const StandPosList F = GetEmptyCatList(back->StandPositionLists);
+    float d = 0;
+    ReseatRun(R, F, d);
+    if (back->IsFullCats()) back->DoActionFullCats();
+    RemoveNewestBackStep();
+    return true;
 }

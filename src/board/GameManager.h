@@ -36,6 +36,9 @@ public:
     StandPosList EmptyCatList;      // the destination's empty seats when the move began
     engine::Ref<CageController> CurrentCage;
     std::vector<BackStep> BackStepsList;  // oldest first
+    // A cage still clearing that the picked run was dropped on: the drop lands as soon as
+    // the cage counts as empty, unless the selection changes first.
+    engine::Ref<CageController> WaitingDrop;
 
     // Any assignment recomputes the step from the picked run.
     STEP CURRENT_STEP() const { return m_currentstep; }
@@ -58,8 +61,12 @@ public:
     void CheckFullAllCage();
     void RemoveCatFromFirstList();
     void AddBackStep(CageController* _CurrentCage, CageController* _BackCage);
-    // Drops the newest entry (a full cage's effect, an undo); the undo button follows.
+    // Drops the newest entry (an undo); the undo button follows.
     void RemoveNewestBackStep();
+    // A full cage's cats leave: the moves that brought cats into it have nothing left on the
+    // board to take back, so their entries go (and only theirs: a move made meanwhile keeps
+    // its own). The undo button follows.
+    void RemoveBackStepsInto(const CageController* cage);
     void ResetStep();
     void DeoutlineChosenCats();
 
@@ -67,8 +74,22 @@ public:
     // the full-cage check, cats that do not fit stay picked and a cage filled with one kind
     // starts its full-cage effect.
     void MoveChosenCats(CageController* D, bool withFullCageCheck);
-    // Takes back the newest move that can be taken back (the game screen's undo).
-    void UndoStep();
+    // The entry an undo would take back now, or -1 when a press would move no cat back.
+    // Entries are looked at newest first: one whose receiving cage holds no cat, or whose
+    // giving cage has no room, has nothing left to take back and is passed over; one whose
+    // receiving cage is full of one kind (the filling move) or whose giving cage is still
+    // clearing waits, and so does every older one. Cats in flight can be taken back: they
+    // turn round in the air.
+    int UndoableStep();
+    bool CanUndo() { return UndoableStep() >= 0; }
+    // Takes back the move UndoableStep names, dropping the entries above it that had nothing
+    // left; false, with the selection and the history untouched, when no cat can go back.
+    bool UndoStep();
+    // The picked run waits to drop into `cage`, which is clearing; its cats hover meanwhile.
+    void WaitToDrop(CageController* cage);
+    void CancelWaitingDrop();
+    // `cage` has just cleared: a drop waiting for it lands now, as the press it was.
+    void OnCageCleared(CageController* cage);
     // Forgets seats of destroyed cages (a board rebuilt under a live selection).
     void DropDestroyedSeats();
 
@@ -79,6 +100,7 @@ private:
     void ReseatRun(const StandPosList& run, const StandPosList& empties, float& delay);
 
     STEP m_currentstep = STEP::START;
+    bool waitingDrop_ = false;  // the picked cats hover (their cage of destination may be gone)
     BoardHost* host_ = nullptr;
     std::weak_ptr<engine::ObjectLife> hostLife_;
     bool hostIsSceneObject_ = false;

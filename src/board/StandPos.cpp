@@ -5,7 +5,12 @@
 CatController* StandPos::SeatedCat() const {
     for (const auto& child : node()->children()) {
         if (child->IsPendingDestroy()) continue;
-        return child->GetComponent<CatController>();
+        CatController* cat = child->GetComponent<CatController>();
+        // A cat flying off the board has left its seat, however far its flight has got: its
+        // cage counts as empty at its refresh even when the game clock has fallen behind real
+        // time (a paused game, slow frames).
+        if (cat && cat->isDoEnd) continue;
+        return cat;
     }
     return nullptr;
 }

@@ -25,7 +25,7 @@ public:
     };
     struct StepTutorial {
         PositionTutorial PosTut;
-        bool isCompleted = false;
+        bool isCompleted = false;  // the player has pressed on past this step
     };
     struct Data {
         std::int32_t Level = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -66,41 +67,45 @@ int LevelCheck::LevelNumberOf(std::string_view name) {
 }
 
 std::vector<LevelCheck::Report> LevelCheck::CheckDir(const std::string& dir, std::uint64_t seed) {
+    // The entries named as levels, whatever they are: a link, a device or a FIFO in a level's
+    // place is a failure of that level, not a file to pass over. Only the names present are
+    // walked, so a lone Level_2147483647.json costs one report, not two billion.
     std::map<int, std::string> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (int n = LevelNumberOf(name); n > 0 && entry.is_regular_file()) files[n] = entry.path().string();
+    std::filesystem::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (int n = LevelNumberOf(name); n > 0) files[n] = it->path().string();
     }
     std::vector<Report> out;
-    if (files.empty()) {
+    auto failure = [&](int level, std::string file, std::string error) {
         Report r;
-        r.file = dir;
-        r.error = ec ? "cannot be read: " + ec.message() : "holds no level files";
-        out.push_back(r);
+        r.level = level;
+        r.file = std::move(file);
+        r.error = std::move(error);
+        out.push_back(std::move(r));
+    };
+    if (files.empty()) {
+        failure(0, dir, ec ? "cannot be read: " + ec.message() : "holds no level files");
         return out;
     }
-    const int last = files.rbegin()->first;
-    for (int n = 1; n <= last; ++n) {
-        auto it = files.find(n);
-        if (it == files.end()) {
-            Report r;
-            r.level = n;
-            r.file = dir + "/Level_" + std::to_string(n) + ".json";
-            r.error = "is missing";
-            out.push_back(r);
+    int next = 1;  // the first number not yet reported
+    for (const auto& [n, path] : files) {
+        if (n > next) {
+            const std::string first = dir + "/Level_" + std::to_string(next) + ".json";
+            failure(next, first,
+                    n == next + 1 ? "is missing"
+                                  : "is missing, and so are levels " + std::to_string(next + 1) + " to " + std::to_string(n - 1));
+        }
+        next = n == std::numeric_limits<int>::max() ? n : n + 1;
+        // Read as the game reads it: the kind and size checked first, so a FIFO or a device
+        // is refused with its reason instead of hanging or read without end.
+        engine::Files::ReadResult text = engine::Files::Read(path, kMaxLevelBytes);
+        if (!text.ok()) {
+            failure(n, path, "cannot be read: " + text.problem);
             continue;
         }
-        auto text = engine::Files::ReadAllText(it->second);
-        if (!text) {
-            Report r;
-            r.level = n;
-            r.file = it->second;
-            r.error = "cannot be read";
-            out.push_back(r);
-            continue;
-        }
-        out.push_back(CheckText(n, it->second, *text, seed));
+        out.push_back(CheckText(n, path, text.text, seed));
     }
     return out;
 }

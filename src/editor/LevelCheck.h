@@ -31,8 +31,11 @@ public:
 
     static Report CheckText(int level, const std::string& file, std::string_view text,
                             std::uint64_t seed = Difficulty::kSeed);
-    // Every "Level_<n>.json" in `dir`, by level number. A number missing between 1 and the
-    // highest is a failed report of its own; so is a folder without level files.
+    static constexpr std::size_t kMaxLevelBytes = 4u << 20;  // a real level is a few kilobytes
+    // Every "Level_<n>.json" in `dir`, by level number. One that cannot be read (a link that
+    // leads nowhere or to itself, a device, a FIFO, a folder, one too large) is a failed report
+    // with the reason; each run of numbers missing between 1 and the highest is one failed
+    // report at its first number; so is a folder without level files.
     static std::vector<Report> CheckDir(const std::string& dir, std::uint64_t seed = Difficulty::kSeed);
     // The level number of a file name "Level_<n>.json" (no leading zeros), or 0.
     static int LevelNumberOf(std::string_view fileName);

@@ -13,6 +13,20 @@ int NextSourceId() {
 }
 }  // namespace
 
+const AudioClip& AudioClip::Realise() const {
+    if (!recipe) return *this;
+    // Clips are made as shared, mutable objects and handed out as const: the making is the one
+    // change a clip ever sees, and it keeps the name the registry knows it by.
+    auto& self = const_cast<AudioClip&>(*this);
+    std::function<AudioClip()> make = std::move(self.recipe);
+    self.recipe = nullptr;
+    AudioClip made = make();
+    self.sampleRate = made.sampleRate;
+    self.samples = std::move(made.samples);
+    self.releasedLength = made.releasedLength;
+    return *this;
+}
+
 AudioSource::~AudioSource() = default;
 
 void AudioSource::Awake() {
@@ -36,7 +50,9 @@ void AudioSource::Play() {
     if (id_ == 0) id_ = NextSourceId();
     Stop();
     looping_ = loop;
-    playingUntil_ = Time::realtimeSinceStartup() + clip->Duration();
+    // A loop plays until stopped: its length does not matter here, so a clip still waiting to
+    // be made is not made for it (the device sounds it once it is).
+    playingUntil_ = loop ? 0 : Time::realtimeSinceStartup() + clip->Duration();
     Engine::Current().audioDevice().Play(id_, *clip, loop, mute_ ? 0.f : volume);
 }
 

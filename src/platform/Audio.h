@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,18 @@ struct AudioClip {
     int sampleRate = 44100;
     std::vector<std::int16_t> samples;  // mono; empty once released
     std::size_t releasedLength = 0;      // how many samples there were before ReleaseSamples()
+    // A clip made in code can wait to be made until it is first needed: its length (a one-shot
+    // played) or its samples (a device sounding it). Until then it has only its name; `recipe`
+    // makes the whole clip, once, on the main thread.
+    std::function<AudioClip()> recipe;
 
-    std::size_t length() const { return samples.empty() ? releasedLength : samples.size(); }
+    bool waiting() const { return static_cast<bool>(recipe); }
+    // Makes a waiting clip now; nothing for one that is made.
+    const AudioClip& Realise() const;
+    std::size_t length() const {
+        Realise();
+        return samples.empty() ? releasedLength : samples.size();
+    }
     float Duration() const { return sampleRate > 0 ? static_cast<float>(length()) / sampleRate : 0; }
     // Frees the samples and keeps the name and the length, which is all the model needs: for
     // a run with no sound device to hand them to.
@@ -39,6 +50,9 @@ public:
     virtual int Play(int /*sourceId*/, const AudioClip& /*clip*/, bool /*loop*/, float /*volume*/) { return -1; }
     virtual void StopSource(int /*sourceId*/) {}
     virtual void SetSourceVolume(int /*sourceId*/, float /*volume*/) {}
+    // The app is in the background: every voice holds where it is, and goes on from there
+    // when the app comes back.
+    virtual void Pause(bool /*paused*/) {}
     // Called on the main thread at the start of each frame: a device still opening in the
     // background takes over there once it is open.
     virtual void Poll() {}

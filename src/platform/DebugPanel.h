@@ -75,13 +75,21 @@ public:
     bool GetBoolean(std::string_view name) const;
 
     bool visible() const { return visible_; }
-    void SetVisible(bool v) { visible_ = v; }
-    void Toggle() { visible_ = !visible_; }
+    void SetVisible(bool v) { visible_ = v && enabled_; }
+    void Toggle() { SetVisible(!visible_); }
+    // A build for players opens the panel only when asked for (--debug, ?debug=1): until
+    // then it never shows, whatever F1 or an overlay asks.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e) {
+        enabled_ = e;
+        if (!e) visible_ = false;
+    }
 
 private:
     Entry* FindMutable(std::string_view name, Kind kind);
     std::vector<Container> containers_;
     bool visible_ = false;
+    bool enabled_ = true;
 };
 
 }  // namespace engine

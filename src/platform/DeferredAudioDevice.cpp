@@ -28,7 +28,14 @@ void DeferredAudioDevice::HandOver(Opened opened) {
         if (!opened.failure.empty()) Log::Warning(opened.failure);
         return;
     }
+    if (paused_) device_->Pause(true);
     for (const PendingLoop& p : loops) device_->Play(p.sourceId, *p.clip, true, p.volume);
+}
+
+void DeferredAudioDevice::Pause(bool paused) {
+    paused_ = paused;
+    Poll();
+    if (device_) device_->Pause(paused);
 }
 
 int DeferredAudioDevice::Play(int sourceId, const AudioClip& clip, bool loop, float volume) {

@@ -31,6 +31,7 @@ public:
     int Play(int sourceId, const AudioClip& clip, bool loop, float volume) override;
     void StopSource(int sourceId) override;
     void SetSourceVolume(int sourceId, float volume) override;
+    void Pause(bool paused) override;  // a device that arrives meanwhile starts paused
     void Poll() override;
 
     bool opening() const { return opening_.valid(); }
@@ -50,6 +51,7 @@ private:
     std::future<Opened> opening_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<PendingLoop> pending_;
+    bool paused_ = false;
 };
 
 }  // namespace engine

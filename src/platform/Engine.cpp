@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
+#include "platform/SaveStatus.h"
 #include "platform/Tween.h"
 
 #ifndef CATTERY_VERSION
@@ -82,7 +83,15 @@ std::size_t CountNodes(const Node& n) {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     previous_ = g_current;
     g_current = this;
-    if (config_.persistentDir.empty()) config_.persistentDir = Files::DefaultPersistentDir();
+    saveStatus_ = std::make_unique<SaveStatus>();
+    if (config_.persistentDir.empty()) {
+        std::string problem;
+        config_.persistentDir = Files::DefaultPersistentDir(&problem);
+        if (config_.persistentDir.empty()) {
+            Log::Error("No folder for the saved game: " + problem);
+            saveStatus_->Failed("the data folder", "there is no home folder");
+        }
+    }
     Files::CreateDirectories(config_.persistentDir);
     // Writes killed midway leave their temporary files; ours are cleared at the next start.
     if (int removed = Files::RemoveLeftoverTemporaries(config_.persistentDir); removed > 0) {
@@ -146,6 +155,7 @@ void Engine::SetBackend(std::unique_ptr<Backend> backend) {
 
 void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
     audio_ = device ? std::move(device) : std::make_unique<AudioDevice>();
+    if (paused_) audio_->Pause(true);
 }
 
 void Engine::SetHapticsDevice(std::unique_ptr<HapticsDevice> device) {
@@ -200,7 +210,9 @@ void Engine::Frame(float realDt) {
     Engine* saved = g_current;
     g_current = this;
     if (!(realDt > 0)) realDt = 0;
-    float dt = std::min(realDt, clock_.maximumDeltaTime) * clock_.timeScale;
+    // In the background the game's clock stands still, as an app's does on a phone: tweens,
+    // routines and flights hold; real time (and what counts it) goes on.
+    float dt = paused_ ? 0.f : std::min(realDt, clock_.maximumDeltaTime) * clock_.timeScale;
     clock_.unscaledDeltaTime = realDt;
     clock_.deltaTime = dt;
     clock_.realtime += realDt;
@@ -300,6 +312,7 @@ void Engine::DestroyNow(Node* n) {
 void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    audio_->Pause(paused);  // the music and every effect hold, and go on at the return
     ForEachAwakeComponent(*root_, [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 

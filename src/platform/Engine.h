@@ -25,6 +25,7 @@ class Scheduler;
 class Input;
 class ResourceRegistry;
 class PrefStore;
+class SaveStatus;
 class RandomSource;
 class AudioDevice;
 class HapticsDevice;
@@ -77,6 +78,8 @@ public:
     Input& input() { return *input_; }
     ResourceRegistry& resources() { return *resources_; }
     PrefStore& prefs() { return *prefs_; }
+    // Whether the saves of the persistent folder reach the disk (see SaveStatus).
+    SaveStatus& saveStatus() { return *saveStatus_; }
     RandomSource& random() { return *random_; }
     AudioDevice& audioDevice() { return *audio_; }
     HapticsDevice& haptics() { return *haptics_; }
@@ -89,7 +92,8 @@ public:
     void SetAudioDevice(std::unique_ptr<AudioDevice> device);
     void SetHapticsDevice(std::unique_ptr<HapticsDevice> device);
 
-    // App state hooks: focus lost/regained and minimise map to pause/resume.
+    // The app goes to the background (minimised, hidden, a full-screen ad) or comes back: the
+    // game clock stands still meanwhile and the sound device holds every voice.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
     void Quit();
@@ -145,6 +149,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<ResourceRegistry> resources_;
+    std::unique_ptr<SaveStatus> saveStatus_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<AudioDevice> audio_;

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SaveStatus.h"
 
 namespace engine {
 namespace {
@@ -58,26 +60,61 @@ void ReportWriteFailure(const std::string& path, int err) {
     }
 }
 
-bool AtomicWrite(const std::string& path, const char* data, std::size_t size) {
+// The engine's save status, when `path` is one of the persistent folder's files.
+SaveStatus* StatusFor(const std::string& path) {
+    if (!Engine::HasCurrent()) return nullptr;
+    const std::string& dir = Engine::Current().config().persistentDir;
+    return !dir.empty() && path.size() > dir.size() + 1 && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/'
+               ? &Engine::Current().saveStatus()
+               : nullptr;
+}
+
+std::string ParentOf(const std::string& path) {
+    std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
+// After a rename the new name lives in the folder's own data: flushed too, or a power cut
+// could bring the old name back (or neither).
+void SyncFolderOf(const std::string& path) {
+    int fd = ::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // some file systems cannot sync a folder; the rename itself stands
+    ::close(fd);
+}
+
+// False with `err` set when the file could not be replaced; the old one is then as it was.
+bool ReplaceFile(const std::string& path, const char* data, std::size_t size, int& err) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    err = 0;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ReportWriteFailure(path, errno);
-        return false;
-    }
-    int err = 0;
+    bool ok = fd >= 0;
+    if (!ok) err = errno;
     auto fail = [&] {
         err = errno;
         return false;
     };
-    bool ok = WriteFully(fd, data, size) || fail();
-    if (ok && g_durable.load()) ok = ::fsync(fd) == 0 || fail();
-    if (::close(fd) != 0 && ok) ok = fail();
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0 || fail();
+    if (ok) {
+        ok = WriteFully(fd, data, size) || fail();
+        if (ok && g_durable.load()) ok = ::fsync(fd) == 0 || fail();
+        if (::close(fd) != 0 && ok) ok = fail();
+        if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0 || fail();
+        if (!ok) ::unlink(tmp.c_str());
+        if (ok && g_durable.load()) SyncFolderOf(path);
+    }
+    return ok;
+}
+
+bool AtomicWrite(const std::string& path, const char* data, std::size_t size) {
+    int err = 0;
+    const bool ok = ReplaceFile(path, data, size, err);
+    SaveStatus* status = StatusFor(path);
     if (!ok) {
-        ::unlink(tmp.c_str());
         ReportWriteFailure(path, err);
+        if (status) status->Failed(path, SaveStatus::ReasonFor(err));
+    } else if (status) {
+        status->Worked(path);
     }
     return ok;
 }
@@ -202,16 +239,57 @@ std::optional<std::string> Files::KeepAside(const std::string& path) {
     return name(0);
 }
 
-bool Files::KeepCopy(const std::string& from, const std::string& to, std::string_view text) {
-    static std::atomic<unsigned> counter{0};
-    // A temporary name of the same form as AtomicWrite's, so a kill here leaves nothing that
-    // the next start does not clear.
-    std::string tmp = to + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    if (::link(from.c_str(), tmp.c_str()) == 0) {
-        if (::rename(tmp.c_str(), to.c_str()) == 0) return true;
-        ::unlink(tmp.c_str());
+bool Files::HasKeptAside(const std::string& path) {
+    if (KindOf(path + ".bad") != Kind::Missing) return true;
+    for (int i = 1; i < kKeptAside; ++i) {
+        if (KindOf(path + ".bad." + std::to_string(i)) != Kind::Missing) return true;
     }
-    return WriteAllText(to, text);
+    return false;
+}
+
+bool Files::WriteWithCopy(const std::string& path, const std::string& copyPath, std::string_view data) {
+    if (!WriteAllText(path, data)) return false;
+    // A rename cannot replace a directory, and a link is not ours to follow.
+    Kind copy = KindOf(copyPath);
+    if (copy != Kind::Regular && copy != Kind::Missing) KeepAside(copyPath);
+    WriteAllText(copyPath, data);
+    return true;
+}
+
+bool Files::WriteOutput(const std::string& path, std::string_view data, std::string* problem) {
+    auto refuse = [&](std::string why) {
+        if (problem) *problem = path + " " + why;
+        return false;
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return refuse("cannot be reached: " + std::string(std::strerror(errno)));
+        if (KindOf(path) == Kind::Link) return refuse("is a link that leads nowhere");
+    } else if (S_ISDIR(st.st_mode)) {
+        return refuse("is a directory");
+    } else if (S_ISBLK(st.st_mode)) {
+        return refuse("is a block device; it is not written to");
+    } else if (!S_ISREG(st.st_mode)) {
+        // A terminal, a device, a FIFO or a pipe (/dev/stdout): written through, never replaced.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return refuse("cannot be opened: " + std::string(std::strerror(errno)));
+        bool ok = WriteFully(fd, data.data(), data.size());
+        int err = errno;
+        ::close(fd);
+        return ok || refuse("cannot be written: " + std::string(std::strerror(err)));
+    }
+    // A new file or a regular one, replaced whole; through a link, the file it leads to, so
+    // the link stays.
+    std::string target = path;
+    if (KindOf(path) == Kind::Link) {
+        std::error_code ec;
+        std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+        if (ec) return refuse("is a link that cannot be followed: " + ec.message());
+        target = resolved.string();
+    }
+    int err = 0;
+    if (ReplaceFile(target, data.data(), data.size(), err)) return true;
+    return refuse("cannot be written: " + std::string(std::strerror(err)));
 }
 
 int Files::RemoveLeftoverTemporaries(const std::string& dir) {
@@ -245,20 +323,35 @@ std::string Files::Join(std::string_view a, std::string_view b) {
     return out;
 }
 
-std::string Files::DefaultPersistentDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Join(xdg, "cattery");
-    if (const char* home = std::getenv("HOME"); home && *home) return Join(Join(home, ".local/share"), "cattery");
-    return "./cattery-data";
+std::string Files::HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    // No HOME, or one that would put the player's files under whatever folder the game was
+    // started from: the account's own home instead.
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    return {};
+}
+
+std::string Files::DefaultPersistentDir(std::string* problem) {
+    // A relative XDG value is to be ignored, as if it were not set.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return Join(xdg, "cattery");
+    const std::string home = HomeDir();
+    if (home.empty()) {
+        if (problem) {
+            *problem = "neither HOME nor the password database gives this account an absolute home folder; "
+                       "set HOME or XDG_DATA_HOME, or give --data-dir";
+        }
+        return {};
+    }
+    return Join(Join(home, ".local/share"), "cattery");
 }
 
 void Files::SetDurableWrites(bool durable) { g_durable = durable; }
 
 std::optional<FolderLock> FolderLock::Take(const std::string& dir, bool* heldElsewhere, std::string* problem) {
     if (heldElsewhere) *heldElsewhere = false;
-    std::string path = Files::Join(dir, kFileName);
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        if (problem) *problem = "cannot open " + path + ": " + std::strerror(errno);
+        if (problem) *problem = "cannot open the folder " + dir + ": " + std::strerror(errno);
         return std::nullopt;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -267,7 +360,7 @@ std::optional<FolderLock> FolderLock::Take(const std::string& dir, bool* heldEls
         if (heldElsewhere) *heldElsewhere = err == EWOULDBLOCK;
         if (problem) {
             *problem = err == EWOULDBLOCK ? "another copy of the game is using " + dir
-                                          : "cannot lock " + path + ": " + std::strerror(err);
+                                          : "cannot lock the folder " + dir + ": " + std::strerror(err);
         }
         return std::nullopt;
     }

@@ -60,7 +60,8 @@ struct IScrollHandler {
     virtual void OnScroll(PointerEvent& e, Vec2 delta) = 0;
 };
 
-enum class Key { Escape, F1, F2, F12, Enter, Backspace, Left, Right, Up, Down, Space, Other };
+// The browser page sends these by number: new keys go at the end, before Other.
+enum class Key { Escape, F1, F2, F12, Enter, Backspace, Left, Right, Up, Down, Space, F11, Other };
 
 class Input {
 public:

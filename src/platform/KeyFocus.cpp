@@ -1,5 +1,6 @@
 #include "platform/KeyFocus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,6 +56,9 @@ Vec2 KeyFocus::ScreenCentre(const Node* n) const {
 
 bool KeyFocus::Reachable(Node* n) const {
     if (!n || !n->activeInHierarchy() || !Pressable(*n)) return false;
+    for (const Node* p = n; p; p = p->parent()) {
+        if (p->GetComponent<NoKeyFocus>()) return false;
+    }
     const Vec2 size = SizeOf(*n);
     if (size.x <= 0 || size.y <= 0) return false;
     // A press at its centre must reach it: not a veil over it, nor a mask cutting it off,
@@ -76,6 +80,25 @@ std::vector<Node*> KeyFocus::Candidates() const {
     for (Toggle* t : root.GetComponentsInChildren<Toggle>()) {
         if (Reachable(t->node())) out.push_back(t->node());
     }
+    // Reading order: rows from the top (the highest centre first), each row from the left.
+    std::vector<std::pair<Vec2, Node*>> at;
+    at.reserve(out.size());
+    for (Node* n : out) at.emplace_back(ScreenCentre(n), n);
+    std::stable_sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first.y > b.first.y; });
+    std::vector<int> row(at.size(), 0);
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        // A row goes on while each centre is within the slack of the row's first one.
+        std::size_t first = i - 1;
+        while (first > 0 && row[first - 1] == row[i - 1]) --first;
+        row[i] = at[first].first.y - at[i].first.y <= kRowSlack ? row[i - 1] : row[i - 1] + 1;
+    }
+    std::vector<std::size_t> order(at.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return row[a] != row[b] ? row[a] < row[b] : at[a].first.x < at[b].first.x;
+    });
+    out.clear();
+    for (std::size_t i : order) out.push_back(at[i].second);
     return out;
 }
 
@@ -83,7 +106,8 @@ void KeyFocus::MoveFocus(Vec2 direction) {
     const std::vector<Node*> all = Candidates();
     if (all.empty()) return;
     Node* from = focus_.Get();
-    if (!from || !Reachable(from)) {
+    auto it = from ? std::find(all.begin(), all.end(), from) : all.end();
+    if (it == all.end()) {
         // A first key (or a popup opened over the old one): start nearest the middle.
         Node* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
@@ -94,18 +118,30 @@ void KeyFocus::MoveFocus(Vec2 direction) {
         focus_ = best;
         return;
     }
-    // The nearest widget ahead in that direction, straight ahead counting more than aside.
+    if (direction.x != 0) {  // the next or the previous one in reading order; none past the ends
+        if (direction.x > 0 && it + 1 != all.end()) focus_ = *(it + 1);
+        if (direction.x < 0 && it != all.begin()) focus_ = *(it - 1);
+        return;
+    }
+    if (direction.y == 0) return;
+    // The nearest one across in the next row up or down.
     const Vec2 c = ScreenCentre(from);
-    Node* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+    float rowY = 0;
+    bool found = false;
     for (Node* n : all) {
-        if (n == from) continue;
-        const Vec2 d = ScreenCentre(n) - c;
-        const float ahead = d.x * direction.x + d.y * direction.y;
-        if (ahead <= 1) continue;
-        const float aside = std::abs(d.x * direction.y - d.y * direction.x);
-        const float score = ahead + 2 * aside;
-        if (score < bestScore) best = n, bestScore = score;
+        const float y = ScreenCentre(n).y;
+        const float ahead = (y - c.y) * direction.y;
+        if (ahead <= kRowSlack) continue;
+        if (!found || std::abs(y - c.y) < std::abs(rowY - c.y)) rowY = y, found = true;
+    }
+    if (!found) return;
+    Node* best = nullptr;
+    float bestAside = std::numeric_limits<float>::max();
+    for (Node* n : all) {
+        const Vec2 p = ScreenCentre(n);
+        if (std::abs(p.y - rowY) > kRowSlack || (p.y - c.y) * direction.y <= kRowSlack) continue;
+        const float aside = std::abs(p.x - c.x) + std::abs(p.y - rowY);
+        if (aside < bestAside) best = n, bestAside = aside;
     }
     if (best) focus_ = best;
 }

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/SaveStatus.h"
 
 namespace engine {
 namespace {
@@ -69,7 +70,6 @@ bool PrefStore::Parse(const std::string& text, std::map<std::string, Value>& out
 
 void PrefStore::Reload() {
     values_.clear();
-    lastGood_.clear();
     warned_.clear();
     writable_ = true;
     found_ = Found::Absent;
@@ -77,8 +77,9 @@ void PrefStore::Reload() {
     // A link is not followed: whatever it points at is not ours to read or replace.
     Files::ReadResult store = Files::Read(path_, kMaxBytes, /*followLinks=*/false);
     if (store.ok() && Parse(store.text, values_)) {
+        // The copy is not mended here, even when it differs: the store may hold values its
+        // reader finds wrong (ReadLastGoodCopyFor), and the next set writes both anyway.
         found_ = Found::Read;
-        lastGood_ = std::move(store.text);
         return;
     }
     std::string trouble = "missing";
@@ -96,15 +97,73 @@ void PrefStore::Reload() {
     Files::ReadResult last = Files::Read(lastPath, kMaxBytes, /*followLinks=*/false);
     if (last.ok() && Parse(last.text, values_)) {
         found_ = Found::LastGoodCopy;
-        lastGood_ = std::move(last.text);
         Log::Warning("Preferences file " + path_ + " is " + trouble + "; read its last good copy " + lastPath);
+        if (writable_) Files::WriteAllText(path_, last.text);  // the folder whole again
         return;
     }
     values_.clear();
-    if (store.status == Files::ReadResult::Status::Missing) return;  // a new installation
+    // Only a folder with no trace of an earlier store is a new installation: a store or copy
+    // that cannot be read, or one kept aside by an earlier start, belongs to a player.
+    const bool trace = store.status != Files::ReadResult::Status::Missing ||
+                       last.status != Files::ReadResult::Status::Missing || Files::HasKeptAside(path_) ||
+                       Files::HasKeptAside(lastPath);
+    if (!trace) return;
+    std::string lastTrouble = "missing";
+    if (last.status != Files::ReadResult::Status::Missing) {
+        // Kept aside too: the next save must not write over what may be all that is left.
+        lastTrouble = last.ok() ? "damaged" : last.problem;
+        auto kept = Files::KeepAside(lastPath);
+        lastTrouble += kept ? "; kept as " + *kept : std::string("; it could not be moved aside");
+    }
+    if (store.status == Files::ReadResult::Status::Missing && Files::HasKeptAside(path_)) {
+        trouble += " (an earlier damaged one is kept aside)";
+    }
     found_ = Found::Damaged;
-    Log::Error("Preferences file " + path_ + " is " + trouble +
-               "; no good copy to read, so the settings start from their defaults (the skin files are kept)");
+    Log::Error("Preferences file " + path_ + " is " + trouble + ", and its last good copy " + lastPath + " is " +
+               lastTrouble + "; the settings start from their defaults (the skin files are kept)");
+}
+
+std::optional<int> PrefStore::WholeNumber(const Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    const Other* other = std::get_if<Other>(&v);
+    nlohmann::json j = other ? nlohmann::json::parse(other->json, nullptr, false) : nlohmann::json(std::get<std::string>(v));
+    return ToInt32(WholeNumberOf(j));
+}
+
+std::string PrefStore::Breach(const std::map<std::string, Value>& values, const std::vector<IntRange>& ranges) {
+    for (const IntRange& r : ranges) {
+        auto it = values.find(r.key);
+        if (it == values.end()) continue;
+        std::optional<int> n = WholeNumber(it->second);
+        if (n && *n >= r.lo && *n <= r.hi) continue;
+        const Other* other = std::get_if<Other>(&it->second);
+        std::string shown = n                             ? std::to_string(*n)
+                            : other                       ? other->shown
+                                                          : nlohmann::json(std::get<std::string>(it->second)).dump();
+        return "\"" + r.key + "\" holds " + shown + ", not a whole number from " + std::to_string(r.lo) + " to " +
+               std::to_string(r.hi);
+    }
+    return {};
+}
+
+std::string PrefStore::Breach(const std::vector<IntRange>& ranges) const { return Breach(values_, ranges); }
+
+bool PrefStore::ReadLastGoodCopyFor(const std::vector<IntRange>& ranges) {
+    const std::string breach = Breach(values_, ranges);
+    if (breach.empty()) return false;
+    const std::string lastPath = path_ + kLastGoodSuffix;
+    Files::ReadResult last = Files::Read(lastPath, kMaxBytes, /*followLinks=*/false);
+    std::map<std::string, Value> copy;
+    if (!last.ok() || !Parse(last.text, copy) || !Breach(copy, ranges).empty()) return false;
+    // The store as it was stays beside the folder: its other keys may be newer than the copy's.
+    auto kept = writable_ ? Files::KeepAside(path_) : std::nullopt;
+    values_ = std::move(copy);
+    warned_.clear();
+    found_ = Found::LastGoodCopy;
+    Log::Warning("Preferences file " + path_ + ": " + breach + "; " + (kept ? "kept as " + *kept + "; " : std::string()) +
+                 "read its last good copy " + lastPath);
+    if (writable_) Files::WriteAllText(path_, last.text);
+    return true;
 }
 
 bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
@@ -117,12 +176,9 @@ bool PrefStore::HoldsInt(const std::string& key) const {
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    if (auto n = WholeNumber(it->second)) return *n;
     const Other* other = std::get_if<Other>(&it->second);
-    nlohmann::json j = other ? nlohmann::json::parse(other->json, nullptr, false)
-                             : nlohmann::json(std::get<std::string>(it->second));
-    if (auto n = ToInt32(WholeNumberOf(j))) return *n;
-    std::string shown = other ? other->shown : j.dump();
+    std::string shown = other ? other->shown : nlohmann::json(std::get<std::string>(it->second)).dump();
     if (warned_[key] != shown) {
         warned_[key] = shown;
         Log::Warning("Preference \"" + key + "\" holds " + shown + ", not a whole number; using " +
@@ -158,7 +214,10 @@ void PrefStore::DeleteAll() {
 }
 
 void PrefStore::Save() {
-    if (!writable_) return;  // said once, when the store was opened
+    if (!writable_) {  // said once, when the store was opened
+        if (Engine::HasCurrent()) Engine::Current().saveStatus().Failed(path_, "a damaged file is in the way");
+        return;
+    }
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : values_) {
         if (const int* i = std::get_if<int>(&v)) {
@@ -169,11 +228,7 @@ void PrefStore::Save() {
             j[k] = nlohmann::json::parse(std::get<Other>(v).json, nullptr, false);
         }
     }
-    std::string text = j.dump(2) + "\n";
-    // The version being replaced becomes the last good copy first: a kill between the two
-    // writes leaves both files good.
-    if (!lastGood_.empty() && lastGood_ != text) Files::KeepCopy(path_, path_ + kLastGoodSuffix, lastGood_);
-    if (Files::WriteAllText(path_, text)) lastGood_ = std::move(text);
+    Files::WriteWithCopy(path_, path_ + kLastGoodSuffix, j.dump(2) + "\n");
 }
 
 // ---- static front
@@ -193,5 +248,8 @@ void Prefs::SetString(const std::string& key, const std::string& value) { Store(
 void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void Prefs::DeleteAll() { Store().DeleteAll(); }
 PrefStore::Found Prefs::Found() { return Store().found(); }
+bool Prefs::ReadLastGoodCopyFor(const std::vector<PrefStore::IntRange>& ranges) {
+    return Store().ReadLastGoodCopyFor(ranges);
+}
 
 }  // namespace engine

@@ -1,15 +1,19 @@
 #pragma once
 // The key-value preference store (integers and texts), kept as one JSON object in
 // "prefs.json" in the persistent folder. Every set is durable at once: the whole store is
-// rewritten atomically, and the version it replaces is kept beside it as "prefs.json.last"
-// (the last good copy). A store that is damaged, not a regular file, a link, huge or
-// unreadable is kept aside ("prefs.json.bad", older ones numbered) and the last good copy is
-// read instead, with one warning; with no good copy either, the store starts empty with one
-// error line. A store that could not be kept aside is never written over.
+// rewritten atomically, and then its copy "prefs.json.last" (the last good copy) too, so both
+// hold the newest state and damage to either alone costs nothing. A store that is damaged,
+// not a regular file, a link, huge or unreadable is kept aside ("prefs.json.bad", older ones
+// numbered) and the last good copy is read instead, with one warning; with no good copy
+// either, the store starts empty with one error line. A store that could not be kept aside
+// is never written over. A damaged or unreadable last good copy is kept aside too, never
+// written over while it may be all that is left.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -20,10 +24,10 @@ public:
 
     // How the store was found when it was opened.
     enum class Found {
-        Absent,        // neither the store nor a last good copy: a new installation
+        Absent,        // no store, no last good copy, nothing kept aside: a new installation
         Read,          // the store itself
         LastGoodCopy,  // the store was missing or damaged; its last good copy was read
-        Damaged,       // the store exists but neither it nor a last good copy could be read
+        Damaged,       // a trace of the store is there, but neither it nor a last good copy reads
     };
 
     explicit PrefStore(std::string filePath);
@@ -42,6 +46,19 @@ public:
     // Reads the file again (a new run of the app sees what the last one wrote).
     void Reload();
     std::size_t KeyCount() const { return values_.size(); }
+
+    // A key that must hold a whole number from lo to hi (when it is there at all).
+    struct IntRange {
+        std::string key;
+        int lo, hi;
+    };
+    // The first key of `ranges` whose value is out of its range or no whole number, in words
+    // ("\"CurrentLevel\" holds 13.5"), or "" when all of them are sound.
+    std::string Breach(const std::vector<IntRange>& ranges) const;
+    // When a key of `ranges` is not sound and the last good copy holds sound values for all of
+    // them, the store is read from that copy instead (the store kept aside, one warning) and
+    // true is returned; the next set writes both files anew.
+    bool ReadLastGoodCopyFor(const std::vector<IntRange>& ranges);
     const std::string& path() const { return path_; }
     Found found() const { return found_; }
 
@@ -54,11 +71,12 @@ private:
     };
     using Value = std::variant<int, std::string, Other>;
     static bool Parse(const std::string& text, std::map<std::string, Value>& out);
+    static std::optional<int> WholeNumber(const Value& v);
+    static std::string Breach(const std::map<std::string, Value>& values, const std::vector<IntRange>& ranges);
     void Save();
     std::string path_;
     std::map<std::string, Value> values_;
     Found found_ = Found::Absent;
-    std::string lastGood_;  // the text of the store on disk when it is good; kept as the last good copy
     bool writable_ = true;  // false when a store we could not read was also not moved aside
     mutable std::map<std::string, std::string> warned_;  // keys already warned about, by value
 };
@@ -76,6 +94,7 @@ public:
     static void DeleteAll();
     // How the current engine's store was found (see PrefStore::Found).
     static PrefStore::Found Found();
+    static bool ReadLastGoodCopyFor(const std::vector<PrefStore::IntRange>& ranges);
 };
 
 }  // namespace engine

@@ -102,16 +102,20 @@ void Facade::Start() {
 
 void Facade::ClearData() {
     if (engine::Prefs::HasKey(::PlayerData::key_BundleVersion)) return;
-    // Only a store that is truly absent (no store, no last good copy) is a new installation;
-    // one that exists but cannot be read keeps the skin files (the store said so already).
+    // Only a store with no trace at all (no store, no last good copy, nothing kept aside) is a
+    // new installation; one that exists but cannot be read keeps the skin files (the store
+    // said so already).
     if (engine::Prefs::Found() != engine::PrefStore::Found::Absent) return;
     std::string paths[] = {DataController::GetFilePath(Config::key_skin_cat),
                            DataController::GetFilePath(Config::key_skin_cage),
                            DataController::GetFilePath(Config::key_skin_background)};
     Log::Error("paths: " + paths[0]);
+    // Files of an earlier installation are moved out of the way, never deleted: whatever
+    // emptied the store may have been a mistake.
     for (const auto& p : paths) {
         for (const std::string& file : {p, p + SkinStateFile::kLastGoodSuffix}) {
-            if (Files::Exists(file)) Files::Delete(file);
+            if (Files::KindOf(file) == Files::Kind::Missing) continue;
+            if (auto kept = Files::KeepAside(file)) Log::Warning("A new installation: " + file + " is kept as " + *kept);
         }
     }
 }

@@ -47,9 +47,10 @@ public:
     void FetchSkinCat();
     void FetchSkinCage();
     void FetchSkinBackground();
-    // On the first start after an installation (no "BundleVersion" yet, and no preference
-    // store at all: a store that exists but cannot be read is not a new installation),
-    // deletes the three state files left by an earlier installation.
+    // On the first start after an installation (no "BundleVersion" yet, and no trace of a
+    // preference store at all: a store or copy that exists but cannot be read, or one kept
+    // aside, is not a new installation), moves the three state files (and their copies) left
+    // by an earlier installation aside as "<name>.bad".
     void ClearData();
 
     // The catalogue entry that is the very record a shop tile shows (its `_Data`), or null.

@@ -13,6 +13,7 @@ void PlayerData::CurrentLevel(int value) {
     value = std::clamp(value, 1, kMaxLevel);
     m_CurrentLevel = value;
     Prefs::SetInt(key_CurrentLevel, value);
+    if (m_LevelWon != 0 && m_LevelWon != value) LevelWon(0);  // the won level has been left
 }
 void PlayerData::SoundState(int value) {
     m_SoundState = value;
@@ -42,6 +43,10 @@ void PlayerData::NumberUndo(int value) {
     m_NumUndo = value;
     Prefs::SetInt(key_NumberUndo, value);
 }
+void PlayerData::LevelWon(int value) {
+    m_LevelWon = value;
+    Prefs::SetInt(key_LevelWon, value);
+}
 
 int PlayerData::Load(const std::string& key, int defaultValue, int lo, int hi) {
     if (!Prefs::HasKey(key)) return defaultValue;
@@ -57,6 +62,10 @@ int PlayerData::Load(const std::string& key, int defaultValue, int lo, int hi) {
 }
 
 void PlayerData::Awake() {
+    // A store whose progress reads wrong (a level of 13.5, a list) is read from its last good
+    // copy when that copy's progress is sound, before anything is written over the copy.
+    Prefs::ReadLastGoodCopyFor({{key_CurrentLevel, 1, kMaxLevel}, {key_NumberUndo, 0, kMaxUndos},
+                                {key_RemoveAds, INT_MIN, INT_MAX}});
     // The version of the first installation is kept through updates.
     if (!Prefs::HasKey(key_BundleVersion)) Prefs::SetString(key_BundleVersion, engine::Application::version());
     m_IdSkinCat = Load(key_IdSkinCat, 0, INT_MIN, INT_MAX);
@@ -69,4 +78,15 @@ void PlayerData::Awake() {
     RemoveAds(Load(key_RemoveAds, 0, INT_MIN, INT_MAX));
     m_LosingVirginity = Load(key_LosingVirginity, 1, INT_MIN, INT_MAX);
     m_NumUndo = Load(key_NumberUndo, 2, 0, kMaxUndos);
+    // The game was closed on the result screen of a won level: it goes on to the next one,
+    // as the result screen's way on would have (without its interstitial).
+    m_LevelWon = Load(key_LevelWon, 0, 0, kMaxLevel);
+    if (m_LevelWon != 0) {
+        if (m_LevelWon == m_CurrentLevel) {
+            engine::Log::Info("Level " + std::to_string(m_LevelWon) + " was won when the game closed: on to level " +
+                              std::to_string(m_LevelWon + 1));
+            CurrentLevel(m_LevelWon + 1);
+        }
+        LevelWon(0);
+    }
 }

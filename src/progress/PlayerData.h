@@ -11,7 +11,9 @@
 // Level numbers stay within 1 to kMaxLevel (far beyond any real player), so next-level and
 // skip stop there instead of wrapping. A stored value of the wrong type or range (a level
 // outside 1 to kMaxLevel, an undo count outside 0 to kMaxUndos) reads as its default (one
-// warning from the store, or one here for the range) and is written back sound at the load.
+// warning from the store, or one here for the range) and is written back sound at the load;
+// but when the level, the undos or the ad-free flag read wrong and the store's last good copy
+// holds them sound, the whole store is read from that copy instead (one warning).
 
 #include <string>
 
@@ -28,6 +30,9 @@ public:
     static inline const std::string key_LosingVirginity = "LosingVirginity";
     static inline const std::string key_IdSkinCat = "IdSkinCat";
     static inline const std::string key_NumberUndo = "NumberUndo";
+    // A level won whose result screen has not been left yet (0: none). The next start goes on
+    // to the level after it, so a game closed on the result screen keeps its win.
+    static inline const std::string key_LevelWon = "LevelWon";
     // Written once, at the first start after an installation, with the app's version.
     static inline const std::string key_BundleVersion = "BundleVersion";
     static constexpr int kMaxLevel = 1000000;
@@ -51,6 +56,9 @@ public:
     void IdSkinCat(int value);
     int NumberUndo() const { return m_NumUndo; }
     void NumberUndo(int value);
+    // Set when the board of the current level is won; any change of level clears it.
+    int LevelWon() const { return m_LevelWon; }
+    void LevelWon(int value);
 
     // Loads from the store (the start-up load).
     void Awake() override;
@@ -68,4 +76,5 @@ private:
     int m_LosingVirginity = 1;
     int m_IdSkinCat = 0;
     int m_NumUndo = 2;
+    int m_LevelWon = 0;
 };

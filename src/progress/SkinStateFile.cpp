@@ -48,6 +48,12 @@ std::string ParseStates(const std::string& text, std::vector<State>& out) {
 
 }  // namespace
 
+std::string SkinStateFile::Parse(const std::string& text, std::vector<State>& out) {
+    std::string fault = ParseStates(text, out);
+    if (!fault.empty()) out.clear();
+    return fault;
+}
+
 std::string SkinStateFile::FormatStates(const std::vector<State>& states) {
     // ordered_json keeps the properties in the saved order; dump(2) gives the two-space form.
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -63,42 +69,65 @@ std::string SkinStateFile::FormatStates(const std::vector<State>& states) {
 
 SkinStateFile::Status SkinStateFile::ReadStates(const std::string& fileName, std::vector<State>& out) {
     out.clear();
-    std::string path = DataController::GetFilePath(fileName);
+    const std::string path = DataController::GetFilePath(fileName);
+    const std::string lastPath = path + kLastGoodSuffix;
     // A link is not followed: what it points at is not ours.
     Files::ReadResult file = Files::Read(path, kMaxBytes, /*followLinks=*/false);
-    if (file.status == Files::ReadResult::Status::Missing) return Status::Missing;
-    std::string fault = file.ok() ? ParseStates(file.text, out) : file.problem;
-    if (fault.empty()) return Status::Read;
-    out.clear();
-    auto kept = Files::KeepAside(path);
-    if (!kept) g_stuck.insert(path);
-    std::string what = "Skin state file " + path + " is damaged (" + fault + "); " +
-                       (kept ? "kept as " + *kept : std::string("it could not be moved aside"));
-    // The version it replaced, kept by the last write: progress is one change older at worst.
-    const std::string lastPath = path + kLastGoodSuffix;
+    const bool missing = file.status == Files::ReadResult::Status::Missing;
+    std::string what = "Skin state file " + path + " is missing";
+    bool kept = false;
+    if (!missing) {
+        std::string fault = file.ok() ? ParseStates(file.text, out) : file.problem;
+        if (fault.empty()) {
+            // Both files hold the newest state; a kill between their writes, or damage to the
+            // copy, is mended here.
+            Files::ReadResult last = Files::Read(lastPath, kMaxBytes, /*followLinks=*/false);
+            if (!last.ok() || last.text != file.text) {
+                Files::Kind kind = Files::KindOf(lastPath);
+                if (kind != Files::Kind::Regular && kind != Files::Kind::Missing) Files::KeepAside(lastPath);
+                Files::WriteAllText(lastPath, file.text);
+            }
+            return Status::Read;
+        }
+        out.clear();
+        auto keptAs = Files::KeepAside(path);
+        kept = keptAs.has_value();
+        if (!kept) g_stuck.insert(path);
+        what = "Skin state file " + path + " is damaged (" + fault + "); " +
+               (kept ? "kept as " + *keptAs : std::string("it could not be moved aside"));
+    }
     Files::ReadResult last = Files::Read(lastPath, kMaxBytes, /*followLinks=*/false);
-    if (last.ok() && ParseStates(last.text, out).empty()) {
+    if (last.status == Files::ReadResult::Status::Missing) {
+        if (missing) return Status::Missing;  // a new player: the file is made from the catalogue
+        Log::Error(what + "; there is no last good copy, so the skins start from the catalogue" +
+                   (kept ? "" : " and the file is not written over"));
+        return Status::Damaged;
+    }
+    std::string lastFault = last.ok() ? ParseStates(last.text, out) : last.problem;
+    if (lastFault.empty()) {
+        // Each write leaves the copy equal to the file: nothing is lost.
         Log::Warning(what + "; read its last good copy " + lastPath);
-        if (kept) DataController::WriteToFile(fileName, last.text);  // the folder whole again
+        if (missing || kept) DataController::WriteToFile(fileName, last.text);  // the folder whole again
         return Status::Read;
     }
     out.clear();
-    Log::Error(what + "; the skins start from the catalogue" + (kept ? "" : " and the file is not written over"));
+    // Kept aside too, so that the catalogue's values written next never replace it.
+    auto lastKept = Files::KeepAside(lastPath);
+    Log::Error(what + "; its last good copy " + lastPath + " is damaged too (" + lastFault +
+               (lastKept ? "; kept as " + *lastKept : std::string()) + "), so the skins start from the catalogue" +
+               (missing || kept ? "" : " and the file is not written over"));
     return Status::Damaged;
 }
 
 bool SkinStateFile::WriteStates(const std::string& fileName, const std::vector<State>& states) {
-    const std::string text = FormatStates(states);
-    // The good version being replaced becomes the last good copy first: a kill between the
-    // two writes leaves both files good.
     const std::string path = DataController::GetFilePath(fileName);
-    if (g_stuck.count(path)) return false;  // said when it was found
-    Files::ReadResult now = Files::Read(path, kMaxBytes, /*followLinks=*/false);
-    std::vector<State> parsed;
-    if (now.ok() && now.text != text && ParseStates(now.text, parsed).empty()) {
-        Files::KeepCopy(path, path + kLastGoodSuffix, now.text);
+    if (g_stuck.count(path)) {  // said when it was found
+        if (engine::Engine::HasCurrent()) engine::Engine::Current().saveStatus().Failed(path, "a damaged file is in the way");
+        return false;
     }
-    return DataController::WriteToFile(fileName, text);
+    // The file, then its copy: both hold the newest state, so damage to either alone costs
+    // nothing.
+    return Files::WriteWithCopy(path, path + kLastGoodSuffix, FormatStates(states));
 }
 
 namespace {
@@ -114,13 +143,20 @@ std::vector<PendingFile> g_pending;
 
 }  // namespace
 
-SkinStateFile::Batch::Batch() { ++g_batchDepth; }
-
-SkinStateFile::Batch::~Batch() {
-    if (--g_batchDepth > 0) return;
+bool SkinStateFile::Batched(const std::function<void()>& change) {
+    ++g_batchDepth;
+    try {
+        change();
+    } catch (...) {
+        if (--g_batchDepth == 0) g_pending.clear();
+        throw;
+    }
+    if (--g_batchDepth > 0) return true;
     std::vector<PendingFile> pending = std::move(g_pending);
     g_pending.clear();
-    for (const PendingFile& p : pending) ApplyChanges(p.fileName, p.catalogue, p.changes);
+    bool written = true;
+    for (const PendingFile& p : pending) written = ApplyChanges(p.fileName, p.catalogue, p.changes) && written;
+    return written;
 }
 
 bool SkinStateFile::UpdateStates(const std::string& fileName, const std::vector<State>& catalogue, State changed) {
@@ -140,10 +176,26 @@ bool SkinStateFile::UpdateStates(const std::string& fileName, const std::vector<
 
 bool SkinStateFile::ApplyChanges(const std::string& fileName, const std::vector<State>& catalogue,
                                  const std::vector<State>& changes) {
+    // Files whose last save failed (a full disk): the file lacks those changes, so the next
+    // save writes the catalogue's own state of every record, not only the new change.
+    static std::set<std::string> unsaved;  // by path
+    const std::string path = DataController::GetFilePath(fileName);
     std::vector<State> records;
     ReadStates(fileName, records);  // a damaged file was moved aside and reads as missing
+    if (unsaved.count(path)) {
+        for (State& r : records) {
+            auto it = std::find_if(catalogue.begin(), catalogue.end(), [&](const State& c) { return c.Index == r.Index; });
+            if (it != catalogue.end()) r = *it;
+        }
+    }
     for (const State& changed : changes) Apply(fileName, catalogue, changed, records);
-    return WriteStates(fileName, records);
+    const bool ok = WriteStates(fileName, records);
+    if (ok) {
+        unsaved.erase(path);
+    } else {
+        unsaved.insert(path);
+    }
+    return ok;
 }
 
 void SkinStateFile::Apply(const std::string& fileName, const std::vector<State>& catalogue, State changed,

@@ -6,17 +6,20 @@
 // Record is SkinCat, SkinCage or SkinBackground; Entry is a catalogue entry record with
 // Index, isUnlocked and isUsed.
 //
-// A file that is empty, truncated, not JSON or of the wrong shape, and one that is not a
-// regular file (a directory, a FIFO, a link), is larger than kMaxBytes or cannot be read, is
-// moved aside as "<name>.bad" (older copies numbered) and read from its last good copy
-// "<name>.last" with one warning, or, with no good copy, reported once at error level and read
-// as missing, so the game carries on from the catalogue.
+// Each write replaces the file and then its copy "<name>.last" (the last good copy), so both
+// hold the newest state. A file that is missing, empty, truncated, not JSON or of the wrong
+// shape, not a regular file (a directory, a FIFO, a link), larger than kMaxBytes or
+// unreadable is read from that copy with one warning (a damaged one first moved aside as
+// "<name>.bad", older copies numbered), and written again from it. With no good copy either,
+// it is reported once at error level (a damaged copy is kept aside too) and the game carries
+// on from the catalogue; a missing file with no copy is a new player's, made in silence.
 //
 // A choice or claim in the shop changes several records, of one file or two: it runs inside
-// a Batch, so that each changed file is written once, whole, at the batch's end, and a kill
-// at any moment leaves every file either before or after the whole choice.
+// Batched, so that each changed file is written once, whole, when the choice is made, and a
+// kill at any moment leaves every file either before or after the whole choice.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,19 +28,13 @@ class SkinStateFile {
 public:
     enum class Status { Missing, Read, Damaged };
     static constexpr std::size_t kMaxBytes = 1u << 20;  // a real file is a few kilobytes
-    // Each write keeps the good version it replaces as "<name>.last"; a damaged file is read
-    // from that copy instead, with one warning.
     static constexpr const char* kLastGoodSuffix = ".last";
 
-    // While one lives, Update only notes the change; the end of the outermost batch writes
-    // each changed file once, in the order first changed.
-    class Batch {
-    public:
-        Batch();
-        ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
-    };
+    // Runs `change` with every Update inside it only noted, then writes each changed file once,
+    // in the order first changed (inside another Batched, the outermost one writes). False when
+    // a write failed. A `change` that throws writes nothing it noted, so the files stay as they
+    // were before the whole choice, and the exception goes on.
+    static bool Batched(const std::function<void()>& change);
 
     template <class Record>
     static std::string Format(const std::vector<Record>& records) {
@@ -70,8 +67,8 @@ public:
     }
 
     // Saves one entry's change: reads the file, copies isUnlocked and isUsed into the record
-    // whose "Index" matches, and writes the whole list back (inside a Batch: at its end, with
-    // the batch's other changes of the file). When no record matches (the
+    // whose "Index" matches, and writes the whole list back (inside Batched: when its change is
+    // made, with the change's other updates of the file). When no record matches (the
     // catalogue grew since the file was written, or the file is gone), the file is first
     // extended with the catalogue's entries past its end, in catalogue order, so that the
     // merge by position at the next start still lines up; an Index that is in neither gets
@@ -89,6 +86,9 @@ public:
         bool isUnlocked = false;
         bool isUsed = false;
     };
+
+    // Empty when `text` is a well-formed state list (read into `out`), else what is wrong.
+    static std::string Parse(const std::string& text, std::vector<State>& out);
 
 private:
     template <class Record>

@@ -1,6 +1,7 @@
 #pragma once
-// Closes its screen when Esc is pressed while the screen is shown, exactly as the screen's
-// close control does (ActiveNormalPopup(false)).
+// Closes its screen when Esc is pressed while the screen is shown and on top (nothing over
+// it, an advertisement or another popup), exactly as the screen's close control does
+// (ActiveNormalPopup(false)).
 
 #include "platform/Platform.h"
 

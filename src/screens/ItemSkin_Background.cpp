@@ -17,12 +17,13 @@ void ItemSkin_Background::FillData() {
 }
 
 void ItemSkin_Background::ClickEvent() {
-    SkinStateFile::Batch batch;  // the whole choice is one write per changed file
-    if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
-    if (pfb_GamePlay* game = Game()) game->SetBackground(_Data->spriteMain);
-    UpdateData(_Data);
-    FillData();
-    if (ItemSkin_Cage* cage = PairedCage()) cage->ClickEvent();
+    SkinStateFile::Batched([this] {  // the whole choice is one write per changed file
+        if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
+        if (pfb_GamePlay* game = Game()) game->SetBackground(_Data->spriteMain);
+        UpdateData(_Data);
+        FillData();
+        if (ItemSkin_Cage* cage = PairedCage()) cage->ClickEvent();
+    });
 }
 
 void ItemSkin_Background::UpdateData(std::shared_ptr<SkinBackgroundConfig::Data> data) {

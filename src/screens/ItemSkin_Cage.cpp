@@ -27,10 +27,11 @@ void ItemSkin_Cage::ApplyToBoard() const {
 }
 
 void ItemSkin_Cage::ClickEvent() {
-    SkinStateFile::Batch batch;  // the whole choice is one write per changed file
-    if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
-    UpdateData(_Data);
-    FillData();
+    SkinStateFile::Batched([this] {  // the whole choice is one write per changed file
+        if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
+        UpdateData(_Data);
+        FillData();
+    });
 }
 
 void ItemSkin_Cage::UpdateData(std::shared_ptr<SkinCageConfig::Data> data) {

@@ -45,14 +45,15 @@ void ItemSkin_Cat::FillData() {
 }
 
 void ItemSkin_Cat::ClickEvent() {
-    SkinStateFile::Batch batch;  // the whole choice is one write per changed file
-    if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
-    UpdateData(_Data);
-    FillData();
-    ItemSkin_Cat* partner = Partner();
-    if (!partner) return;
-    if (partner->_Data->isUsed) partner->UnusedSkinCat();
-    if (pfb_GamePlay* game = Game()) game->ReloadSkinCat(_Data->TYPE_CAT, partner->_Data->TYPE_CAT);
+    SkinStateFile::Batched([this] {  // the whole choice is one write per changed file
+        if (!_Data || !TakeIntoUse(_Data->isUnlocked, _Data->isUsed)) return;
+        UpdateData(_Data);
+        FillData();
+        ItemSkin_Cat* partner = Partner();
+        if (!partner) return;
+        if (partner->_Data->isUsed) partner->UnusedSkinCat();
+        if (pfb_GamePlay* game = Game()) game->ReloadSkinCat(_Data->TYPE_CAT, partner->_Data->TYPE_CAT);
+    });
 }
 
 void ItemSkin_Cat::UpdateData(std::shared_ptr<SkinCatConfig::Data> data) {

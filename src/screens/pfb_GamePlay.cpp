@@ -53,6 +53,8 @@ int pfb_GamePlay::CurrentLevel() const {
 std::vector<CageController*> pfb_GamePlay::GetCageList() { return CageList; }
 
 void pfb_GamePlay::OpenResultScreen() {
+    // Kept before anything else: a game closed on the result screen has still won the level.
+    if (::PlayerData* p = Player(); p && p->LevelWon() != CurrentLevel()) p->LevelWon(CurrentLevel());
     if (UIManager::HasInstance()) {
         if (pfb_Result* r = UIManager::Instance()->pfb_Result) r->ActiveNormalPopup(true);
     }

@@ -96,7 +96,10 @@ public:
 
     // ---- tutorial
     void LoadTutorial();
+    // A press on a cage: the step the hand showed is done, and it glides on to the next.
     void MoveHandTut(float time) override;
+    // The tutorial of this board still has a step to show.
+    bool TutorialRunning() const;
 
     // ---- developer toggles
     void TestingForNative();
@@ -134,5 +137,9 @@ private:
     // the pulse.
     int handGlideKey_ = 0;
     int tutorialShowKey_ = 0;  // the tutorial's delayed showing
+    int shownStep_ = -1;       // the tutorial step the hand points at, or -1
+    // Sends the hand to the first step not yet done (over `time` s, the first step faster),
+    // or fades it once every step is done.
+    void PointAtNextStep(float time);
     bool tutorialWarned_ = false;  // a step naming a missing cage is reported once a board
 };

@@ -322,5 +322,14 @@ void pfb_GamePlay::UpdateTouchZone() {
 }
 
 void pfb_GamePlay::SetBackground(engine::Sprite spr) {
+    // A tall window's band above the board carries the background on: its band picture, a
+    // file beside it ("bg_1.svg" -> "bg_1_band.svg"), when there is one.
+    if (engine::Camera* cam = engine::Camera::main()) {
+        engine::Sprite band;
+        if (spr && spr->name.ends_with(".svg")) {
+            band = engine::Resources::LoadSprite(spr->name.substr(0, spr->name.size() - 4) + "_band.svg");
+        }
+        cam->aboveCanvas = std::move(band);
+    }
     if (Background) Background->sprite = std::move(spr);
 }

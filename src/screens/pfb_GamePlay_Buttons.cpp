@@ -48,8 +48,8 @@ void pfb_GamePlay::OnClickBtnUndo() {
     Click();
     ::PlayerData* p = Player();
     if (p && p->NumberUndo() > 0) {
-        GameManager::Instance()->UndoStep();
-        p->NumberUndo(p->NumberUndo() - 1);
+        // Charged only when a cat goes back: a press that could move nothing costs nothing.
+        if (GameManager::Instance()->UndoStep()) p->NumberUndo(p->NumberUndo() - 1);
         ResetBtnUndo();
     } else {
         screen::RequestRewardedOrNotice(ADRewardConfig::R_UNDO, btnBack, [this] {
@@ -62,9 +62,11 @@ void pfb_GamePlay::OnClickBtnUndo() {
 
 void pfb_GamePlay::ResetBtnUndo() {
     if (!btnBack) return;
-    const bool history = GameManager::HasInstance() && !GameManager::Instance()->BackStepsList.empty();
+    // Pressable exactly when a press would move a cat back, or with no undo left to offer
+    // more for an advertisement.
+    const bool undoable = GameManager::HasInstance() && GameManager::Instance()->CanUndo();
     const int undos = Player() ? Player()->NumberUndo() : 0;
-    btnBack->interactable = history || undos < 1;
+    btnBack->interactable = undoable || undos < 1;
 }
 
 void pfb_GamePlay::OnClickSkipLevel() {

@@ -54,12 +54,15 @@ engine::Routine pfb_GamePlay::IdleHint() {
         co_await engine::WaitForSeconds{1};
         --CountDownToDoRec;
         if (CountDownToDoRec >= 0) continue;
+        // The hand is the tutorial's until the tutorial is done: it never leaves a step unshown
+        // to point at a paid button.
+        if (TutorialRunning()) continue;
         auto pressable = [](engine::Button* b) { return b && b->interactable && b->node()->activeInHierarchy(); };
-        const bool history = GameManager::HasInstance() && !GameManager::Instance()->BackStepsList.empty();
+        const bool undoable = GameManager::HasInstance() && GameManager::Instance()->CanUndo();
         engine::Button* target = nullptr;
         if (pressable(btnAddCage)) {
             target = btnAddCage;
-        } else if (pressable(btnBack) && history) {
+        } else if (pressable(btnBack) && undoable) {
             target = btnBack;
         } else {
             target = btnSkipLevel;
@@ -74,27 +77,45 @@ void pfb_GamePlay::LoadTutorial() {
     HideHand();
     Tweens::Kill(&handGlideKey_);  // a glide toward a cage of the old board arrives nowhere
     tutorialWarned_ = false;
+    shownStep_ = -1;
     CurrentTut = TutorialConfig::Load()->Find(CurrentLevel());
     Tweens::Kill(&tutorialShowKey_);
     if (!CurrentTut) return;
     Tweens::DelayedCall(kTutorialShowDelay, [this] {
         ShowHand();
-        MoveHandTut(kTutorialGlide);
+        PointAtNextStep(kTutorialGlide);
     })
         .SetTargetKey(&tutorialShowKey_)
         .SetLink(this);
 }
 
+bool pfb_GamePlay::TutorialRunning() const {
+    if (!CurrentTut || CurrentTut->Level < CurrentLevel()) return false;
+    const auto& steps = CurrentTut->Steps;
+    return std::any_of(steps.begin(), steps.end(), [](const TutorialConfig::StepTutorial& s) { return !s.isCompleted; });
+}
+
 void pfb_GamePlay::MoveHandTut(float time) {
     if (!CurrentTut || CurrentTut->Level < CurrentLevel() || !HandTut) return;
+    // A press finishes the step the hand showed, wherever it was: the hand always shows the
+    // first step the player has not yet pressed past, however quick the presses come.
+    auto& steps = CurrentTut->Steps;
+    if (shownStep_ >= 0 && static_cast<std::size_t>(shownStep_) < steps.size()) {
+        steps[static_cast<std::size_t>(shownStep_)].isCompleted = true;
+    }
+    PointAtNextStep(time);
+}
+
+void pfb_GamePlay::PointAtNextStep(float time) {
+    if (!CurrentTut || CurrentTut->Level < CurrentLevel() || !HandTut) return;
+    shownStep_ = -1;
     auto& steps = CurrentTut->Steps;
     auto it = std::find_if(steps.begin(), steps.end(), [](const TutorialConfig::StepTutorial& s) { return !s.isCompleted; });
     if (it == steps.end()) {
         FadeHandOut(kHandFadeTime);
         return;
     }
-    TutorialConfig::StepTutorial* step = &*it;
-    CageController* cage = GetCage(step->PosTut.TypeWall, step->PosTut.CageNumber);
+    CageController* cage = GetCage(it->PosTut.TypeWall, it->PosTut.CageNumber);
     if (!cage || !cage->GetPlatform()) {
         if (!tutorialWarned_) {
             Log::Warning("The tutorial of level " + std::to_string(CurrentTut->Level) + " names a cage the board has not");
@@ -102,11 +123,9 @@ void pfb_GamePlay::MoveHandTut(float time) {
         tutorialWarned_ = true;
         return;
     }
-    // An earlier glide still under way is left to arrive and mark its step: a quick player
-    // must not hold the hand back. The newest glide is ticked last, so it steers the hand.
+    shownStep_ = static_cast<int>(it - steps.begin());
+    // A glide still under way gives way to this one, so the hand heads straight for it.
+    Tweens::Kill(&handGlideKey_);
     const float glide = it == steps.begin() ? kTutorialFirstGlide : time;
-    Tweens::Move(HandPoint(), cage->GetPlatform()->node()->position(), glide)
-        .SetTargetKey(&handGlideKey_)
-        .SetLink(this)
-        .OnComplete([step] { step->isCompleted = true; });
+    Tweens::Move(HandPoint(), cage->GetPlatform()->node()->position(), glide).SetTargetKey(&handGlideKey_).SetLink(this);
 }

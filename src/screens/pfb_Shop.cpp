@@ -111,45 +111,46 @@ void pfb_Shop::onClickShopClaim() {
 
 std::string pfb_Shop::Grant(ItemSkin_Cat*& giftCat) {
     Facade* f = Facade::Instance();
-    SkinStateFile::Batch batch;  // the claim is one write per changed file: whole or absent
     std::string eventName;
-    switch (ChosenSkin->_SkinType) {
-        case ItemSkin::SKIN_TYPE::CAGE: {
-            auto* tile = static_cast<ItemSkin_Cage*>(ChosenSkin);
-            auto entry = f->GetDataCageConfigByItemSkin(tile);
-            if (!entry) break;
-            entry->isUnlocked = true;
-            entry->isUsed = true;
-            tile->UpdateData(entry);
-            tile->FillData();
-            eventName = FirebaseManager::m_reward_cage + "_" + std::to_string(entry->Index);
-            break;
+    SkinStateFile::Batched([&] {  // the claim is one write per changed file: whole or absent
+        switch (ChosenSkin->_SkinType) {
+            case ItemSkin::SKIN_TYPE::CAGE: {
+                auto* tile = static_cast<ItemSkin_Cage*>(ChosenSkin);
+                auto entry = f->GetDataCageConfigByItemSkin(tile);
+                if (!entry) break;
+                entry->isUnlocked = true;
+                entry->isUsed = true;
+                tile->UpdateData(entry);
+                tile->FillData();
+                eventName = FirebaseManager::m_reward_cage + "_" + std::to_string(entry->Index);
+                break;
+            }
+            case ItemSkin::SKIN_TYPE::BACKGROUND: {
+                auto* tile = static_cast<ItemSkin_Background*>(ChosenSkin);
+                auto entry = f->GetDataBgConfigByItemSkin(tile);
+                if (!entry) break;
+                entry->isUnlocked = true;
+                entry->isUsed = true;
+                tile->UpdateData(entry);
+                tile->FillData();
+                if (ItemSkin_Cage* cage = tile->PairedCage()) cage->onClick();
+                eventName = FirebaseManager::m_reward_background + "_" + std::to_string(entry->Index);
+                break;
+            }
+            case ItemSkin::SKIN_TYPE::CAT: {
+                auto* tile = static_cast<ItemSkin_Cat*>(ChosenSkin);
+                auto entry = f->GetDataCatConfigByItemSkin(tile);
+                if (!entry) break;
+                entry->isUnlocked = true;
+                tile->UpdateData(entry);
+                tile->FillData();
+                tile->onClickItem();
+                giftCat = tile;
+                eventName = FirebaseManager::m_reward_skin + "_" + std::to_string(entry->Index);
+                break;
+            }
         }
-        case ItemSkin::SKIN_TYPE::BACKGROUND: {
-            auto* tile = static_cast<ItemSkin_Background*>(ChosenSkin);
-            auto entry = f->GetDataBgConfigByItemSkin(tile);
-            if (!entry) break;
-            entry->isUnlocked = true;
-            entry->isUsed = true;
-            tile->UpdateData(entry);
-            tile->FillData();
-            if (ItemSkin_Cage* cage = tile->PairedCage()) cage->onClick();
-            eventName = FirebaseManager::m_reward_background + "_" + std::to_string(entry->Index);
-            break;
-        }
-        case ItemSkin::SKIN_TYPE::CAT: {
-            auto* tile = static_cast<ItemSkin_Cat*>(ChosenSkin);
-            auto entry = f->GetDataCatConfigByItemSkin(tile);
-            if (!entry) break;
-            entry->isUnlocked = true;
-            tile->UpdateData(entry);
-            tile->FillData();
-            tile->onClickItem();
-            giftCat = tile;
-            eventName = FirebaseManager::m_reward_skin + "_" + std::to_string(entry->Index);
-            break;
-        }
-    }
+    });
     return eventName;
 }
 
@@ -163,9 +164,6 @@ void pfb_Shop::ClaimSkin() {
         RefreshClaimButton();
         return;
     }
-    // The level the claim was made on: a cat claimed from the result screen moves the game
-    // on to the next level before the event is logged.
-    const int level = Level();
     ItemSkin_Cat* giftCat = nullptr;
     std::string eventName = Grant(giftCat);
     // After the skin files are written: the popup may move the game on to the next level.
@@ -180,7 +178,9 @@ void pfb_Shop::ClaimSkin() {
         engine::Log::Warning("Shop: the chosen tile shows no skin of the catalogue");
         return;
     }
-    FirebaseManager::LogEvent(eventName, "level", FirebaseManager::LevelParam(level));
+    // The level now: a cat claimed on the result screen is logged on the level its gift
+    // popup has moved the game on to.
+    FirebaseManager::LogEvent(eventName, "level", FirebaseManager::LevelParam(Level()));
 }
 
 ItemSkin_Cat* pfb_Shop::CatTileOf(TYPE_CAT kind) const {

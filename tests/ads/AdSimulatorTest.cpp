@@ -188,6 +188,46 @@ TEST(AdSimulator, FillAndFailureModesDecideWhatLoads) {
     }
 }
 
+// A build with no ad network (one for players, without the simulator): no banner, no
+// interstitial, no app-open ad on a return; every rewarded offer pays at once, as for an
+// ad-free player, and asks for nothing.
+TEST(AdSimulator, WithNoAdNetworkNothingIsShownAndEveryRewardPaysAtOnce) {
+    SimWorld w(Settings(AdSimSettings::Mode::None));
+    auto* open = Node::Create("AppOpenAdsManager")->AddComponent<AppOpenAdsManager>();
+    w.world.Step(5);
+    EXPECT_EQ(w.Part("SimBanner"), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 0u) << "no ad network is no fault";
+    EXPECT_TRUE(AdRewardTarget::IsAdFree());
+    EXPECT_EQ(engine::Prefs::GetInt("RemoveAds"), 0) << "the player's own flag is left alone";
+    w.ads->ShowInterstitial();
+    w.world.StepFrames(2);
+    EXPECT_EQ(w.Ad(), nullptr);
+    w.world.engine().SetPaused(true);
+    w.world.engine().SetPaused(false);
+    w.world.StepFrames(2);
+    EXPECT_EQ(w.Ad(), nullptr) << "no app-open ad";
+    EXPECT_FALSE(open->IsAdAvailable());
+
+    const std::pair<ADRewardConfig, std::vector<std::string>> rewards[] = {
+        {ADRewardConfig::R_ADD_CAGE, {"AddCage"}},
+        {ADRewardConfig::R_UNDO, {"AddUndo 2", "UpdateUIUndo"}},
+        {ADRewardConfig::R_SKIP, {"SkipLevel"}},
+        {ADRewardConfig::R_SKIN, {"ClaimSkin"}},
+        {ADRewardConfig::R_UNDOX3, {"AddUndo 3", "UpdateUIUndo", "SkipLevel"}},
+    };
+    for (const auto& [type, granted] : rewards) {
+        w.target->calls.clear();
+        bool paid = false;
+        w.ads->ShowRewardedAd(type, [&paid](bool earned) { paid = earned; });
+        EXPECT_TRUE(paid);
+        EXPECT_EQ(w.target->calls, granted) << "at once, without an ad";
+        w.world.StepFrames(2);
+        EXPECT_EQ(w.Ad(), nullptr);
+    }
+    EXPECT_EQ(w.analytics->Count("reward_attempt"), 0);
+    EXPECT_EQ(w.analytics->Count("ad_impression"), 0);
+}
+
 TEST(AdSimulator, AcceptsAnyKeyAndUnitOfTheRightFormAndNothingElse) {
     TestWorld world;
     Log::Clear();
@@ -252,6 +292,7 @@ TEST(AdSimSettings, ReadsModeFillAndDelayFromTheCommandLineAndKeepsDefaultsForBa
         double fill;
         float delay;
         std::size_t warnings;
+        M fallback = M::Sim;  // the build's own default
     };
     const AdSimSettings d;
     const Case cases[] = {
@@ -260,10 +301,16 @@ TEST(AdSimSettings, ReadsModeFillAndDelayFromTheCommandLineAndKeepsDefaultsForBa
         {{"--level=3", "--ads=fail", "--ad-delay=2.5"}, M::Fail, d.fillRate, 2.5f, 0},
         {{"--ads=sim", "--ad-fill=0.25", "--ad-delay=0"}, M::Sim, 0.25, 0, 0},
         {{"--ads=maybe", "--ad-fill=2", "--ad-fill=x", "--ad-delay=-1", "--ad-delay=1s"}, M::Sim, d.fillRate, d.loadDelay, 5},
+        {{"--ads=none"}, M::None, d.fillRate, d.loadDelay, 0},
+        // A build for players: no ad network unless the simulator is asked for.
+        {{}, M::None, d.fillRate, d.loadDelay, 0, M::None},
+        {{"--ads=sim"}, M::Sim, d.fillRate, d.loadDelay, 0, M::None},
+        {{"--ads=none", "--ads=off"}, M::Off, d.fillRate, d.loadDelay, 0, M::None},
+        {{"--ads=maybe"}, M::None, d.fillRate, d.loadDelay, 1, M::None},
     };
     for (const Case& c : cases) {
         Log::Clear();
-        AdSimSettings s = AdSimSettings::FromArgs(c.args);
+        AdSimSettings s = AdSimSettings::FromArgs(c.args, c.fallback);
         EXPECT_EQ(s.mode, c.mode);
         EXPECT_DOUBLE_EQ(s.fillRate, c.fill);
         EXPECT_FLOAT_EQ(s.loadDelay, c.delay);

@@ -1,6 +1,7 @@
 // The desktop analytics and attribution stand-ins: one JSON object per event in
 // "analytics.jsonl" in the persistent folder, and a plain log line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "ads/FirebaseManager.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/services/EventLogFile.h"
+#include "crash/IoFaults.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -71,3 +73,39 @@ TEST(EventLogFile, KeepsWholeLinesAndDropsTheOldestPastItsLimit) {
     EXPECT_EQ(kept.back(), 39);
     for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i], kept[i - 1] + 1);
 }
+
+// An event is one append: the file is not rewritten (its inode stays), nothing is synced, and
+// what is written is the line itself; only passing the limit rewrites it, once, to three
+// quarters of the limit.
+TEST(EventLogFile, AppendsEachLineAndRewritesOnlyAtItsLimit) {
+    TestWorld w({.durableWrites = true});
+    iofaults::ClearAtEnd clear;
+    const std::string path = Files::Join(w.dataDir(), "events.jsonl");
+    const std::size_t limit = 64 * 1024;
+    const std::string line(99, 'x');  // 100 bytes with its newline
+    std::string start;
+    while (start.size() + 100 <= limit - 1000) start += line + "\n";
+    Files::WriteAllText(path, start);
+    auto inode = [&] {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_ino;
+    };
+    const auto before = inode();
+    EventLogFile file(path, limit);
+    iofaults::Clear();
+    for (int i = 0; i < 9; ++i) file.Append(line);
+    EXPECT_EQ(inode(), before) << "appended, not rewritten";
+    EXPECT_EQ(iofaults::Syncs(), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), start.size() + 900);
+    for (int i = 0; i < 10; ++i) file.Append(line);  // past the limit once
+    EXPECT_NE(inode(), before) << "rewritten at the limit";
+    const auto size = std::filesystem::file_size(path);
+    EXPECT_LE(size, limit * 3 / 4 + 1000);
+    EXPECT_EQ(size % 100, 0u) << "whole lines";
+    const auto rotated = inode();
+    file.Append(line);
+    EXPECT_EQ(inode(), rotated);
+    EXPECT_EQ(std::filesystem::file_size(path), size + 100);
+}
+

@@ -142,7 +142,13 @@ TEST(BoardProperty, RandomPressesKeepEveryCatAndEverySeatConsistent) {
                 ++presses;
             } else if (action < 92) {
                 what = "undo";
-                board.gm->UndoStep();
+                // An undo that could act moves a cat back; one that could not changes nothing.
+                const bool could = board.gm->CanUndo();
+                const auto before = board.AllSeats();
+                const bool moved = board.gm->UndoStep();
+                ASSERT_EQ(moved, could) << what;
+                EXPECT_EQ(board.AllSeats() != before, moved) << "round " << round << " step " << step;
+                if (!moved) EXPECT_EQ(board.gm->BackStepsList.size(), history);
             } else {
                 Vec2 p{std::uniform_real_distribution<float>(0, kCanvasWidth)(rng),
                        std::uniform_real_distribution<float>(0, kCanvasHeight)(rng)};

@@ -29,7 +29,8 @@ TEST(FullCage, CatsLeaveInRandomOrderAndTheCageEmptiesAtThreeSeconds) {
         Ref<CatController> refs[4];
         for (int s = 0; s < 4; ++s) cats[s] = board.cat(1, s), refs[s] = cats[s];
 
-        // A newer move in another cage: its entry is the one the effect removes.
+        // A newer move in another cage keeps its entry: the effect takes only the move into
+        // the full cage.
         w.Step(0.5f);
         board.Press(2);
         board.Press(3);
@@ -55,7 +56,7 @@ TEST(FullCage, CatsLeaveInRandomOrderAndTheCageEmptiesAtThreeSeconds) {
         }
         EXPECT_NEAR(entryGone, CageController::kFullCageLeaveAt, kTol);
         ASSERT_EQ(board.gm->BackStepsList.size(), 1u);
-        EXPECT_EQ(board.gm->BackStepsList[0].CurrentCage.Get(), board.cage(1));
+        EXPECT_EQ(board.gm->BackStepsList[0].CurrentCage.Get(), board.cage(3));
         EXPECT_EQ(soundsAtLeave, 1);
         EXPECT_EQ(board.fullSounds, 1);
 
@@ -99,13 +100,17 @@ TEST(FullCage, ARefreshWhileItsCatsLeaveNeverCatchesTheCageHalfEmpty) {
     board.Press(3);  // a move: every seat is refreshed
     EXPECT_EQ(board.Seats(3), "G...");
     EXPECT_EQ(board.Seats(1), "PPPP");
-    // Still full of one kind: no drop can land on the leaving cats' seats.
+    // Still full of one kind: no drop can land on the leaving cats' seats. It waits, and
+    // lands once the cage counts as empty.
     board.Press(4);
     board.Press(1);
     EXPECT_EQ(board.Seats(1), "PPPP");
     EXPECT_EQ(board.Seats(4), "GG..");
-    StepUntil(w, [&] { return board.cage(1)->IsEmptyCage(); }, 1);
+    EXPECT_EQ(board.gm->WaitingDrop.Get(), board.cage(1));
+    StepUntil(w, [&] { return board.Seats(1) != "PPPP"; }, 1);
     EXPECT_NEAR(w.Now() - filled, CageController::kFullCageRefreshAt, kTol);
+    EXPECT_EQ(board.Seats(1), "GG..");
+    EXPECT_EQ(board.Seats(4), "....");
     EXPECT_EQ(board.fullSounds, 1);
 }
 
@@ -140,4 +145,22 @@ TEST(FullCage, AFullCageDestroyedWithItsBoardTouchesNothingLater) {
     EXPECT_EQ(board.gm->BackStepsList.size(), 1u);  // the old cage's effect died with it
     EXPECT_EQ(board.fullSounds, 0);
     EXPECT_EQ(board.AllSeats(), (std::vector<std::string>{"....", "G...", "...."}));
+}
+
+// The effect's steps count real time and the cats' flights game time: a game sent to the
+// background while its cats leave still finds the cage empty at the refresh, and is won.
+TEST(FullCage, ACageClearingWhileTheGameIsInTheBackgroundIsEmptyAtItsRefresh) {
+    TestWorld w;
+    FakeBoard board(w, {"PPP.", "P..."});
+    board.Press(0);
+    board.Press(1);
+    w.Step(1.6f);  // the first cats are on their way
+    w.engine().SetPaused(true);
+    w.Step(2.f);  // the refresh comes while the game clock stands still
+    EXPECT_EQ(board.Seats(1), "....");
+    EXPECT_TRUE(board.cage(1)->IsEmptyCage());
+    w.engine().SetPaused(false);
+    w.Step(1.5f);
+    EXPECT_EQ(board.SceneSeats(1), "....") << "the cats flew off once the game was back";
+    EXPECT_EQ(board.resultOpened, 1) << "and the level is won";
 }

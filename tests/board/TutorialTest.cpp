@@ -29,6 +29,17 @@ GameWorld::Options TutorialLevel(int level) {
 
 Vec3 PlatformOf(CageController* c) { return c->GetPlatform()->node()->position(); }
 
+// The cage whose platform the hand is nearest (a landing cat bumps a platform for a moment).
+CageController* CageAtHand(GameWorld& g) {
+    CageController* best = nullptr;
+    float bestDistance = 1e9f;
+    for (CageController* c : g.game()->CageList) {
+        const float d = (PlatformOf(c) - g.game()->HandPoint()->position()).Length();
+        if (d < bestDistance) best = c, bestDistance = d;
+    }
+    return best;
+}
+
 }  // namespace
 
 TEST(Tutorial, TheHandShowsAfterATenthGlidesToTheFirstCageAndEveryPressSendsItOn) {
@@ -44,12 +55,11 @@ TEST(Tutorial, TheHandShowsAfterATenthGlidesToTheFirstCageAndEveryPressSendsItOn
     EXPECT_FALSE(hand->activeSelf());
     g.StepFrames(1);  // 0.1 s
     ASSERT_TRUE(hand->activeSelf());
-    EXPECT_FALSE(steps[0].isCompleted);
     g.StepFrames(5);
-    EXPECT_FALSE(steps[0].isCompleted);
+    EXPECT_NE(hand->position(), PlatformOf(g.Cage(kLeft, 0)));
     g.StepFrames(1);  // 0.2 s
     EXPECT_EQ(hand->position(), PlatformOf(g.Cage(kLeft, 0)));
-    EXPECT_TRUE(steps[0].isCompleted);
+    EXPECT_FALSE(steps[0].isCompleted) << "done once the player presses on";
 
     // The hand pulses: up to 1.1 times its size in 0.3 s, back down in the next 0.3 s.
     float largest = 0, smallest = 2;
@@ -63,12 +73,12 @@ TEST(Tutorial, TheHandShowsAfterATenthGlidesToTheFirstCageAndEveryPressSendsItOn
 
     // A press elsewhere (here on the third left cage) still sends the hand on, in 0.5 s.
     g.PressCage(kLeft, 2);
+    EXPECT_TRUE(steps[0].isCompleted);
     g.Step(0.45f);
     EXPECT_NE(hand->position(), PlatformOf(g.Cage(kRight, 0)));
-    EXPECT_FALSE(steps[1].isCompleted);
     g.Step(0.1f);
     EXPECT_EQ(hand->position(), PlatformOf(g.Cage(kRight, 0)));
-    EXPECT_TRUE(steps[1].isCompleted);
+    EXPECT_FALSE(steps[1].isCompleted);
 
     // After the last step the next press fades it over 0.7 s; level 1's idle hint leaves
     // it alone, so only the tutorial hides it.
@@ -84,46 +94,68 @@ TEST(Tutorial, TheHandShowsAfterATenthGlidesToTheFirstCageAndEveryPressSendsItOn
 TEST(Tutorial, APressOnAnEmptyCageAdvancesTheHandButOneOnACageFullOfOneKindDoesNot) {
     GameWorld::Options o = TutorialLevel(1);
     o.levels[1] = GameWorld::Level({"AAA.", "BBB."}, {"BA..", "...."});
-    o.tutorial = GameWorld::Tutorial(1, {{kLeft, 0}, {kRight, 1}, {kLeft, 1}});
+    o.tutorial = GameWorld::Tutorial(1, {{kLeft, 0}, {kRight, 1}, {kLeft, 1}, {kRight, 0}});
     GameWorld g(o);
     auto& steps = g.game()->CurrentTut->Steps;
     g.Step(0.25f);
-    ASSERT_TRUE(steps[0].isCompleted);
     g.PressCage(kRight, 1);  // empty: nothing picked, the hand moves on all the same
+    EXPECT_TRUE(steps[0].isCompleted);
     g.Step(0.55f);
-    EXPECT_TRUE(steps[1].isCompleted);
+    EXPECT_EQ(g.game()->HandPoint()->position(), PlatformOf(g.Cage(kRight, 1)));
 
     g.PressCage(kRight, 0);
     g.PressCage(kLeft, 0);  // fills it with one kind
     g.Step(0.7f);
     ASSERT_TRUE(g.Cage(kLeft, 0)->IsFullCats());
+    ASSERT_TRUE(steps[2].isCompleted);
     g.PressCage(kLeft, 0);  // ignored by the full cage, and by the hand
     g.Step(0.6f);
-    EXPECT_EQ(g.game()->HandPoint()->position(), PlatformOf(g.Cage(kLeft, 1)))
-        << "the glide of the drop's press went on to the third step";
-    EXPECT_TRUE(steps[2].isCompleted);
-    EXPECT_TRUE(g.game()->HandPoint()->activeSelf()) << "a press that counted would have faded it";
+    EXPECT_EQ(g.game()->HandPoint()->position(), PlatformOf(g.Cage(kRight, 0))) << "still on the fourth step";
+    EXPECT_FALSE(steps[3].isCompleted);
+    EXPECT_TRUE(g.game()->HandPoint()->activeSelf());
     EXPECT_FLOAT_EQ(g.game()->HandTut->color.a, 1);
 }
 
-TEST(Tutorial, AQuickPlayerIsNotHeldBackEachGlideStillArrivesAndMarksItsStep) {
-    GameWorld::Options o = TutorialLevel(1);
-    o.tutorial = GameWorld::Tutorial(1, {{kLeft, 0}, {kRight, 0}, {kLeft, 1}, {kRight, 1}});
-    GameWorld g(o);
-    const auto& steps = g.game()->CurrentTut->Steps;
-    g.Step(0.25f);
-    ASSERT_TRUE(steps[0].isCompleted);
-    // Four presses 0.3 s apart, each during the glide the one before started (on an empty
-    // cage, so nothing else happens).
-    for (int i = 0; i < 4; ++i) {
-        g.PressCage(kRight, 1);
-        g.Step(0.3f - TestWorld::kFrame);
+TEST(Tutorial, HoweverQuickThePressesTheHandShowsTheFirstStepNotYetPressedPast) {
+    // The four moves that win the level, a press each step.
+    const std::vector<std::pair<TYPE_WALL, int>> steps = {{kLeft, 0},  {kRight, 0}, {kLeft, 1}, {kRight, 1},
+                                                          {kRight, 1}, {kLeft, 0},  {kRight, 0}, {kLeft, 1}};
+    for (int presses : {1, 2, 3, 4, 7}) {
+        SCOPED_TRACE(testing::Message() << presses << " quick presses");
+        GameWorld::Options o = TutorialLevel(1);
+        o.tutorial = GameWorld::Tutorial(1, steps);
+        GameWorld g(o);
+        g.Step(0.25f);
+        for (int i = 0; i < presses; ++i) {
+            g.PressCage(steps[static_cast<std::size_t>(i)].first, steps[static_cast<std::size_t>(i)].second);
+            g.Step(0.15f);  // well within the hand's glide
+        }
+        g.Step(0.5f);
+        const auto& next = steps[static_cast<std::size_t>(presses)];
+        EXPECT_EQ(CageAtHand(g), g.Cage(next.first, next.second));
+        const auto& marks = g.game()->CurrentTut->Steps;
+        for (int i = 0; i < static_cast<int>(marks.size()); ++i) {
+            EXPECT_EQ(marks[static_cast<std::size_t>(i)].isCompleted, i < presses) << "step " << i;
+        }
     }
-    g.Step(0.3f);  // the newest glide, again toward the third step, has arrived
-    EXPECT_TRUE(steps[1].isCompleted);
-    EXPECT_TRUE(steps[2].isCompleted) << "the glide toward it was not stopped by the press after it";
-    EXPECT_FALSE(steps[3].isCompleted);
-    EXPECT_EQ(g.game()->HandPoint()->position(), PlatformOf(g.Cage(kLeft, 1)));
+}
+
+TEST(Tutorial, OnLevel1TheIdleHintLeavesTheHandToTheTutorialUntilItIsDone) {
+    GameWorld g(TutorialLevel(1));
+    pfb_GamePlay* game = g.game();
+    g.Step(0.25f);
+    const Vec3 first = PlatformOf(g.Cage(kLeft, 0));
+    g.Step(15.f);
+    EXPECT_EQ(game->HandPoint()->position(), first) << "not sent to the paid extra cage";
+    g.PressCage(kLeft, 0);
+    g.Step(12.f);
+    EXPECT_EQ(game->HandPoint()->position(), PlatformOf(g.Cage(kRight, 0)));
+
+    // Done: from then on an idle level 1 shows the hint as any level does.
+    g.PressCage(kRight, 0);
+    g.Step(11.2f);
+    EXPECT_TRUE(game->HandPoint()->activeSelf());
+    EXPECT_EQ(game->HandPoint()->position(), game->btnAddCage->node()->position());
 }
 
 TEST(Tutorial, MarksAreKeptForTheRunSoARestartShowsTheHandBrieflyAndFadesIt) {

@@ -62,45 +62,54 @@ TEST(Undo, ClearsTheSelectionAndStaggersTheFlightsFromTheLowestSeat) {
     EXPECT_NEAR(t0 + t1, 0.11, kTol);
 }
 
-TEST(Undo, RefusedWhileTheTopCatFliesButNotBeforeItTakesOff) {
-    TestWorld w;
-    FakeBoard board(w, {"GPP.", "...."});
-    board.Press(0);
-    board.Press(1);
-    // The run's last cat (top of the receiving cage) waits 0.11 s: undo is allowed then.
-    ASSERT_FALSE(board.cat(1, 1)->isDoJump);
-    board.gm->UndoStep();
-    EXPECT_EQ(board.AllSeats(), (Seats{"GPP.", "...."}));
-    w.Step(1);
-
-    board.Press(0);
-    board.Press(1);
-    w.Step(0.2f);
-    ASSERT_TRUE(board.cat(1, 1)->isDoJump);
-    board.gm->UndoStep();
-    EXPECT_EQ(board.AllSeats(), (Seats{"G...", "PP.."}));
-    EXPECT_EQ(board.gm->BackStepsList.size(), 1u);
-    StepUntil(w, [&] { return !board.cat(1, 1)->isDoJump; }, 1);
-    board.gm->UndoStep();
-    EXPECT_EQ(board.AllSeats(), (Seats{"GPP.", "...."}));
-    EXPECT_TRUE(board.gm->BackStepsList.empty());
+TEST(Undo, CatsStillWaitingOrInTheAirTurnRoundAndFlyBack) {
+    struct Case {
+        const char* name;
+        float after;  // seconds after the drop
+    };
+    for (const Case& c : {Case{"before the last take-off", 0.05f}, Case{"high in the air", 0.25f}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        FakeBoard board(w, {"GPP.", "...."});
+        board.Press(0);
+        board.Press(1);
+        w.Step(c.after);
+        CatController* top = board.cat(1, 1);
+        ASSERT_TRUE(board.gm->CanUndo());
+        ASSERT_TRUE(board.gm->UndoStep());
+        EXPECT_EQ(board.AllSeats(), (Seats{"GPP.", "...."}));
+        EXPECT_TRUE(board.gm->BackStepsList.empty());
+        w.Step(1.5f);
+        EXPECT_EQ(board.SceneSeats(0), "GPP.");
+        EXPECT_FALSE(top->isDoJump);
+        EXPECT_EQ(top->node()->localPosition(), top->InitialPos) << "landed back in its seat";
+    }
 }
 
-TEST(Undo, RefusedWhileTheReceivingCageIsFullOfOneKind) {
+TEST(Undo, AFillingMoveWaitsAndItsCageLeavingTakesTheMovesIntoItButNoOther) {
     TestWorld w;
-    FakeBoard board(w, {"PP..", "PP.."});
-    board.Press(0);
+    // Cage 0 fills from cages 1 and 3; a grey goes from cage 2 to cage 4 meanwhile.
+    FakeBoard board(w, {"PP..", "P...", "GG..", "P...", "...."});
     board.Press(1);
-    w.Step(1);
-    board.gm->UndoStep();
-    EXPECT_EQ(board.AllSeats(), (Seats{"....", "PPPP"}));
-    EXPECT_EQ(board.gm->BackStepsList.size(), 1u);
-    // From 1.5 s the entry is gone anyway: the filling move can never be taken back.
-    w.Step(0.6f);
-    EXPECT_TRUE(board.gm->BackStepsList.empty());
+    board.Press(0);  // entry 0: into cage 0
+    w.Step(0.7f);
+    board.Press(3);
+    board.Press(0);  // entry 1: fills cage 0
+    ASSERT_TRUE(board.cage(0)->IsFullCats());
+    EXPECT_FALSE(board.gm->CanUndo()) << "the filling move cannot be taken back";
+    EXPECT_FALSE(board.gm->UndoStep());
+    board.Press(2);
+    board.Press(4);  // entry 2, during the effect
+    w.Step(0.7f);
+    ASSERT_EQ(board.gm->BackStepsList.size(), 3u);
+    w.Step(0.9f);  // 1.6 s: the pinks leave
+    ASSERT_EQ(board.gm->BackStepsList.size(), 1u) << "both moves into cage 0 are gone";
+    EXPECT_EQ(board.gm->BackStepsList[0].CurrentCage.Get(), board.cage(4)) << "the grey's move is kept";
+    ASSERT_TRUE(board.gm->UndoStep());
+    EXPECT_EQ(board.AllSeats(), (Seats{"PPPP", "....", "GG..", "....", "...."}));
 }
 
-TEST(Undo, OneUndoDropsEntriesWithNothingLeftAndTakesBackTheNextOne) {
+TEST(Undo, PassesOverMovesWithNothingLeftAndWaitsForAGivingCageThatIsClearing) {
     TestWorld w;
     FakeBoard board(w, {"PG..", "....", "PPP.", "...."});
     board.Press(0);
@@ -109,17 +118,32 @@ TEST(Undo, OneUndoDropsEntriesWithNothingLeftAndTakesBackTheNextOne) {
     board.Press(0);
     board.Press(1);  // entry 1: pink from cage 0 to cage 1
     w.Step(0.7f);
-    board.Press(2);
-    board.Press(1);  // entry 2: three pinks fill cage 1; its effect removes entry 2
-    w.Step(3.1f);
-    ASSERT_EQ(board.AllSeats(), (Seats{"....", "....", "....", "G..."}));
-    ASSERT_EQ(board.gm->BackStepsList.size(), 2u);
-    // Entry 1's receiving cage left the board empty: dropped, and entry 0 is taken back.
-    board.gm->UndoStep();
-    EXPECT_EQ(board.AllSeats(), (Seats{"G...", "....", "....", "...."}));
+    board.Press(1);
+    board.Press(2);  // entry 2: that pink on to cage 2, which fills and leaves
+    w.Step(1.6f);
+    ASSERT_EQ(board.gm->BackStepsList.size(), 2u) << "entry 2 went with cage 2";
+    // Entry 1's cat has left the board with cage 2: nothing of it to take back. Entry 0
+    // sends the grey home.
+    EXPECT_EQ(board.gm->UndoableStep(), 0);
+    ASSERT_TRUE(board.gm->UndoStep());
+    EXPECT_EQ(board.AllSeats(), (Seats{"G...", "....", "PPPP", "...."}));
     EXPECT_TRUE(board.gm->BackStepsList.empty());
-    board.gm->UndoStep();  // an empty history: nothing happens
-    EXPECT_EQ(board.AllSeats(), (Seats{"G...", "....", "....", "...."}));
+    EXPECT_FALSE(board.gm->UndoStep()) << "an empty history";
+
+    // A move out of a cage that then fills and clears: its cats go home once it counts as empty.
+    TestWorld w2;
+    FakeBoard b2(w2, {"PPG.", "....", "PP.."});
+    b2.Press(0);
+    b2.Press(1);  // entry 0: grey from cage 0 to cage 1
+    w2.Step(0.7f);
+    b2.Press(2);
+    b2.Press(0);  // entry 1: cage 0 fills with pink
+    w2.Step(2.f);
+    ASSERT_EQ(b2.gm->BackStepsList.size(), 1u);
+    EXPECT_FALSE(b2.gm->CanUndo()) << "cage 0 still counts as full";
+    w2.Step(1.1f);  // 3.1 s: cage 0 counts as empty
+    ASSERT_TRUE(b2.gm->UndoStep());
+    EXPECT_EQ(b2.AllSeats(), (Seats{"G...", "....", "...."}));
 }
 
 TEST(Undo, FillingTheGivingCageWithOneKindStartsItsEffect) {

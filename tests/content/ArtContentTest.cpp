@@ -1,7 +1,7 @@
 // The shipped art on the shipped levels: boards of levels 1, 20, 100, 139 and 200 (the last two
-// also with the extra cage) drawn headless
-// (written to <build>/screenshots/; docs/ keeps copies), and the cats told apart without
-// colour.
+// also with the extra cage and the skins whose pillars hang from the first cages) drawn
+// headless, written to <build>/screenshots/ (docs/ keeps copies) and held to the references in
+// tests/screens/reference/ (support/ReferencePicture.h); and the cats told apart without colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "progress/Facade.h"
 #include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
+#include "support/ReferencePicture.h"
 #include "support/Screenshots.h"
 
 using namespace engine;
@@ -54,27 +55,30 @@ TEST(ArtContent, BoardsOfLevels1_20_100_139_200) {
     for (int level : {1, 20, 100, 139, 200}) {
         SCOPED_TRACE(level);
         GameWorld g({.level = level, .drawing = true, .shippedLevels = true});
+        auto& backend = dynamic_cast<HeadlessBackend&>(g.engine().backend());
+        auto shot = [&](const std::string& name) {
+            EXPECT_TRUE(g.world().Screenshot((dir / name).string())) << name;
+            PixelImage img = backend.Capture(g.engine());
+            reference::ExpectLooksLike(img, name, dir);
+            return img;
+        };
         g.Step(0.5f);
-        std::string name = "level" + std::to_string(level) + ".png";
-        ASSERT_TRUE(g.world().Screenshot((dir / name).string()));
+        const std::string board = "level" + std::to_string(level);
+        const PixelImage plain = shot(board + ".png");
         if (level >= 139) {  // the biggest boards, six cages in a column with the extra one
             g.game()->AddCage();
             g.Step(0.1f);
-            ASSERT_TRUE(g.world().Screenshot((dir / ("level" + std::to_string(level) + "_extra.png")).string()));
+            shot(board + "_extra.png");
             for (int skin : {2, 4}) {  // the skins whose pillars hang from the first cages
                 for (auto& e : Facade::Instance()->_DataCages) e->isUsed = e->Index == skin;
                 g.game()->LoadDecor();
                 g.game()->LoadDecorCages();
                 g.Step(0.1f);
-                const std::string skinned = "level" + std::to_string(level) + "_extra_cage" + std::to_string(skin) + ".png";
-                ASSERT_TRUE(g.world().Screenshot((dir / skinned).string()));
+                shot(board + "_extra_cage" + std::to_string(skin) + ".png");
             }
         }
-        if (level == 100) {
-            auto& backend = dynamic_cast<HeadlessBackend&>(g.engine().backend());
-            PixelImage shot = backend.Capture(g.engine());
-            ASSERT_FALSE(shot.empty());
-            ASSERT_TRUE(PngCodec::Write((dir / "level100_grey.png").string(), ToGreyImage(shot)));
+        if (level == 100) {  // for a look at the board as a greyscale print shows it
+            ASSERT_TRUE(PngCodec::Write((dir / "level100_grey.png").string(), ToGreyImage(plain)));
         }
     }
 }

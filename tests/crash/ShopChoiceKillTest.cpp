@@ -89,12 +89,13 @@ TEST(CrashSafety, ShopSavesOfWholeChoicesAndClaimsSurviveKills) {
         if (v % 40 == 39) {  // back to the start, so that claims never run out
             std::size_t i = 0;
             each([&](bool& u, bool& used) { std::tie(u, used) = start[i++]; });
-            SkinStateFile::Batch batch;
-            for (auto& e : f->_DataCats) SkinStateFile::Update<SkinCat>(Config::key_skin_cat, f->_DataCats, *e);
-            for (auto& e : f->_DataBackgrounds) {
-                SkinStateFile::Update<SkinBackground>(Config::key_skin_background, f->_DataBackgrounds, *e);
-            }
-            for (auto& e : f->_DataCages) SkinStateFile::Update<SkinCage>(Config::key_skin_cage, f->_DataCages, *e);
+            SkinStateFile::Batched([&] {
+                for (auto& e : f->_DataCats) SkinStateFile::Update<SkinCat>(Config::key_skin_cat, f->_DataCats, *e);
+                for (auto& e : f->_DataBackgrounds) {
+                    SkinStateFile::Update<SkinBackground>(Config::key_skin_background, f->_DataBackgrounds, *e);
+                }
+                for (auto& e : f->_DataCages) SkinStateFile::Update<SkinCage>(Config::key_skin_cage, f->_DataCages, *e);
+            });
             return;
         }
         const std::size_t pick = static_cast<std::size_t>(v / 4) * 7;

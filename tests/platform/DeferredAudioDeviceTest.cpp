@@ -25,6 +25,7 @@ struct Calls {
     std::vector<Voice> plays;
     std::vector<int> stops;
     std::vector<std::pair<int, float>> volumes;
+    std::vector<bool> pauses;
 };
 
 class FakeDevice : public AudioDevice {
@@ -37,6 +38,7 @@ public:
     }
     void StopSource(int sourceId) override { calls_.stops.push_back(sourceId); }
     void SetSourceVolume(int sourceId, float volume) override { calls_.volumes.emplace_back(sourceId, volume); }
+    void Pause(bool paused) override { calls_.pauses.push_back(paused); }
 
 private:
     Calls& calls_;
@@ -175,6 +177,25 @@ TEST(DeferredAudioDevice, AnyCallTakesTheDeviceOverOnceItHasOpened) {
     ASSERT_EQ(calls.plays.size(), 2u);
     EXPECT_EQ(calls.plays[0].clip, "music") << "the waiting loop first";
     EXPECT_EQ(calls.plays[1].clip, "click");
+}
+
+// The game went to the background while the device was still opening: it arrives paused,
+// and the return resumes it.
+TEST(DeferredAudioDevice, ADeviceThatArrivesWhileTheGameIsInTheBackgroundStartsPaused) {
+    Calls calls;
+    TestWorld w;
+    std::promise<DeferredAudioDevice::Opened> opening;
+    w.engine().SetAudioDevice(std::make_unique<DeferredAudioDevice>(opening.get_future()));
+    PlayMusic();
+    w.engine().SetPaused(true);
+    DeferredAudioDevice::Opened opened;
+    opened.device = std::make_unique<FakeDevice>(calls);
+    opening.set_value(std::move(opened));
+    w.engine().audioDevice().Poll();
+    EXPECT_EQ(calls.pauses, (std::vector<bool>{true})) << "paused before its first voice";
+    ASSERT_EQ(calls.plays.size(), 1u);
+    w.engine().SetPaused(false);
+    EXPECT_EQ(calls.pauses, (std::vector<bool>{true, false}));
 }
 
 TEST(DeferredAudioDevice, QuittingBeforeTheDeviceOpenedClosesItAndLogsAFailure) {

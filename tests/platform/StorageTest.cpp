@@ -1,8 +1,15 @@
-// Preferences, whole-file helpers, resources and the random source.
+// Preferences, whole-file helpers, the saves' status, resources and the random source.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
+#include "crash/IoFaults.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -74,6 +81,99 @@ TEST(Files, AFailedWriteLogsAndKeepsTheOldFile) {
     Log::Clear();
     EXPECT_FALSE(Files::WriteAllText(w.dataDir() + "/no/such/folder/file", "x"));
     EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
+}
+
+// A durable write syncs the file and then its folder, so the rename itself survives a power
+// cut; a write that is not durable syncs nothing.
+TEST(Files, ADurableWriteSyncsTheFolderAfterItsRename) {
+    TestWorld w({.durableWrites = true});
+    iofaults::ClearAtEnd clear;
+    iofaults::Clear();
+    ASSERT_TRUE(Files::WriteAllText(w.dataDir() + "/Skin_Cat", "[]"));
+    EXPECT_EQ(iofaults::Syncs(), 2) << "the file, then the folder";
+    EXPECT_EQ(iofaults::FolderSyncs(), 1);
+    Files::SetDurableWrites(false);
+    iofaults::Clear();
+    ASSERT_TRUE(Files::WriteAllText(w.dataDir() + "/Skin_Cat", "[]"));
+    EXPECT_EQ(iofaults::Syncs(), 0);
+}
+
+// The data folder: an absolute XDG_DATA_HOME, else an absolute HOME, else the home of the
+// password database; a relative value never puts the player's files under the folder the game
+// was started from.
+TEST(Files, TheDataFolderComesFromAbsoluteValuesOnlyAndElseFromThePasswordDatabase) {
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw && pw->pw_dir && pw->pw_dir[0] == '/');
+    const std::string account = std::string(pw->pw_dir) + "/.local/share/cattery";
+    struct Case {
+        std::optional<std::string> xdg, home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/srv/data", "/home/a", "/srv/data/cattery"},
+        {"relative/data", "/home/a", "/home/a/.local/share/cattery"},
+        {"", "/home/a", "/home/a/.local/share/cattery"},
+        {std::nullopt, "/home/a", "/home/a/.local/share/cattery"},
+        {std::nullopt, std::nullopt, account},
+        {std::nullopt, "", account},
+        {std::nullopt, "relative-home", account},
+        {"relative/data", "./here", account},
+    };
+    auto save = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto put = [](const char* name, const std::optional<std::string>& v) {
+        if (v) ::setenv(name, v->c_str(), 1); else ::unsetenv(name);
+    };
+    const auto savedXdg = save("XDG_DATA_HOME"), savedHome = save("HOME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("XDG_DATA_HOME " + c.xdg.value_or("unset") + ", HOME " + c.home.value_or("unset"));
+        put("XDG_DATA_HOME", c.xdg);
+        put("HOME", c.home);
+        std::string problem;
+        EXPECT_EQ(Files::DefaultPersistentDir(&problem), c.folder);
+        EXPECT_EQ(problem, "");
+    }
+    put("XDG_DATA_HOME", savedXdg);
+    put("HOME", savedHome);
+}
+
+// A save that fails shows why in a player's words until a save of the same file works again;
+// a failure outside the data folder (a screenshot) is not the player's progress.
+TEST(SaveStatus, FailingSavesAreShownWithTheirReasonUntilTheyWorkAgain) {
+    TestWorld w;
+    iofaults::ClearAtEnd clear;
+    SaveStatus& status = w.engine().saveStatus();
+    Files::SetDurableWrites(true);  // so that the disk's own errors surface at the sync
+    struct Case {
+        void (*arm)();
+        const char* notice;
+    };
+    const Case cases[] = {
+        {[] { iofaults::FailFsync(ENOSPC); }, "Your progress cannot be saved: the disk is full"},
+        {[] { iofaults::FailFsync(EIO); }, "Your progress cannot be saved: the disk reports an error"},
+        {[] { iofaults::FailRename(EROFS); }, "Your progress cannot be saved: the disk is read-only"},
+        {[] { iofaults::FailRename(EACCES); }, "Your progress cannot be saved: the data folder cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        const std::uint64_t before = status.changes();
+        c.arm();
+        Prefs::SetInt("CurrentLevel", 5);
+        EXPECT_EQ(status.Notice(), c.notice);
+        EXPECT_GT(status.changes(), before);
+        Prefs::SetInt("CurrentLevel", 6);  // failing again changes nothing shown
+        EXPECT_EQ(status.Notice(), c.notice);
+        iofaults::Clear();
+        Prefs::SetInt("CurrentLevel", 7);
+        EXPECT_EQ(status.Notice(), "") << "the next save that works clears it";
+        EXPECT_EQ(PrefStore(w.dataDir() + "/prefs.json").GetInt("CurrentLevel"), 7);
+    }
+    iofaults::FailRename(ENOSPC);
+    EXPECT_FALSE(Files::WriteAllText((std::filesystem::temp_directory_path() / "cattery-shot.png").string(), "x"));
+    EXPECT_EQ(status.Notice(), "") << "not a file of the player's";
+    Files::SetDurableWrites(false);
 }
 
 TEST(Resources, TextsComeFromTheAssetsFolderAndMissingOnesAreNull) {

@@ -202,6 +202,7 @@ TEST(Facade, GetAllUsedSkinsReadTheFiles) {
     ASSERT_TRUE(SkinStateFile::Write("Skin_Cat", std::vector<SkinCat>{{0, true, false}, {1, true, true}}));
     EXPECT_EQ(f->GetAllUsedSkinCat(), (std::vector<SkinCat>{{1, true, true}}));
     ASSERT_TRUE(Files::Delete(SkinFile("Skin_Background")));
+    ASSERT_TRUE(Files::Delete(SkinFile("Skin_Background") + ".last"));  // no copy to read instead
     Log::Clear();
     EXPECT_TRUE(f->GetAllUsedSkinBg().empty());
     EXPECT_EQ(Log::Count(LogLevel::Warning, "File not found!"), 1u);

@@ -1,8 +1,11 @@
 // A real player's data folder (levels 1 to 12 won, undos and settings changed, two cat skins,
 // a background and its cage claimed), with each of its five data files absent, damaged,
 // unreadable, a directory, a link, a FIFO or huge, started on through the real start-up:
-// what the player keeps, how many lines say so, and that whatever was in the file's place is
-// kept aside, never followed, never read without end.
+// what the player keeps (all of it: each file and its last good copy hold the newest state),
+// how many lines say so, and that whatever was in the file's place is kept aside, never
+// followed, never read without end. Then the store's copy damaged while the store is gone
+// (no trace of a new installation, so no skin is cleared), stored values that read wrong, and
+// saves that fail.
 //
 // Each start runs in a forked child with an alarm, so a start-up that hangs on a FIFO fails
 // the row instead of the suite. "Unreadable" is a file with no read permission; the tests run
@@ -16,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +27,7 @@
 #include <set>
 #include <sstream>
 
+#include "crash/IoFaults.h"
 #include "platform/services/EventLogFile.h"
 #include "progress/Config.h"
 #include "progress/Facade.h"
@@ -97,15 +102,13 @@ void AppendEvent(const std::string& dir) {
 // player has.
 struct Reference {
     std::string dir;
-    Player player;       // after the last save
-    Player oneSaveBack;  // the last good copy of the store: the undo count before its last change
-    Player fresh;        // a new installation
-    // Of each skin file, its last good copy: the state before the file's last change.
-    Player oneClaimBack;
+    Player player;  // after the last save, which changed the undo count
+    Player fresh;   // a new installation
 };
 
 const Reference& Folder() {
-    static Reference ref = [] {
+    // Never destroyed: the folder is removed at exit, after the statics are gone.
+    static const Reference& ref = *new Reference([] {
         Reference r;
         r.dir = (fs::temp_directory_path() / ("cattery-player-" + std::to_string(::getpid()))).string();
         fs::remove_all(r.dir);
@@ -117,30 +120,25 @@ const Reference& Folder() {
         pfb_Shop* shop = g.ui()->pfb_Shop;
         shop->ActiveNormalPopup(true);  // claimed in the shop: the level stays
         Claim(shop, shop->CatTileOf(Facade::Instance()->_DataCats[12]->TYPE_CAT));
-        r.oneClaimBack = Observe(g);  // the cat file's last good copy holds this
         Claim(shop, shop->CatTileOf(Facade::Instance()->_DataCats[13]->TYPE_CAT));
         // Background 2 changes its file once; its cage is only offered, and then claimed: the
         // cage file changes once too.
         for (ItemSkin_Background* t : shop->BackgroundZone->ListItemSkinBackgrounds) {
             if (t->_Data->Index == 2) Claim(shop, t);
         }
-        const Player afterBackground = Observe(g);
         Claim(shop, shop->CageTileOf(2));
         g.Step(2.5f);  // the gift popups close
-        r.oneSaveBack = Observe(g);
-        r.oneClaimBack.ownedCages = afterBackground.ownedCages;  // before the cage claim
-        r.oneClaimBack.cage = afterBackground.cage;
-        r.oneClaimBack.background = r.fresh.background;  // before the background claim
-        g.player()->NumberUndo(3);  // the last save of the session
+        g.player()->NumberUndo(3);  // the last save of the session: the store's last change
         r.player = Observe(g);
         AppendEvent(g.world().dataDir());
         fs::copy(g.world().dataDir(), r.dir, fs::copy_options::recursive);
+        std::atexit([] { fs::remove_all(Folder().dir); });  // the forked children leave by _exit
         return r;
-    }();
+    }());
     return ref;
 }
 
-enum class Damage { Absent, Damaged, Unreadable, Directory, Link, Fifo, Huge, DamagedNoLastGood };
+enum class Damage { Absent, Damaged, Unreadable, Directory, Link, Fifo, Huge, Empty, DamagedNoLastGood };
 const char* Name(Damage d) {
     switch (d) {
         case Damage::Absent: return "absent";
@@ -150,6 +148,7 @@ const char* Name(Damage d) {
         case Damage::Link: return "a link";
         case Damage::Fifo: return "a FIFO";
         case Damage::Huge: return "huge";
+        case Damage::Empty: return "empty";
         case Damage::DamagedNoLastGood: return "damaged, no last good copy";
     }
     return "?";
@@ -178,6 +177,7 @@ void Apply(Damage d, const std::string& path, const std::string& outside) {
             fs::create_symlink(outside, path);
             break;
         case Damage::Fifo: ::mkfifo(path.c_str(), 0644); break;
+        case Damage::Empty: Files::WriteAllText(path, ""); break;
         case Damage::Huge: {
             // Valid in form but far larger than any real one: never read whole.
             std::ofstream out(path, std::ios::binary);
@@ -275,17 +275,15 @@ TEST(DamagedFolder, EachDataFileAbsentDamagedOrSpecialLeavesThePlayerTheirProgre
     const Reference& ref = Folder();
     ASSERT_EQ(ref.player.level, 13);
     ASSERT_EQ(ref.player.undos, 3);
-    ASSERT_EQ(ref.oneSaveBack.undos, 2);
     ASSERT_NE(ref.player.ownedCats, ref.fresh.ownedCats) << "the player claimed cats";
     ASSERT_EQ(ref.player.cage, 2);
     const std::string outside = ref.dir + "-outside";
-    for (const char* file : {"prefs.json", "Skin_Cat", "Skin_Cage", "Skin_Background", "analytics.jsonl"}) {
-        const bool prefs = std::string(file) == "prefs.json";
-        std::vector<Damage> damages = {Damage::Absent, Damage::Damaged, Damage::Unreadable, Damage::Directory,
-                                       Damage::Link,   Damage::Fifo,    Damage::Huge};
-        if (prefs) damages.push_back(Damage::DamagedNoLastGood);
-        for (Damage damage : damages) {
-            SCOPED_TRACE(std::string(file) + " " + Name(damage));
+    for (const std::string file : {"prefs.json", "Skin_Cat", "Skin_Cage", "Skin_Background", "analytics.jsonl"}) {
+        const bool log = file == "analytics.jsonl";
+        for (Damage damage : {Damage::Absent, Damage::Damaged, Damage::Unreadable, Damage::Directory, Damage::Link,
+                              Damage::Fifo, Damage::Huge, Damage::Empty, Damage::DamagedNoLastGood}) {
+            if (log && damage == Damage::DamagedNoLastGood) continue;  // the log has no copy
+            SCOPED_TRACE(file + " " + Name(damage));
             const std::string dir = ref.dir + "-case";
             fs::remove_all(dir);
             fs::copy(ref.dir, dir, fs::copy_options::recursive);
@@ -296,52 +294,38 @@ TEST(DamagedFolder, EachDataFileAbsentDamagedOrSpecialLeavesThePlayerTheirProgre
             Outcome o = StartOn(dir, file, damage == Damage::Unreadable);
             ASSERT_TRUE(o.problem.empty()) << o.problem;
 
-            // What the player keeps.
+            // What the player keeps: everything, read from the last good copy, which holds
+            // the newest state; only with that copy gone too does a file start anew.
             Player expected = ref.player;
-            if (prefs) expected = damage == Damage::DamagedNoLastGood ? ref.fresh : ref.oneSaveBack;
             if (damage == Damage::DamagedNoLastGood) {
-                // Settings from their defaults, but the skins stay: this is no new installation.
-                expected.ownedCats = ref.player.ownedCats;
-                expected.usedCats = ref.player.usedCats;
-                expected.ownedCages = ref.player.ownedCages;
-                expected.cage = ref.player.cage;
-                expected.background = ref.player.background;
-            }
-            // A skin file damaged in any way is read from its last good copy: a player who
-            // claimed a background and then its cage has the background file one claim back.
-            // A missing one is written from the catalogue.
-            if (damage == Damage::Absent && std::string(file) == "Skin_Cat") {
-                expected.ownedCats = ref.fresh.ownedCats;
-                expected.usedCats = ref.fresh.usedCats;
-            }
-            if (damage == Damage::Absent && std::string(file) == "Skin_Cage") {
-                expected.ownedCages = ref.fresh.ownedCages;
-                expected.cage = ref.fresh.cage;
-            }
-            if (damage == Damage::Absent && std::string(file) == "Skin_Background") expected.background = ref.fresh.background;
-            if (damage != Damage::Absent && std::string(file) == "Skin_Cat") {
-                expected.ownedCats = ref.oneClaimBack.ownedCats;
-                expected.usedCats = ref.oneClaimBack.usedCats;
-            }
-            if (damage != Damage::Absent && std::string(file) == "Skin_Cage") {
-                expected.ownedCages = ref.oneClaimBack.ownedCages;
-                expected.cage = ref.oneClaimBack.cage;
-            }
-            if (damage != Damage::Absent && std::string(file) == "Skin_Background") {
-                expected.background = ref.oneClaimBack.background;
+                if (file == "prefs.json") {
+                    // Settings from their defaults, but the skins stay: this is no new installation.
+                    const Player skins = expected;
+                    expected = ref.fresh;
+                    expected.ownedCats = skins.ownedCats;
+                    expected.usedCats = skins.usedCats;
+                    expected.ownedCages = skins.ownedCages;
+                    expected.cage = skins.cage;
+                    expected.background = skins.background;
+                } else if (file == "Skin_Cat") {
+                    expected.ownedCats = ref.fresh.ownedCats;
+                    expected.usedCats = ref.fresh.usedCats;
+                } else if (file == "Skin_Cage") {
+                    expected.ownedCages = ref.fresh.ownedCages;
+                    expected.cage = ref.fresh.cage;
+                } else {
+                    expected.background = ref.fresh.background;
+                }
             }
             EXPECT_EQ(o.player, expected.Text());
 
-            // What is said about it: the store and the skin files fall back on their last good
-            // copies with one warning; anything else that is wrong gives one error, and
-            // nothing floods.
-            const bool lastGood = std::string(file) != "analytics.jsonl" && damage != Damage::DamagedNoLastGood &&
-                                  (prefs || damage != Damage::Absent);
-            // A torn line in the event log is only a torn line: the log is kept and grows on.
-            const bool tornLog = std::string(file) == "analytics.jsonl" && damage == Damage::Damaged;
-            const int errors = lastGood || tornLog || damage == Damage::Absent ? 0 : 1;
+            // What is said about it: one warning for a file read from its copy, one error when
+            // the copy is gone too; the event log's damage is one error; nothing floods.
+            const bool tornLog = log && (damage == Damage::Damaged || damage == Damage::Empty);
+            const bool fromCopy = !log && damage != Damage::DamagedNoLastGood;
+            const int errors = fromCopy || tornLog || damage == Damage::Absent ? 0 : 1;
             EXPECT_EQ(o.errorsNamingTheFolder, errors);
-            if (lastGood) {
+            if (fromCopy) {
                 EXPECT_EQ(o.warningsNamingTheFile, 1);
             }
 
@@ -353,13 +337,118 @@ TEST(DamagedFolder, EachDataFileAbsentDamagedOrSpecialLeavesThePlayerTheirProgre
                 EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".bad"))) << "kept aside";
                 EXPECT_EQ(Files::KindOf(path), Files::Kind::Regular) << "written anew in its place";
             }
+            // And the file and its copy hold the same, newest state again.
+            if (!log) {
+                EXPECT_EQ(Files::ReadAllText(path).value_or("file"), Files::ReadAllText(path + ".last").value_or("copy"));
+            }
             EXPECT_FALSE(FolderHolds(dir, "not-ours")) << "nothing was copied through a link";
             EXPECT_EQ(Files::ReadAllText(outside).value_or(""), std::string(kSecret) + "\n");
             fs::remove_all(dir);
         }
     }
     fs::remove(outside);
-    fs::remove_all(ref.dir);
+}
+
+// The store gone and its last good copy unreadable in any way, or gone after an earlier start
+// kept a damaged store aside (a start that ended before the boot, a kill right after): a trace
+// of a player, so no skin is cleared as for a new installation. With no trace at all, the skin
+// files found are moved aside, never deleted.
+TEST(DamagedFolder, OnlyAFolderWithNoTraceOfAStoreIsANewInstallationAndItsSkinFilesAreKeptAside) {
+    const Reference& ref = Folder();
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir)> damage;
+        bool newInstallation;
+    };
+    const std::string outside = ref.dir + "-outside";
+    auto last = [&](Damage d) { return [d, outside](const std::string& dir) { Apply(d, dir + "/prefs.json.last", outside); }; };
+    const Case cases[] = {
+        {"copy empty", last(Damage::Empty), false},
+        {"copy damaged", last(Damage::Damaged), false},
+        {"copy a directory", last(Damage::Directory), false},
+        {"copy a FIFO", last(Damage::Fifo), false},
+        {"copy a link", last(Damage::Link), false},
+        {"copy huge", last(Damage::Huge), false},
+        {"store kept aside, no copy",
+         [](const std::string& dir) {
+             fs::remove(dir + "/prefs.json.last");
+             Files::WriteAllText(dir + "/prefs.json.bad", "{\"CurrentLevel\": 1");
+         },
+         false},
+        {"copy kept aside", [](const std::string& dir) { fs::rename(dir + "/prefs.json.last", dir + "/prefs.json.last.bad.2"); },
+         false},
+        {"no trace", [](const std::string& dir) { fs::remove(dir + "/prefs.json.last"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = ref.dir + "-trace";
+        fs::remove_all(dir);
+        fs::copy(ref.dir, dir, fs::copy_options::recursive);
+        const std::string catText = Files::ReadAllText(dir + "/Skin_Cat").value_or("");
+        fs::remove(dir + "/prefs.json");
+        c.damage(dir);
+        Outcome o = StartOn(dir, "prefs.json", false);
+        ASSERT_TRUE(o.problem.empty()) << o.problem;
+        Player expected = ref.fresh;
+        if (!c.newInstallation) {
+            expected.ownedCats = ref.player.ownedCats;
+            expected.usedCats = ref.player.usedCats;
+            expected.ownedCages = ref.player.ownedCages;
+            expected.cage = ref.player.cage;
+            expected.background = ref.player.background;
+            EXPECT_EQ(Files::ReadAllText(dir + "/Skin_Cat").value_or(""), catText) << "the skin file stays as it was";
+        } else {
+            EXPECT_EQ(Files::ReadAllText(dir + "/Skin_Cat.bad").value_or(""), catText) << "kept aside, not deleted";
+            EXPECT_TRUE(fs::exists(dir + "/Skin_Cage.bad") && fs::exists(dir + "/Skin_Background.last.bad"));
+        }
+        EXPECT_EQ(o.player, expected.Text());
+        // One error says that the settings start anew (or, new, the paths line of the clearing).
+        EXPECT_EQ(o.errorsNamingTheFolder, 1);
+        fs::remove_all(dir);
+    }
+    fs::remove(outside);
+}
+
+// A full disk at the moment a damaged skin file, kept aside, is to be written back from its
+// copy, and at a claim after it: the player plays on with what they own, the game says that
+// it cannot save, and once the disk has room the next claim saves both claims; the next start
+// has everything (the copy was never written over with the catalogue's values).
+TEST(DamagedFolder, AFullDiskAfterAKeepAsideCostsNothingAndIsShownInTheGame) {
+    const Reference& ref = Folder();
+    const std::string dir = ref.dir + "-full";
+    fs::remove_all(dir);
+    fs::copy(ref.dir, dir, fs::copy_options::recursive);
+    Apply(Damage::Damaged, dir + "/Skin_Cat", "");
+    std::string during = InChild(false, [&]() -> std::string {
+        iofaults::FailRename(ENOSPC, -1, "/Skin_Cat");
+        GameWorld g({.shippedLevels = true, .dataDir = dir});
+        const std::string player = Observe(g).Text();
+        Facade* f = Facade::Instance();
+        f->_DataCats[14]->isUnlocked = true;  // a claim whose save fails too
+        SkinStateFile::Update<SkinCat>(Config::key_skin_cat, f->_DataCats, *f->_DataCats[14]);
+        const std::string full = g.engine().saveStatus().Notice();
+        const bool missing = !fs::exists(dir + "/Skin_Cat");
+        iofaults::Clear();  // room on the disk again
+        f->_DataCats[15]->isUnlocked = true;
+        SkinStateFile::Update<SkinCat>(Config::key_skin_cat, f->_DataCats, *f->_DataCats[15]);
+        return player + "\n" + full + "\n" + (missing ? "missing" : "written") + "\n" + g.engine().saveStatus().Notice();
+    });
+    std::istringstream lines(during);
+    std::string player, full, file, after;
+    std::getline(lines, player);
+    std::getline(lines, full);
+    std::getline(lines, file);
+    std::getline(lines, after);
+    EXPECT_EQ(player, ref.player.Text()) << "played on with what was read from the copy";
+    EXPECT_EQ(full, "Your progress cannot be saved: the disk is full");
+    EXPECT_EQ(file, "missing") << "the full disk took nothing";
+    EXPECT_EQ(after, "") << "the save that worked cleared the notice";
+    Outcome o = StartOn(dir, "Skin_Cat", false);
+    ASSERT_TRUE(o.problem.empty()) << o.problem;
+    Player expected = ref.player;
+    expected.ownedCats.insert({14, 15});
+    EXPECT_EQ(o.player, expected.Text()) << "both claims are saved";
+    fs::remove_all(dir);
 }
 
 // Each damage of the store keeps its own copy, newest as ".bad", a bounded few in all.
@@ -444,36 +533,49 @@ TEST(DamagedFolder, TheStartRemovesOnlyOurOwnLeftoverTemporaries) {
 }
 
 // Stored values of the wrong type or range: a whole number written another way reads as it;
-// anything else gives one warning naming the key and the value, and the default; the key is
-// written back sound. Levels stay within their bounds however they are reached.
+// anything else, for a key that holds progress, is read from the store's last good copy when
+// that copy is sound (one warning; the store kept aside, the copy never written over with the
+// bad value); with no sound copy, one warning naming the key and the value, and the default.
+// Either way the key is written back sound. Levels stay within their bounds however reached.
 TEST(DamagedFolder, StoredValuesOfTheWrongTypeOrRangeReadSoundAndAreWrittenBackSound) {
     struct Case {
         const char* stored;
-        int level;
-        bool warned;
+        bool sound;  // reads as level 13
     };
-    const Case cases[] = {{"13", 13, false},        {"13.0", 13, false}, {"\"13\"", 13, false},
-                          {"99999999999999", 1, true}, {"0", 1, true},     {"-5", 1, true},
-                          {"2147483647", 1, true},  {"13.5", 1, true},   {"true", 1, true},
-                          {"\"thirteen\"", 1, true}, {"[13]", 1, true}};
+    const Case cases[] = {{"13", true},         {"13.0", true},          {"\"13\"", true},      {"99999999999999", false},
+                          {"0", false},         {"-0", false},           {"-5", false},         {"2147483647", false},
+                          {"2147483648", false}, {"13.5", false},        {"true", false},       {"\"thirteen\"", false},
+                          {"[13]", false},      {"{}", false},           {"null", false}};
+    const std::string copy = "{\"BundleVersion\": \"1.0\", \"NumberUndo\": 5, \"CurrentLevel\": 12}\n";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        const std::string dir = (fs::temp_directory_path() / ("cattery-values-" + std::to_string(::getpid()))).string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Files::WriteAllText(dir + "/prefs.json",
-                            std::string("{\"BundleVersion\": \"1.0\", \"NumberUndo\": 4, \"CurrentLevel\": ") + c.stored + "}");
-        Log::Clear();
-        {
-            GameWorld g({.shippedLevels = true, .dataDir = dir});
-            EXPECT_EQ(g.player()->CurrentLevel(), c.level);
-            EXPECT_EQ(g.player()->NumberUndo(), 4);
-            EXPECT_EQ(Log::Count(LogLevel::Warning, "\"CurrentLevel\""), c.warned ? 1u : 0u);
+        for (bool withCopy : {false, true}) {
+            SCOPED_TRACE(std::string(c.stored) + (withCopy ? ", a sound copy" : ", no copy"));
+            const std::string dir = (fs::temp_directory_path() / ("cattery-values-" + std::to_string(::getpid()))).string();
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            const std::string store =
+                std::string("{\"BundleVersion\": \"1.0\", \"NumberUndo\": 4, \"CurrentLevel\": ") + c.stored + "}";
+            Files::WriteAllText(dir + "/prefs.json", store);
+            if (withCopy) Files::WriteAllText(dir + "/prefs.json.last", copy);
+            Log::Clear();
+            const int level = c.sound ? 13 : withCopy ? 12 : 1;
+            {
+                GameWorld g({.shippedLevels = true, .dataDir = dir});
+                EXPECT_EQ(g.player()->CurrentLevel(), level);
+                EXPECT_EQ(g.player()->NumberUndo(), !c.sound && withCopy ? 5 : 4);
+                EXPECT_EQ(Log::Count(LogLevel::Warning, "\"CurrentLevel\""), c.sound ? 0u : 1u);
+            }
+            EXPECT_EQ(Files::ReadAllText(dir + "/prefs.json.last").value_or("copy"),
+                      Files::ReadAllText(dir + "/prefs.json").value_or("store"))
+                << "the copy holds the store's newest state";
+            PrefStore again(dir + "/prefs.json");
+            EXPECT_TRUE(again.HoldsInt("CurrentLevel")) << "written back sound";
+            EXPECT_EQ(again.GetInt("CurrentLevel"), level);
+            if (!c.sound && withCopy) {
+                EXPECT_EQ(Files::ReadAllText(dir + "/prefs.json.bad").value_or(""), store) << "the store is kept aside";
+            }
+            fs::remove_all(dir);
         }
-        PrefStore again(dir + "/prefs.json");
-        EXPECT_TRUE(again.HoldsInt("CurrentLevel")) << "written back sound";
-        EXPECT_EQ(again.GetInt("CurrentLevel"), c.level);
-        fs::remove_all(dir);
     }
 
     // At the highest level, next level and skip stay there; the debug panel's field too.

@@ -54,6 +54,30 @@ TEST(PlayerData, LaterStartReadsEveryKeyAndKeepsTheFirstVersion) {
     EXPECT_EQ(Prefs::GetString("BundleVersion"), "0.1.0") << "an update never replaces the first version";
 }
 
+// A level won and not left when the game closed: the next start goes on from it, once.
+TEST(PlayerData, AStoredWinOfTheCurrentLevelMovesTheStartOnToTheNextOneOnce) {
+    struct Case {
+        const char* name;
+        std::string levelWon;  // as stored
+        int startsOn;
+    };
+    for (const Case& c : {Case{"the level won", "7", 8}, Case{"an older level", "5", 7}, Case{"none", "0", 7},
+                          Case{"damaged", "\"x\"", 7}, Case{"out of range", "-3", 7}}) {
+        SCOPED_TRACE(c.name);
+        skins::KeptFolder dir;
+        ASSERT_TRUE(Files::WriteAllText(dir.path + "/prefs.json", R"({"BundleVersion": "0.1.0", "CurrentLevel": 7, "LevelWon": )" +
+                                                                        c.levelWon + "}"));
+        {
+            TestWorld w({.dataDir = dir.path});
+            PlayerData* pd = StartGame()->PlayerData;
+            EXPECT_EQ(pd->CurrentLevel(), c.startsOn);
+            EXPECT_EQ(pd->LevelWon(), 0);
+        }
+        TestWorld again({.dataDir = dir.path});
+        EXPECT_EQ(StartGame()->PlayerData->CurrentLevel(), c.startsOn) << "moved on once only";
+    }
+}
+
 // A package upgrade is a new version over the same data folder: the first start is told by
 // the store's "BundleVersion", never by the version, so nothing saved is cleared.
 TEST(PlayerData, AnUpgradeToANewVersionKeepsTheProgressTheSkinsAndTheFirstVersion) {

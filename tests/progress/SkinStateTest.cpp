@@ -1,6 +1,8 @@
 // Whole-file text helpers and the skin state files: the saved form, damaged files, updates.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "SkinFixtures.h"
 #include "progress/Config.h"
 #include "progress/DataController.h"
@@ -126,9 +128,68 @@ TEST(SkinStateFile, UpdateOfAnEntryMissingFromTheFileExtendsItInCatalogueOrder) 
               SkinStateFile::Format(std::vector<SkinCat>{{0, true, false}, {1, true, true}, {2, true, true}, {3, true, false}}));
     EXPECT_EQ(Log::Count(LogLevel::Warning, "Index 3"), 1u);
 
-    // With the file gone, an update writes the whole catalogue again.
+    // With the file gone, an update starts from its last good copy: nothing else changes.
     ASSERT_TRUE(Files::Delete(SkinFile("Skin_Cat")));
     ASSERT_TRUE(SkinStateFile::Update<SkinCat>("Skin_Cat", catalogue, *catalogue[1]));
     EXPECT_EQ(Read(SkinFile("Skin_Cat")),
+              SkinStateFile::Format(std::vector<SkinCat>{{0, true, false}, {1, false, false}, {2, true, true}, {3, true, false}}));
+    EXPECT_EQ(Read(SkinFile("Skin_Cat") + ".last"), Read(SkinFile("Skin_Cat"))) << "the copy holds the newest state";
+
+    // With the copy gone too, an update writes the whole catalogue again.
+    ASSERT_TRUE(Files::Delete(SkinFile("Skin_Cat")));
+    ASSERT_TRUE(Files::Delete(SkinFile("Skin_Cat") + ".last"));
+    ASSERT_TRUE(SkinStateFile::Update<SkinCat>("Skin_Cat", catalogue, *catalogue[1]));
+    EXPECT_EQ(Read(SkinFile("Skin_Cat")),
               SkinStateFile::Format(SkinStateFile::FromCatalogue<SkinCat>(catalogue)));
+}
+
+// A choice of several records: noted while it is made (a nested choice too), each changed file
+// written once, whole, as it returns; a choice that throws writes nothing and leaves no batch
+// open behind it.
+TEST(SkinStateFile, BatchedWritesEachChangedFileOnceAfterTheChangeAndNothingWhenItThrows) {
+    TestWorld w;
+    const std::vector<SkinCat> cats{{0, true, true}, {1, true, false}};
+    const std::vector<SkinCage> cages{{0, true, true}, {1, true, false}};
+    ASSERT_TRUE(SkinStateFile::Write("Skin_Cat", cats));
+    ASSERT_TRUE(SkinStateFile::Write("Skin_Cage", cages));
+    const std::string catsBefore = Read(SkinFile("Skin_Cat")), cagesBefore = Read(SkinFile("Skin_Cage"));
+    std::vector<std::shared_ptr<SkinCageConfig::Data>> noCages;
+    skins::CatList noCats;
+    auto cat = [](int index, bool used) { return skins::Cat(index, TYPE_CAT::PINK, true, used, 0, 0); };
+    SkinCageConfig::Data cage;
+    cage.Index = 1;
+    cage.isUnlocked = cage.isUsed = true;
+
+    bool seenUnwritten = false;
+    EXPECT_TRUE(SkinStateFile::Batched([&] {
+        SkinStateFile::Update<SkinCat>("Skin_Cat", noCats, *cat(0, false));
+        SkinStateFile::Batched([&] { SkinStateFile::Update<SkinCat>("Skin_Cat", noCats, *cat(1, true)); });
+        SkinStateFile::Update<SkinCage>("Skin_Cage", noCages, cage);
+        seenUnwritten = Read(SkinFile("Skin_Cat")) == catsBefore && Read(SkinFile("Skin_Cage")) == cagesBefore;
+    }));
+    EXPECT_TRUE(seenUnwritten) << "nothing is written while the choice is being made, the nested one's neither";
+    EXPECT_EQ(Read(SkinFile("Skin_Cat")), SkinStateFile::Format(std::vector<SkinCat>{{0, true, false}, {1, true, true}}));
+    EXPECT_EQ(Read(SkinFile("Skin_Cage")), SkinStateFile::Format(std::vector<SkinCage>{{0, true, true}, {1, true, true}}));
+
+    const std::string catsChosen = Read(SkinFile("Skin_Cat"));
+    EXPECT_THROW(SkinStateFile::Batched([&] {
+        SkinStateFile::Update<SkinCat>("Skin_Cat", noCats, *cat(0, true));
+        throw std::runtime_error("half a choice");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(Read(SkinFile("Skin_Cat")), catsChosen) << "half a choice is never written";
+    ASSERT_TRUE(SkinStateFile::Update<SkinCat>("Skin_Cat", noCats, *cat(1, false)));
+    EXPECT_EQ(Read(SkinFile("Skin_Cat")), SkinStateFile::Format(std::vector<SkinCat>{{0, true, false}, {1, true, false}}))
+        << "an update after it is written at once: no batch was left open, and the thrown change was dropped";
+
+    // A file that cannot be written (its folder is a file): the choice says so, and the other
+    // file of it is still written.
+    ASSERT_TRUE(Files::WriteAllText(SkinFile("not-a-folder"), "x"));
+    Log::Clear();
+    EXPECT_FALSE(SkinStateFile::Batched([&] {
+        SkinStateFile::Update<SkinCage>("not-a-folder/Skin_Cage", noCages, cage);
+        SkinStateFile::Update<SkinCat>("Skin_Cat", noCats, *cat(1, true));
+    }));
+    EXPECT_EQ(Read(SkinFile("Skin_Cat")), SkinStateFile::Format(std::vector<SkinCat>{{0, true, false}, {1, true, true}}));
+    Log::Clear();
 }

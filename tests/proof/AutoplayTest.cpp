@@ -122,9 +122,10 @@ TEST(Autoplay, WinsTheFirstThirtyLevelsAndLeavesTheProgressTheGameOwes) {
             EXPECT_EQ(wins.count(level) ? wins.at(level) : 0, 1) << level;
         }
     }
-    const std::map<std::string, std::string> claimed = {{"reward_skin_12", "level_5"},  {"reward_skin_13", "level_9"},
-                                                        {"reward_skin_14", "level_14"}, {"reward_skin_15", "level_18"},
-                                                        {"reward_skin_16", "level_23"}, {"reward_skin_17", "level_27"}};
+    // Each claim is logged on the level the gift popup has moved on to.
+    const std::map<std::string, std::string> claimed = {{"reward_skin_12", "level_6"},  {"reward_skin_13", "level_10"},
+                                                        {"reward_skin_14", "level_15"}, {"reward_skin_15", "level_19"},
+                                                        {"reward_skin_16", "level_24"}, {"reward_skin_17", "level_28"}};
     for (const auto& [name, level] : claimed) {
         auto c = Count(events, name);
         EXPECT_EQ(c.size(), 1u) << name;

@@ -1,9 +1,13 @@
 // The game screen played through real presses: a level from its file to its win, the
 // buttons and their rules, the level-start analytics and the idle hint.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "ads/FirebaseManager.h"
 #include "board/CageController.h"
+#include "board/CatController.h"
 #include "board/GameManager.h"
 #include "progress/Facade.h"
 #include "screens/UIManager.h"
@@ -206,7 +210,7 @@ TEST(GameScreen, TheUndoButtonIsPressableWithSomethingToUndoOrNoUndosLeftAndShow
     }
 }
 
-TEST(GameScreen, UndoSpendsOneEvenWhenTheCatIsStillInTheAirAndAtZeroOffersTwoForAnAd) {
+TEST(GameScreen, UndoTakesBackEvenACatInTheAirAndAtZeroOffersTwoForAnAd) {
     GameWorld::Options o = FourMoves();
     o.undos = 2;
     GameWorld g(o);
@@ -219,14 +223,16 @@ TEST(GameScreen, UndoSpendsOneEvenWhenTheCatIsStillInTheAirAndAtZeroOffersTwoFor
     EXPECT_EQ(g.Board(), (L{"AAAB", "BBBA", "....", "...."})) << "the move was taken back";
     EXPECT_EQ(g.player()->NumberUndo(), 1);
     EXPECT_EQ(game->UndoNum->text, "1");
+    EXPECT_FALSE(game->btnBack->interactable) << "nothing more to take back";
 
     g.PressCage(kLeft, 1);
     g.PressCage(kRight, 1);
-    g.StepFrames(3);  // still flying
+    g.Step(0.06f);  // still flying
+    ASSERT_TRUE(game->btnBack->interactable);
     g.Press(game->btnBack);
     EXPECT_EQ(g.player()->NumberUndo(), 0);
     g.Step(0.8f);
-    EXPECT_EQ(g.Board(), (L{"AAAB", "BBB.", "....", "A..."})) << "a cat in the air is not taken back";
+    EXPECT_EQ(g.Board(), (L{"AAAB", "BBBA", "....", "...."})) << "the cat turned round in the air";
     EXPECT_TRUE(game->iconUndoAds->node()->activeSelf());
     EXPECT_FALSE(game->iconUndoNum->node()->activeSelf());
 
@@ -237,34 +243,47 @@ TEST(GameScreen, UndoSpendsOneEvenWhenTheCatIsStillInTheAirAndAtZeroOffersTwoFor
     EXPECT_EQ(g.player()->NumberUndo(), 2);
     EXPECT_EQ(game->UndoNum->text, "2");
     EXPECT_TRUE(game->iconUndoNum->node()->activeSelf());
-    EXPECT_EQ(g.Board(), (L{"AAAB", "BBB.", "....", "A..."})) << "the refill undoes nothing";
+    EXPECT_EQ(g.Board(), (L{"AAAB", "BBBA", "....", "...."})) << "the refill undoes nothing";
 }
 
-TEST(GameScreen, TheUndoButtonFollowsTheHistoryWhenAFullCageTakesTheNewestEntry) {
+TEST(GameScreen, TheUndoButtonIsGreyedWhileNoCatCanGoBackSoAPressNeverCostsAnUndoForNothing) {
     GameWorld::Options o;
     o.undos = 3;
-    o.levels[1] = GameWorld::Level({"AAA.", "BBBA"}, {"B...", "...."});
+    // The first left cage's pink and the third right cage's two fill the third left cage.
+    o.levels[1] = GameWorld::Level({"BA..", "BB..", "A..."}, {"....", "....", "BAA."});
     GameWorld g(o);
     pfb_GamePlay* game = g.game();
-    g.PressCage(kLeft, 1);
-    g.PressCage(kLeft, 0);  // four of one kind
-    EXPECT_TRUE(game->btnBack->interactable) << "one move to take back";
-    g.Step(1.6f);  // the full cage's effect has removed that move's entry
-    ASSERT_TRUE(g.gm()->BackStepsList.empty());
-    EXPECT_FALSE(game->btnBack->interactable);
-    g.Press(game->btnBack);
-    EXPECT_EQ(g.player()->NumberUndo(), 3) << "a press with nothing to undo costs nothing";
-    EXPECT_EQ(game->UndoNum->text, "3");
-
-    // A later move makes it pressable again, and its undo leaves it unpressable.
-    g.Step(2.f);
-    g.PressCage(kRight, 0);
-    g.PressCage(kRight, 1);
+    // A press on undo: how many undos it cost and whether the board changed.
+    auto press = [&] {
+        const int before = g.player()->NumberUndo();
+        const L board = g.Board();
+        g.Press(game->btnBack);
+        g.Step(0.8f);
+        return std::pair{before - g.player()->NumberUndo(), g.Board() != board};
+    };
+    g.PressCage(kLeft, 0);
+    g.PressCage(kLeft, 2);
     g.Step(0.8f);
     EXPECT_TRUE(game->btnBack->interactable);
-    g.Press(game->btnBack);
-    EXPECT_EQ(g.player()->NumberUndo(), 2);
+    g.PressCage(kRight, 2);
+    g.PressCage(kLeft, 2);  // four of one kind
+    g.Step(0.3f);
+    EXPECT_FALSE(game->btnBack->interactable) << "a filling move cannot be taken back";
+    EXPECT_EQ(press(), std::pair(0, false));
+    g.Step(3.f);  // the cage has cleared with both moves' cats
+    EXPECT_EQ(g.Board(), (L{"A...", "AA..", "....", "....", "....", "A..."})) << "letters in board order";
+    EXPECT_FALSE(game->btnBack->interactable) << "nothing of either move is left";
+    EXPECT_EQ(press(), std::pair(0, false));
+    EXPECT_EQ(game->UndoNum->text, "3");
+
+    // A later move makes it pressable; its undo charges one and greys it again.
+    g.PressCage(kRight, 2);
+    g.PressCage(kRight, 0);
+    g.Step(0.8f);
+    ASSERT_TRUE(game->btnBack->interactable);
+    EXPECT_EQ(press(), std::pair(1, true));
     EXPECT_FALSE(game->btnBack->interactable);
+    EXPECT_EQ(game->UndoNum->text, "2");
 }
 
 TEST(GameScreen, LevelStartEventsAreLoggedOncePerRunAndARestartLogsTheLossFirst) {
@@ -413,4 +432,86 @@ TEST(GameScreen, TheShippedFirstLevelIsWonByPressingWhereTheTutorialHandPoints) 
     g.Step(3.5f);
     EXPECT_TRUE(Shown(g.ui()->pfb_Result));
     EXPECT_FALSE(game->HandPoint()->activeSelf()) << "faded after the last step";
+}
+
+TEST(GameScreen, ARunDroppedOnACageStillClearingHoversAndLandsOnceTheCageIsEmpty) {
+    for (bool changeOfMind : {false, true}) {
+        SCOPED_TRACE(changeOfMind ? "a press elsewhere meanwhile" : "left to wait");
+        GameWorld::Options o;
+        o.levels[1] = GameWorld::Level({"AAA.", "A..."}, {"BBB.", "B..."});
+        GameWorld g(o);
+        g.PressCage(kLeft, 1);
+        g.PressCage(kLeft, 0);  // four of one kind
+        g.Step(2.6f);           // its cats are gone, yet it counts as full until 3 s
+        CageController* clearing = g.Cage(kLeft, 0);
+        ASSERT_TRUE(clearing->IsClearing());
+        g.PressCage(kRight, 1);
+        ASSERT_EQ(g.gm()->FirstChosenList.size(), 1u);
+        CatController* cat = g.gm()->FirstChosenList[0]->AssignedCat.Get();
+        g.PressCage(kLeft, 0);
+        EXPECT_EQ(g.gm()->CURRENT_STEP(), STEP::END) << "still picked";
+        EXPECT_EQ(g.gm()->WaitingDrop.Get(), clearing);
+        g.Step(0.2f);
+        EXPECT_GT(cat->node()->localPosition().y, cat->InitialPos.y + CatController::kWaitLift / 2) << "it hovers";
+        EXPECT_TRUE(clearing->IsClearing());
+
+        if (changeOfMind) {
+            g.PressCage(kRight, 0);  // dropped there instead, as any second press
+            EXPECT_EQ(g.gm()->WaitingDrop.Get(), nullptr);
+            g.Step(1.f);
+            EXPECT_EQ(g.Board(), (L{"....", "....", "AAAA", "...."}));
+            continue;
+        }
+        g.Step(0.25f);  // 3.05 s: the cage counts as empty, the drop lands
+        EXPECT_TRUE(cat->isDoJump);
+        EXPECT_EQ(g.gm()->CURRENT_STEP(), STEP::START);
+        EXPECT_EQ(g.gm()->BackStepsList.size(), 1u) << "a move like any other";
+        g.Step(0.8f);
+        EXPECT_EQ(g.Board(), (L{"A...", "....", "AAA.", "...."}));
+        EXPECT_EQ(cat->node()->localPosition(), cat->InitialPos);
+    }
+}
+
+TEST(GameScreen, AWinIsKeptWhenTheGameClosesOnTheResultScreen) {
+    struct Case {
+        const char* name;
+        bool pressNext;
+    };
+    for (const Case& c : {Case{"closed on the result screen", false}, Case{"closed after next level", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = std::filesystem::temp_directory_path() / ("cattery-won-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        GameWorld::Options o = FourMoves();
+        o.levels[2] = GameWorld::Level({"AB", "AB"}, {"BA", "BA"});
+        o.dataDir = dir;
+        {
+            GameWorld g(o);
+            for (auto [from, to] : {std::pair{0, 0}, {1, 1}}) {  // the four moves of FourMoves
+                g.PressCage(kLeft, from);
+                g.PressCage(kRight, to);
+                g.Step(0.8f);
+            }
+            g.PressCage(kRight, 1);
+            g.PressCage(kLeft, 0);
+            g.Step(0.8f);
+            g.PressCage(kRight, 0);
+            g.PressCage(kLeft, 1);
+            g.Step(4.f);
+            ASSERT_TRUE(Shown(g.ui()->pfb_Result));
+            if (c.pressNext) g.Press(g.ui()->pfb_Result->btnNextLevel);
+            EXPECT_EQ(g.world().analytics().Count(FirebaseManager::m_win_level), 1);
+        }
+        GameWorld g(o);
+        EXPECT_EQ(g.player()->CurrentLevel(), 2);
+        EXPECT_EQ(g.game()->levelText->text, "LEVEL 2");
+        EXPECT_FALSE(Shown(g.ui()->pfb_Result));
+        auto& a = g.world().analytics();
+        EXPECT_EQ(a.Count(FirebaseManager::m_win_level), 0) << "level 1's win is not logged again";
+        EXPECT_EQ(a.Count(FirebaseManager::m_play_level), 1);
+        EXPECT_EQ(a.Count(FirebaseManager::m_inter_attempt), 0);
+        g.Press(g.game()->btnRestart);
+        EXPECT_EQ(g.player()->CurrentLevel(), 2) << "the mark is gone once used";
+        std::filesystem::remove_all(dir);
+    }
 }

@@ -159,7 +159,7 @@ TEST(ResultScreen, ClaimingTheSkinForAnAdMakesItTheCatsLookAndGoesOn) {
     const auto& e = g.world().analytics().events;
     auto it = std::find_if(e.begin(), e.end(), [](const auto& x) { return x.name == "reward_skin_14"; });
     ASSERT_NE(it, e.end());
-    EXPECT_EQ(std::get<std::string>(it->params.at(0).value), "level_14") << "the level the skin was won on";
+    EXPECT_EQ(std::get<std::string>(it->params.at(0).value), "level_15") << "the level the gift popup went on to";
 }
 
 TEST(ResultScreen, AClaimAdClosedBeforeItsRewardStillGoesOnToTheNextLevel) {

@@ -11,6 +11,7 @@
 #include "board/LevelLoader.h"
 #include "content/GameBoot.h"
 #include "platform/render/HeadlessBackend.h"
+#include "platform/services/DesktopServices.h"
 #include "progress/Facade.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
@@ -30,6 +31,8 @@ public:
         return static_cast<int>(started.size());
     }
     void StopSource(int sourceId) override { stopped.push_back(sourceId); }
+    void Pause(bool p) override { paused = p; }
+    bool paused = false;
     std::vector<std::string> started;
     std::vector<float> volumes;
     std::vector<int> stopped;
@@ -140,11 +143,17 @@ GameWorld::GameWorld(Options o) : assets_(MakeAssets(o)) {
         if (o.undos >= 0) e.prefs().SetInt("NumberUndo", o.undos);
         for (const auto& [key, value] : o.prefs) e.prefs().SetInt(key, value);
     }
-    ads_ = TestAdServices::Install(e);
+    if (o.simulatedAds) {
+        DesktopServices::Install(e, *o.simulatedAds);
+    } else {
+        ads_ = TestAdServices::Install(e);
+    }
     GameBoot::Boot(e);
     world_->StepFrames(1);  // the first frame: screens, move engine, pool, the first board
-    ads_.mediation->FireInitialized();
-    ads_.mediation->rewardedReady = o.rewardReady;
+    if (ads_.mediation) {
+        ads_.mediation->FireInitialized();
+        ads_.mediation->rewardedReady = o.rewardReady;
+    }
 }
 
 GameWorld::~GameWorld() {
@@ -224,3 +233,10 @@ const std::vector<std::string>& GameWorld::Sounds() const {
     auto* r = Recorder(world_->engine());
     return r ? r->started : none;
 }
+
+bool GameWorld::SoundPaused() const {
+    auto* r = Recorder(world_->engine());
+    return r && r->paused;
+}
+
+void GameWorld::RecordSound() { world_->engine().SetAudioDevice(std::make_unique<RecordingAudioDevice>()); }

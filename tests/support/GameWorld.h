@@ -14,11 +14,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "board/TYPE_CAT.h"
+#include "platform/services/AdSimSettings.h"
 #include "support/TestAdServices.h"
 #include "support/TestWorld.h"
 
@@ -50,6 +52,9 @@ public:
         // A player's data folder, started on as it stands: nothing above is written to its
         // store first (empty: a fresh folder set up from the values above).
         std::string dataDir;
+        // The desktop's ad simulators (overlays, banner) in place of the recording doubles;
+        // sdk() and appOpen() are then not to be used, nor the recorded analytics.
+        std::optional<engine::AdSimSettings> simulatedAds;
     };
 
     GameWorld();
@@ -64,7 +69,7 @@ public:
 
     TestWorld& world() { return *world_; }
     engine::Engine& engine() { return world_->engine(); }
-    engine::FakeMediationService& sdk() { return *ads_.mediation; }
+    engine::FakeMediationService& sdk() { return *ads_.mediation; }  // not with simulated ads
     engine::FakeAppOpenAdService& appOpen() { return *ads_.appOpen; }
     pfb_GamePlay* game() const;
     UIManager* ui() const;
@@ -89,6 +94,10 @@ public:
     // muted; `music` counts starts of the music.
     int Played(const std::string& effect) const;
     int MusicStarts() const;
+    // A recording sound device again, after a backend of the test's own took its place.
+    void RecordSound();
+    // Whether the sound device holds every voice (the app is in the background).
+    bool SoundPaused() const;
     // Every clip started, in order, by clip name ("sfx/CLICK", "music/main").
     const std::vector<std::string>& Sounds() const;
     // How many times a source was stopped.

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures compared with committed references, within a tolerance: a popup whose panel is
-// missing, moved or drawn in the wrong colours fails; a few pixels of smoothing do not.
+// missing, moved or drawn in the wrong colours fails, as does a board in the wrong skin; a few
+// pixels of smoothing do not.
 // The references are half-size copies in tests/screens/reference/. When the art changes on
 // purpose, make them again with `make test-references` (CATTERY_UPDATE_REFERENCES=1).
 

@@ -33,6 +33,8 @@ TestWorld::TestWorld(Options options) {
     attribution_ = std::make_shared<RecordingAttribution>();
     engine_->services().Set<AnalyticsService>(analytics_);
     engine_->services().Set<AttributionService>(attribution_);
+    // The player's exported files go to the test's own folder, never the machine's home.
+    engine_->services().Set<UserFiles>(std::make_shared<FolderUserFiles>(dataDir_));
 }
 
 TestWorld::~TestWorld() {

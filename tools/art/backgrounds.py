@@ -390,6 +390,75 @@ def house(x, base, w, h, roof):
     return "".join(out)
 
 
+# ---------------------------------------------------------------- bands above the scenes
+# A window taller than the screen shows a band above the scene: each band carries on what the
+# scene's top edge is (a ceiling over the room's beam, more icing, more sky, more night), its
+# bottom row matching the scene's top row so the two meet without a seam. Nothing in a band
+# comes near its bottom edge, where it meets the scene, nor is a big landmark (no second sun
+# or moon): only the ground the scene's own top stands on.
+
+BAND_H = 960
+
+
+def room_band(d, H):
+    out = [el("rect", width=W, height=H, fill="#b87647")]
+    # ceiling boards running across, a seam and a grain line on each, darker away from the room
+    for i, y in enumerate(range(H - 46, -60, -64)):
+        out.append(el("rect", x=0, y=y - 64, width=W, height=64, fill="#c2834f" if i % 2 else "#b87647"))
+        out.append(line(f"M0 {y - 64}H{W}", "#9a5f37", 4))
+        out.append(line(f"M{(i * 170) % 300} {y - 30}h{220 + (i * 37) % 120}", "#a8693f", 3, opacity=0.5))
+    shade = d.linear([(0, "#000000", 0.22), (1, "#000000", 0)])
+    out.append(el("rect", width=W, height=H - 46, fill=shade))
+    return "".join(out)
+
+
+def candy_band(d, H):
+    g = d.linear([(0, "#ffc6dd"), (1, "#ffa9c9")])
+    out = [el("rect", width=W, height=H, fill=g)]
+    rnd = random.Random(12)
+    cols = ["#ff9ec4", "#9fd7ff", "#ffe08a", "#b9f0c9", "#d6b8ff", "#ffffff"]
+    spr = []
+    for i in range(150):
+        x, y = rnd.uniform(EDGE, W - EDGE - 18), rnd.uniform(EDGE, H - 40)
+        spr.append(el("rect", x=f(x), y=f(y), width=18, height=7, rx=3.5, fill=cols[i % 6],
+                      transform=f"rotate({rnd.uniform(0, 180):.0f} {x + 9:.0f} {y + 3:.0f})"))
+    out.append(group(spr, opacity=0.8))
+    return "".join(out)
+
+
+def garden_band(d, H):
+    g = d.linear([(0, "#94d2f4"), (1, "#bfe7fb")])
+    out = [el("rect", width=W, height=H, fill=g)]
+    for (cx, cy, s, op) in ((230, H * 0.3, 0.8, 0.7), (760, H * 0.55, 1.0, 0.6), (480, H * 0.12, 0.6, 0.5)):
+        out.append(cloud(cx, cy, s, "#ffffff", op))
+    return "".join(out)
+
+
+def night_band(d, H):
+    g = d.linear([(0, "#161b45"), (1, "#232a5e")])
+    out = [el("rect", width=W, height=H, fill=g)]
+    rnd = random.Random(14)
+    st = []
+    for i in range(120):
+        x, y = rnd.uniform(EDGE + 5, W - EDGE - 5), rnd.uniform(EDGE, H - 30)
+        st.append(el("circle", cx=f(x), cy=f(y), r=f(rnd.uniform(2, 5)), fill="#fff6d6",
+                     opacity=f(rnd.uniform(0.45, 1.0))))
+    out.append("".join(st))
+    for x, y, r in ((180, 240, 16), (620, 120, 20), (900, 520, 14), (380, 700, 12)):
+        out.append(filled(round_poly(star_pts(x, y, r, r * 0.45), 2), "#ffe58a", "#2a2f5a", 3))
+    return "".join(out)
+
+
+BANDS = {1: room_band, 2: candy_band, 3: garden_band, 4: night_band}
+
+
+def band(k, H=BAND_H):
+    d = Doc(W, H)
+    cp = d.clip(f"M0 0H{W}V{H}H0Z")
+    d.add(group(BANDS[k](d, H), clip_path=cp))
+    return d
+
+
 SCENES = {1: room, 2: candy, 3: garden, 4: night}
 
 
@@ -416,6 +485,7 @@ def write_all(out_dir):
     for k in SCENES:
         background(k).save(os.path.join(out_dir, f"bg_{k}.svg"))
         preview(k).save(os.path.join(out_dir, f"bg_{k}_preview.svg"))
+        band(k).save(os.path.join(out_dir, f"bg_{k}_band.svg"))
 
 
 if __name__ == "__main__":

@@ -78,6 +78,7 @@ def manifest():
         m[f"cages/tile_{k}.svg"] = (240, 240)
         m[f"backgrounds/bg_{k}.svg"] = (1080, 1920)
         m[f"backgrounds/bg_{k}_preview.svg"] = (240, 240)
+        m[f"backgrounds/bg_{k}_band.svg"] = (1080, 960)
     sizes = {
         (170, 170): ["btn_addcage", "btn_undo", "btn_skip", "btn_settings", "btn_shop", "btn_restart"],
         (64, 64): ["badge", "ad_mark"],

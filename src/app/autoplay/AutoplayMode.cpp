@@ -1,5 +1,7 @@
 #include "app/autoplay/AutoplayMode.h"
 
+#include "app/ForPlayers.h"
+
 #include <stdlib.h>
 
 #include <charconv>
@@ -90,9 +92,18 @@ int RunAutoplay(const AutoplayRequest& request) {
         // The game's plain log lines would drown the summary; warnings and errors still show.
         engine::Log::SetMinimumEchoLevel(engine::LogLevel::Warning);
     }
-    if (first > 0) e.prefs().SetInt("CurrentLevel", first);
+    if (first > 0) {
+        // A folder of the user's own: its level changes for the run, and that is said.
+        const int was = e.prefs().GetInt("CurrentLevel", 1);
+        if (!request.dataDir.empty() && e.prefs().HasKey("CurrentLevel") && was != first) {
+            std::fprintf(stderr, "cattery: autoplay: %s was on level %d; the run starts it at level %d\n",
+                         cfg.persistentDir.c_str(), was, first);
+        }
+        e.prefs().SetInt("CurrentLevel", first);
+    }
 
-    engine::AdSimSettings ads = engine::AdSimSettings::FromArgs(request.adArgs);
+    using Mode = engine::AdSimSettings::Mode;
+    engine::AdSimSettings ads = engine::AdSimSettings::FromArgs(request.adArgs, kForPlayers ? Mode::None : Mode::Sim);
     ads.seed = cfg.seed;
     engine::DesktopServices::Install(e, ads);
     CatteryGameBoot(e);

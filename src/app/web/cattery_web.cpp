@@ -1,14 +1,14 @@
 // The game in a browser page. The page (cattery-page.js) has restored the saved folder from
-// IndexedDB into /data and loaded the assets into /assets before this runs; the browser's
+// IndexedDB (into /data, or a folder of its own for a copy under another path) and loaded the assets into /assets before this runs; the browser's
 // animation frame drives the engine from then on, so main returns at once.
 //
 // Arguments, from the page's address: --seed N (the engine's random source), --ads=sim|off|fail
-// and the other ad simulator settings, as on the desktop.
-
-#include <emscripten/emscripten.h>
+// and the other ad simulator settings, as on the desktop (without one, no ad network: no ads,
+// rewards paid at once), --debug (the debug panel, open, and on F1).
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,12 +18,17 @@
 
 #include "board/CageController.h"
 #include "board/StandPos.h"
+#include "app/ForPlayers.h"
 #include "content/audio/SoundLibrary.h"
+#include "platform/DebugPanel.h"
 #include "platform/Platform.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebUserFiles.h"
 #include "progress/Facade.h"
 #include "progress/PlayerData.h"
+#include "screens/ProgressButtons.h"
+#include "screens/ProgressCard.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
 #include "screens/pfb_Result.h"
@@ -81,24 +86,58 @@ std::string CagesProbe() {
     return out.dump();
 }
 
+// The buttons a test presses to carry progress in and out, where they are shown (the game
+// screen's settings button, the settings card's export and import, the card's OK), and the
+// card's words.
+std::string ProgressProbe() {
+    using namespace engine;
+    nlohmann::json out{{"buttons", nlohmann::json::object()}};
+    auto add = [&](const char* name, const Button* b) {
+        const Node* n = b ? b->node() : nullptr;
+        if (!n || !n->activeInHierarchy() || n->localScale().x < 0.99f || n->parent()->localScale().x < 0.99f) return;
+        const Rect r = WorldRect(*n, n->size());
+        out["buttons"][name] = {{"min", Screen(r.x, r.y)}, {"max", Screen(r.x + r.w, r.y + r.h)}};
+    };
+    Engine& e = Engine::Current();
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (ui && ui->pfb_GamePlay) add("settings", ui->pfb_GamePlay->btnSettings);
+    if (auto* b = e.FindObjectOfType<ProgressButtons>()) {
+        add("export", b->btnExport);
+        add("import", b->btnImport);
+    }
+    if (auto* card = e.FindObjectOfType<ProgressCard>(); card && card->IsShown()) {
+        add("ok", card->btnOk);
+        out["card"] = {{"title", card->Title ? card->Title->text : ""}, {"message", card->Message ? card->Message->text : ""}};
+    }
+    return out.dump();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> adArgs;
     std::uint64_t seed = 0;
+    bool debug = !kForPlayers;
+    std::string dataDir = "/data";
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--seed" && i + 1 < argc) {
             std::string_view v = argv[++i];
             std::from_chars(v.data(), v.data() + v.size(), seed);
+        } else if (a.starts_with("--data-dir=")) {
+            // The saved folder the page restored, one per copy of the game on a site.
+            dataDir = std::string(a.substr(std::string_view("--data-dir=").size()));
+        } else if (a == "--debug") {
+            debug = true;
         } else if (a.starts_with("--ad")) {
             adArgs.emplace_back(a);
         }
     }
-    // No CatteryGamePrepare: its head start is a thread, and the page has none; the sounds are
-    // made when the boot asks for them.
+    // No CatteryGamePrepare: its head start is a thread, and the page has none. The sounds wait
+    // to be made: the page has them made one at a time while the game idles after its first
+    // frame (cattery_web_idle_work), a one-shot played before that is made when played.
     engine::EngineConfig cfg;
-    cfg.persistentDir = "/data";
+    cfg.persistentDir = dataDir;
     cfg.assetsDir = "/assets";
     cfg.seed = seed;
     // Lives as long as the page: the animation frame keeps calling into it.
@@ -106,18 +145,24 @@ int main(int argc, char** argv) {
     auto backend = std::make_unique<engine::WebBackend>();
     engine::WebBackend& web = *backend;
     e->SetBackend(std::move(backend));
-    engine::DesktopServices::Install(*e, engine::AdSimSettings::FromArgs(adArgs));
-    // The start-up's two big parts, for the performance notes: the sounds are made first here,
-    // as the boot would make them, so that each is timed alone.
-    const double t0 = emscripten_get_now();
-    SoundLibrary::All();
-    const double t1 = emscripten_get_now();
+    using Mode = engine::AdSimSettings::Mode;
+    engine::DesktopServices::Install(*e, engine::AdSimSettings::FromArgs(adArgs, kForPlayers ? Mode::None : Mode::Sim));
+    // The player's progress file goes out as a download and comes in through the file picker.
+    e->services().Set<engine::UserFiles>(std::make_shared<engine::WebUserFiles>());
+    engine::DebugPanel::Current().SetEnabled(debug);
+    engine::DebugPanel::Current().SetVisible(debug && kForPlayers);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point t0 = Clock::now();
     CatteryGameBoot(*e);
-    engine::Log::Info("Start-up: sounds " + std::to_string(static_cast<int>(t1 - t0)) + " ms, boot " +
-                      std::to_string(static_cast<int>(emscripten_get_now() - t1)) + " ms");
+    const auto bootMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    engine::Log::Info("Start-up: boot " + std::to_string(bootMs) + " ms");
+    // The page's idle time makes the sounds still waiting, one at a time.
+    web.SetIdleWork([] { return SoundLibrary::MakeNext(); });
     web.SetProbe("cages", CagesProbe);
     web.SetProbe("result", ResultProbe);
     web.SetProbe("level", [] { return std::to_string(CurrentLevel()); });
+    web.SetProbe("notice", [] { return nlohmann::json(engine::Engine::Current().saveStatus().Notice()).dump(); });
+    web.SetProbe("progress", ProgressProbe);
     web.SetProbe("frames", [&web] {
         return nlohmann::json{{"drawn", web.framesDrawn()}, {"skipped", web.framesSkipped()}, {"resting", web.resting()}}.dump();
     });

@@ -1,7 +1,6 @@
 #include "content/audio/SoundLibrary.h"
 
 #include <algorithm>
-#include <atomic>
 #include <future>
 #include <string>
 #include <system_error>
@@ -14,7 +13,9 @@
 #include "content/audio/EffectRecipes.h"
 #include "content/audio/MusicRecipes.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/TaskRun.h"
 
 using namespace audio;
 
@@ -55,24 +56,21 @@ std::vector<engine::AudioClipRef> SoundLibrary::BuildAll(int workers, bool withS
     for (std::size_t i = 0; i + 2 < names.size(); ++i) order.push_back(i);
 
     std::vector<engine::AudioClipRef> clips(names.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
-            auto clip = Build(names[order[k]]);
-            if (!withSamples) clip->ReleaseSamples();
-            clips[order[k]] = std::move(clip);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < workers; ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no threads here (a browser build without them): fewer hands
-        }
+    const engine::TaskRun run = engine::RunTasks(order.size(), workers, [&](std::size_t k) {
+        auto clip = Build(names[order[k]]);
+        if (!withSamples) clip->ReleaseSamples();
+        clips[order[k]] = std::move(clip);
+    });
+    // A sound that could not be made (out of memory) stays silent, said on this thread, as a
+    // picture that cannot be drawn stays empty: the game plays on without it.
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (!run.Failed(k)) continue;
+        const std::string& name = names[order[k]];
+        engine::Log::Error("Sound " + name + " cannot be made: " + run.What(k) + "; it stays silent");
+        auto silent = std::make_shared<engine::AudioClip>();
+        silent->name = name;
+        clips[order[k]] = std::move(silent);
     }
-    work();
-    for (auto& t : helpers) t.join();
     return clips;
 }
 
@@ -95,6 +93,7 @@ std::future<std::vector<engine::AudioClipRef>>& Prepared() {
     return f;
 }
 bool g_allAsked = false;  // both are called on the main thread
+bool g_prepared = false;  // Prepare started the making
 
 }  // namespace
 
@@ -105,19 +104,56 @@ const std::vector<engine::AudioClipRef>& SoundLibrary::All() {
     return clips;
 }
 
-void SoundLibrary::Prepare(bool withSamples) {
+void SoundLibrary::Prepare(bool sound) {
     auto& f = Prepared();
-    if (f.valid() || g_allAsked) return;
+    if (!sound || f.valid() || g_allAsked) return;
     try {
-        f = std::async(std::launch::async, [withSamples] { return Trimmed(BuildAll(Workers(), withSamples)); });
+        f = std::async(std::launch::async, [] { return Trimmed(BuildAll(Workers())); });
+        g_prepared = true;
     } catch (const std::system_error&) {
         // no thread to spare: All() makes them when asked
     }
 }
 
+const std::vector<engine::AudioClipRef>& SoundLibrary::Waiting() {
+    static const std::vector<engine::AudioClipRef> clips = [] {
+        std::vector<engine::AudioClipRef> out;
+        auto waiting = [&out](std::string name) {
+            auto clip = std::make_shared<engine::AudioClip>();
+            clip->name = name;
+            clip->recipe = [name] { return std::move(*Build(name)); };
+            out.push_back(std::move(clip));
+        };
+        for (auto name : kEffects) waiting("sfx/" + std::string(name));
+        waiting(std::string(kMusic));
+        return out;
+    }();
+    return clips;
+}
+
 void SoundLibrary::Register() {
     auto& resources = engine::Engine::Current().resources();
-    for (const auto& clip : All()) resources.RegisterClip(clip);
+    for (const auto& clip : g_prepared ? All() : Waiting()) resources.RegisterClip(clip);
+}
+
+bool SoundLibrary::MakeNext() {
+    // What the screens play (a press, a full cage, a win), then the music, which sounds only
+    // once the player has touched the game; the rest (the cat voices, the short loop) last.
+    static constexpr std::string_view kFirst[] = {"sfx/CLICK", "sfx/FULL_4CAT", "sfx/WIN", kMusic};
+    const auto& resources = engine::Engine::Current().resources();
+    for (auto name : kFirst) {
+        if (auto clip = resources.LoadClip(name); clip && clip->waiting()) {
+            clip->Realise();
+            return true;
+        }
+    }
+    for (const auto& clip : Waiting()) {
+        if (clip->waiting() && resources.LoadClip(clip->name) == clip) {
+            clip->Realise();
+            return true;
+        }
+    }
+    return false;
 }
 
 void RegisterSoundLibrary() { SoundLibrary::Register(); }

@@ -1,8 +1,11 @@
 #pragma once
-// Every sound of the game, made in code at start-up and registered by name in the current
-// engine's resources: "sfx/" + the effect's name ("sfx/CLICK", ..., "sfx/LOOP_BACK_01")
-// and "music/main". The clips are the same on every run, so they are made once per process
-// and shared by every engine (the tests start many).
+// Every sound of the game, made in code and registered by name in the current engine's
+// resources: "sfx/" + the effect's name ("sfx/CLICK", ..., "sfx/LOOP_BACK_01") and
+// "music/main". The clips are the same on every run, so they are made once per process and
+// shared by every engine (the tests start many). A run with a sound device makes them all at
+// start-up, on a thread (Prepare); any other run registers clips that are made when first
+// needed: a headless run makes only the few effects it plays (their lengths time the audio
+// model) and never the music; the browser makes them one by one while the game idles.
 
 #include <array>
 #include <memory>
@@ -35,11 +38,18 @@ public:
     static const std::vector<engine::AudioClipRef>& All();
     // Starts the one BuildAll of the process on a thread of its own, so that the sounds are
     // made while the program does other start-up work (opening a window takes longer than
-    // making them). A run that has no sound device asks for them without samples. Without
-    // threads, or once All() was asked, it does nothing (All() then makes them with samples).
-    static void Prepare(bool withSamples = true);
-    // Registers every clip in the current engine.
+    // making them). `sound` false (no sound device) starts nothing: its clips wait to be
+    // needed. Without threads, or once All() was asked, it does nothing.
+    static void Prepare(bool sound = true);
+    // The process's clips that are made when first needed (AudioClip::Realise), one per sound
+    // in the order of All(); made once, shared by every engine.
+    static const std::vector<engine::AudioClipRef>& Waiting();
+    // Registers every clip in the current engine: All() when Prepare started making them,
+    // otherwise Waiting().
     static void Register();
+    // Makes the next waiting clip of the current engine's in the order the game needs them
+    // (the effects it plays, then the music, then the rest); false once none is waiting.
+    static bool MakeNext();
 };
 
 void RegisterSoundLibrary();

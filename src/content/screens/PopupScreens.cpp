@@ -2,6 +2,7 @@
 
 #include "board/CDRotate.h"
 #include "content/screens/Layout.h"
+#include "content/screens/ProgressScreens.h"
 #include "content/screens/UiParts.h"
 #include "screens/BackgroundZone.h"
 #include "screens/CageZone.h"
@@ -281,6 +282,7 @@ void BuildSettings(Node& root) {
     version->align = TextAlign::Right;
     version->bold = false;
     version->color.a = 0.7f;
+    AddProgressRow(s, panel);
     root.SetActive(false);
 }
 
@@ -319,5 +321,6 @@ void RegisterPopupScreens() {
     res.RegisterTemplate("pfb_Result", BuildResult);
     res.RegisterTemplate("pfb_Shop", BuildShop);
     res.RegisterTemplate("pfb_Settings", BuildSettings);
+    RegisterProgressScreens();
     res.RegisterTemplate("pfb_GetGift", BuildGetGift);
 }

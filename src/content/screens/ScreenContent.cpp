@@ -12,9 +12,11 @@
 #include "content/screens/PopupScreens.h"
 #include "content/screens/UiParts.h"
 #include "progress/Facade.h"
+#include "screens/ButtonBed.h"
 #include "screens/GameScreenStart.h"
 #include "screens/HandTut.h"
 #include "screens/PopupText.h"
+#include "screens/SaveNotice.h"
 #include "screens/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
@@ -30,6 +32,16 @@ using ui::Label;
 using ui::Picture;
 using ui::PictureButton;
 using ui::ScreenLayer;
+
+MaterialRef GreyedMaterial() {
+    static const MaterialRef m = [] {
+        auto mat = std::make_shared<Material>();
+        mat->name = "ButtonBedGrey";
+        mat->kind = MaterialKind::Greyed;
+        return mat;
+    }();
+    return m;
+}
 
 Node* Column(Node* root, const char* name, bool right) {
     Node* n = Node::Create(name, root);
@@ -75,14 +87,31 @@ void BuildGamePlay(Node& root) {
     g->levelText->fontSize = 58;
     g->levelText->color = kInk;
 
-    // The bottom row.
+    // The bottom row. The two buttons that grey out lie on greyed beds of themselves, so the
+    // background never shows through them.
     auto bottom = [&](const char* name, const char* art, int i) {
         return PictureButton(&root, name, std::string("art/ui/") + art,
                              {layout::kBottomButtonX[i], layout::kBottomRowY, 0}, layout::kRoundButton);
     };
+    auto greyedBed = [&](const char* name, const char* art, int i) {
+        Image* bed = Picture(&root, name, std::string("art/ui/") + art, {layout::kBottomButtonX[i], layout::kBottomRowY, 0},
+                             layout::kRoundButton);
+        bed->material = GreyedMaterial();
+        bed->color.a = 0;
+        auto* b = bed->node()->AddComponent<ButtonBed>();
+        b->bed = bed;
+        return b;
+    };
+    ButtonBed* addCageBed = greyedBed("btnAddCageBed", "btn_addcage.svg", 0);
+    ButtonBed* undoBed = greyedBed("btnBackBed", "btn_undo.svg", 1);
     g->btnAddCage = bottom("btnAddCage", "btn_addcage.svg", 0);
     g->btnAddCage->disabledTint = Color{1, 1, 1, 1};  // once used it is dimmed by its alpha alone
     g->btnBack = bottom("btnBack", "btn_undo.svg", 1);
+    g->btnBack->disabledTint = Color{1, 1, 1, pfb_GamePlay::kDimmedAlpha};  // greyed as the used extra cage is
+    for (auto [bed, button] : {std::pair{addCageBed, g->btnAddCage}, {undoBed, g->btnBack}}) {
+        bed->button = button;
+        bed->face = button->GetComponent<Image>();
+    }
     g->btnRestart = bottom("btnRestart", "btn_restart.svg", 2);
     g->btnSkipLevel = bottom("btnSkipLevel", "btn_skip.svg", 3);
     Picture(g->btnAddCage->node(), "AdMark", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
@@ -148,6 +177,19 @@ void BuildMainScene(Node& root) {
     Node::Create("AdManager", &root)->AddComponent<AdManager>();
     Node::Create("AppOpenAdsManager", &root)->AddComponent<AppOpenAdsManager>();
     Node::Create("KeyFocus", &root)->AddComponent<KeyFocus>();  // keyboard play
+    Resources::Instantiate("SaveNotice", &root);
+}
+
+// Over every screen, on the floor strip below the buttons, where it covers nothing to press.
+void BuildSaveNotice(Node& root) {
+    ui::ScreenLayer(root, layout::kSaveNoticeOrder);
+    auto* notice = root.AddComponent<SaveNotice>();
+    Image* pill = ui::Picture(&root, "Panel", "art/ui/notice.svg", {0, layout::kSaveNoticeY, 0}, {1000, 104});
+    notice->Panel = pill->node();
+    notice->Label = ui::Label(notice->Panel, "Label", "", {30, 2, 0}, {880, 90}, 32, ui::kWhite);
+    notice->Label->bold = false;
+    notice->Label->wrap = true;
+    notice->Panel->SetActive(false);
 }
 
 }  // namespace
@@ -161,5 +203,6 @@ void RegisterScreenContent() {
     res.RegisterTemplate("ObjectPooling", BuildObjectPooling);
     res.RegisterTemplate("SoundManager", BuildSoundManager);
     res.RegisterTemplate("MainScene", BuildMainScene);
+    res.RegisterTemplate("SaveNotice", BuildSaveNotice);
     res.RegisterAsset<ScreenStart>("ScreenStart", std::make_shared<GameScreenStart>());
 }

@@ -91,6 +91,10 @@ void MixerAudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
 
 void MixerAudioDevice::MixInto(std::int16_t* out, int samples) {
     if (samples <= 0) return;
+    if (paused_) {  // silence, and every voice holds its place
+        std::fill(out, out + samples, std::int16_t{0});
+        return;
+    }
     sum_.assign(static_cast<std::size_t>(samples), 0);
     for (Voice& v : voices_) {
         if (!v.chunk) continue;
@@ -113,6 +117,7 @@ void MixerAudioDevice::MixInto(std::int16_t* out, int samples) {
 }
 
 const MixerAudioDevice::Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip) {
+    clip.Realise();  // a clip still waiting to be made is made to be heard
     auto it = chunks_.find(&clip);
     if (it != chunks_.end()) {
         Chunk& c = *it->second;
@@ -181,6 +186,14 @@ void MixerAudioDevice::SetSourceVolume(int sourceId, float volume) {
     for (Voice& v : voices_) {
         if (v.owner == sourceId && v.chunk) v.volume = VolumeOf(volume);
     }
+}
+
+void MixerAudioDevice::Pause(bool paused) {
+    {
+        Locked lock(device_);
+        paused_ = paused;
+    }
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 int MixerAudioDevice::PlayingVoices(int sourceId) const {

@@ -32,6 +32,8 @@ public:
     int Play(int sourceId, const AudioClip& clip, bool loop, float volume) override;
     void StopSource(int sourceId) override;
     void SetSourceVolume(int sourceId, float volume) override;
+    void Pause(bool paused) override;
+    bool paused() const { return paused_; }
 
     // Voices of a source still sounding (tests and diagnostics).
     int PlayingVoices(int sourceId) const;
@@ -69,6 +71,7 @@ private:
     int rate_ = 0;
     std::uint16_t format_ = 0;
     int channels_ = 0;
+    bool paused_ = false;  // guarded by the device's lock
 };
 
 }  // namespace engine

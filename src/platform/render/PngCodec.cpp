@@ -33,7 +33,13 @@ bool PngCodec::Write(const std::string& path, const PixelImage& img) {
         Log::Error("Picture " + path + " cannot be encoded as PNG");
         return false;
     }
-    return Files::WriteAllBytes(path, bytes);
+    // A name the user gave: a device or a pipe (/dev/stdout) is written through, not replaced.
+    std::string problem;
+    if (Files::WriteOutput(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &problem)) {
+        return true;
+    }
+    Log::Error("Picture " + problem);
+    return false;
 }
 
 std::optional<PixelImage> PngCodec::Read(const std::string& path) {

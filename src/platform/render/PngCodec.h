@@ -16,6 +16,7 @@ public:
     static std::vector<std::uint8_t> Encode(const PixelImage& img);
     // Any PNG, converted to 8-bit RGBA; nullopt when the data is not a readable PNG.
     static std::optional<PixelImage> Decode(const std::vector<std::uint8_t>& data);
+    // To a file the user named (Files::WriteOutput): a device or a pipe is written through.
     static bool Write(const std::string& path, const PixelImage& img);
     static std::optional<PixelImage> Read(const std::string& path);
 };

@@ -72,7 +72,13 @@ const SvgModule& SvgModule::Shared() {
 
 void SvgModule::OpenInBackground() {
     try {
-        std::thread([] { Shared(); }).detach();
+        std::thread([] {
+            try {
+                Shared();
+            } catch (...) {
+                // Left unopened: the first picture drawn opens it on its own thread, which says why.
+            }
+        }).detach();
     } catch (const std::system_error&) {
         // No thread: the first picture drawn opens it.
     }

@@ -1,14 +1,13 @@
 #include "platform/render/SvgRasterizer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <thread>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/TaskRun.h"
 #include "platform/render/SvgModule.h"
 
 #ifndef CATTERY_SVG_LIBRARIES
@@ -121,6 +120,7 @@ struct Task {
     std::vector<std::size_t> jobs;
     double pixels = 0;
     bool settled = false;
+    std::string failure;  // what its drawing threw, said once
 };
 
 void RunTask(const CatterySvgApi* api, Task& task, std::vector<SvgRasterizer::Job>& jobs) {
@@ -176,28 +176,17 @@ void SvgRasterizer::RasterizeAll(std::vector<Job>& jobs, int threads) {
     std::vector<std::size_t> order(tasks.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return tasks[a].pixels > tasks[b].pixels; });
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t n; (n = next.fetch_add(1)) < order.size();) {
-            try {
-                RunTask(api, tasks[order[n]], jobs);
-            } catch (...) {
-                // Out of memory: that picture stays empty, as a failed one does.
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    const std::size_t wanted = std::min<std::size_t>(std::max(threads, 1), tasks.size());
-    for (std::size_t k = 1; k < wanted; ++k) {
-        try {
-            helpers.emplace_back(work);
-            ++threadsStarted_;
-        } catch (const std::exception&) {
-            break;  // no more threads: the ones there (and this one) do the rest
-        }
+    const TaskRun run = RunTasks(order.size(), threads, [&](std::size_t n) { RunTask(api, tasks[order[n]], jobs); });
+    threadsStarted_ += run.threadsStarted;
+    // A picture whose drawing threw (out of memory) stays empty, as one librsvg fails on does,
+    // every look of it: the job that threw may hold half its finish.
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        if (!run.Failed(n)) continue;
+        Task& t = tasks[order[n]];
+        const SpriteAsset& sprite = *jobs[t.jobs.front()].sprite;
+        t.failure = "Picture " + (sprite.path.empty() ? sprite.name : sprite.path) + " cannot be drawn: " + run.What(n);
+        for (std::size_t i : t.jobs) jobs[i].image = {};
     }
-    work();
-    for (std::thread& t : helpers) t.join();
 
     // Back on this thread: keep the documents, and log in the order of the jobs, as drawing
     // them one by one would have.
@@ -215,6 +204,7 @@ void SvgRasterizer::RasterizeAll(std::vector<Job>& jobs, int threads) {
             } else {
                 documents_[t.key]->handle = t.handle;  // null if drawing it failed
             }
+            if (!t.failure.empty()) Log::Error(t.failure);
         }
         if (!jobs[i].error.empty()) Log::Error(jobs[i].error);
     }

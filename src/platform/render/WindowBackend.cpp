@@ -32,7 +32,7 @@ struct KeyName {
 };
 constexpr KeyName kKeys[] = {
     {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape},  // Android back
-    {SDLK_F1, Key::F1},         {SDLK_F2, Key::F2},         {SDLK_F12, Key::F12},
+    {SDLK_F1, Key::F1},         {SDLK_F2, Key::F2},         {SDLK_F11, Key::F11},       {SDLK_F12, Key::F12},
     {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
     {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},    {SDLK_UP, Key::Up},
     {SDLK_DOWN, Key::Down},     {SDLK_SPACE, Key::Space},
@@ -72,8 +72,56 @@ const char* SoftwareOpenGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
+std::string WindowBackend::WrapLines(const std::string& text, std::size_t width) {
+    // Words go on a line while they fit; a word longer than a line (a path) is broken after
+    // a '/' where it can be, else where it must.
+    std::string out, line;
+    auto flush = [&] {
+        if (!out.empty()) out += '\n';
+        out += line;
+        line.clear();
+    };
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        if (i == text.size() || text[i] == '\n') {
+            flush();
+            ++i;
+            if (i > text.size()) break;
+            continue;
+        }
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = text.find_first_of(" \n", i);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(i, end - i);
+        i = end;
+        while (!word.empty()) {
+            const std::size_t room = line.empty() ? width : (line.size() + 1 < width ? width - line.size() - 1 : 0);
+            if (word.size() <= room) {
+                if (!line.empty()) line += ' ';
+                line += word;
+                break;
+            }
+            if (!line.empty() && word.size() <= width) {
+                flush();
+                continue;
+            }
+            if (!line.empty()) flush();
+            std::size_t cut = word.rfind('/', width - 1);
+            cut = cut == std::string::npos || cut == 0 ? width : cut + 1;
+            line = word.substr(0, cut);
+            word.erase(0, cut);
+            flush();
+        }
+    }
+    return out;
+}
+
 void WindowBackend::ShowError(const std::string& title, const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+    const std::string wrapped = WrapLines(text, kBoxLineLength);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), wrapped.c_str(), nullptr) != 0) {
         Log::Warning(std::string("No message box could be shown: ") + SDL_GetError());
     }
 }
@@ -88,7 +136,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
     }
     std::unique_ptr<WindowBackend> b(new WindowBackend());
     b->options_ = options;
-    int w = std::clamp(options.width, 90, 8192), h = std::clamp(options.height, 160, 8192);
+    int w = std::clamp(options.width, kMinWidth, 8192), h = std::clamp(options.height, kMinHeight, 8192);
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b->window_) {
@@ -97,7 +145,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(b->window_, 90, 160);
+    SDL_SetWindowMinimumSize(b->window_, kMinWidth, kMinHeight);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
     // OpenGL drawn by a software rasteriser (a machine or a virtual one without a graphics
@@ -190,8 +238,15 @@ void WindowBackend::PointerPixels(float windowX, float windowY, float& sx, float
 void WindowBackend::UpdatePause(Engine& engine) {
     engine.focused = focused_;
     // Only leaving the screen is the background: pausing on every lost focus would show an
-    // app-open advertisement at each click on another window.
-    engine.SetPaused(minimized_);
+    // app-open advertisement at each click on another window. The window resumes only the
+    // pause it made: a full-screen ad keeps its own through a minimise and a return.
+    if (minimized_ && !pausedByWindow_ && !engine.paused()) {
+        pausedByWindow_ = true;
+        engine.SetPaused(true);
+    } else if (!minimized_ && pausedByWindow_) {
+        pausedByWindow_ = false;
+        engine.SetPaused(false);
+    }
     engine.SetVisible(!minimized_);  // unseen, the board's life rests; seen again, it wakes
 }
 
@@ -244,14 +299,37 @@ void WindowBackend::PostWheel(int steps) {
     SDL_PushEvent(&ev);
 }
 
-void WindowBackend::PostKey(Key key, bool down) {
+void WindowBackend::PostKey(Key key, bool down, bool alt) {
     SDL_Event ev{};
     ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     ev.key.windowID = SDL_GetWindowID(window_);
     ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
     ev.key.keysym.sym = SdlKey(key);
     ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
     SDL_PushEvent(&ev);
+}
+
+void WindowBackend::ToggleFullscreen() {
+    const bool on = !fullscreen();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("The window cannot go fullscreen: ") + SDL_GetError());
+    }
+    dirty_ = true;
+}
+
+void WindowBackend::Size(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GetWindowSize(window_, &width, &height);
+}
+
+void WindowBackend::Resize(int width, int height) {
+    if (window_) SDL_SetWindowSize(window_, width, height);
+    dirty_ = true;
+}
+
+bool WindowBackend::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void WindowBackend::PumpEvents(Engine& engine) {
@@ -370,6 +448,11 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key k = MapKey(ev.key.keysym.sym);
+            // F11 or Alt+Enter: fullscreen on or off; the game does not see the key.
+            if (k == Key::F11 || (k == Key::Enter && (ev.key.keysym.mod & KMOD_ALT))) {
+                if (ev.type == SDL_KEYDOWN && !ev.key.repeat) ToggleFullscreen();
+                break;
+            }
             if (k == Key::F1 && ev.type == SDL_KEYDOWN && !ev.key.repeat) {
                 panel.Toggle();
                 if (!panel.visible()) DebugPanelView::Forget();
@@ -484,6 +567,7 @@ void WindowBackend::ShowFrame(bool withPanel) {
             for (const auto& [src, dst] : bands) {
                 if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, frame_, &src, &dst);
             }
+            if (t > 0) DrawAboveCanvas(l, r, t);
         }
     }
     if (withPanel) DrawPanel();
@@ -539,6 +623,24 @@ void WindowBackend::CheckFrame(Engine& engine) {
         drawn /= static_cast<double>(frameW_) * frameH_;
     }
     check_.drawnShare += drawn;
+}
+
+void WindowBackend::DrawAboveCanvas(int l, int r, int t) {
+    Camera* cam = Engine::HasCurrent() ? Camera::main() : nullptr;
+    const Sprite band = cam ? cam->aboveCanvas : nullptr;
+    if (!band || band->size.x <= 0 || band->size.y <= 0 || r <= l) return;
+    const int pw = r - l;
+    const int ph = std::max(1, static_cast<int>(std::lround(band->size.y * static_cast<float>(pw) / band->size.x)));
+    const TextureCache::Picture* pic = scene_->textures().Get(band, pw, ph, TextureCache::Look::Plain);
+    if (!pic || !pic->texture) return;
+    const SDL_Rect whole{pic->x, pic->y, pic->width, pic->height};
+    const SDL_Rect at{l, t - ph, pw, ph};
+    SDL_RenderCopy(renderer_, pic->texture, &whole, &at);
+    if (t > ph) {  // higher still: the picture's top row carried on
+        const SDL_Rect row{pic->x, pic->y, pic->width, 1};
+        const SDL_Rect rest{l, 0, pw, t - ph};
+        SDL_RenderCopy(renderer_, pic->texture, &row, &rest);
+    }
 }
 
 bool WindowBackend::SaveScreenshot(Engine& engine, const std::string& path) {

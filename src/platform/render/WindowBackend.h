@@ -5,8 +5,11 @@
 // background (a click on another window only takes the focus away); closing quits it. The frame
 // is kept in a texture and only the regions whose pixels change are drawn again into it; a frame
 // that changes no pixel is not presented, so a still window, or a calm board, costs little.
-// F1 shows the debug panel.
+// F1 shows the debug panel; F11 or Alt+Enter turns fullscreen on and off. The window is never
+// smaller than kMinWidth x kMinHeight points, where the cages and buttons are still comfortable
+// to press.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,9 +43,16 @@ struct WindowOptions {
 class WindowBackend : public Backend {
 public:
     // The window, or null (with one log line) when no window can be opened.
+    static constexpr int kMinWidth = 360, kMinHeight = 640;  // points
+    static constexpr std::size_t kBoxLineLength = 64;     // characters
+
     static std::unique_ptr<WindowBackend> Open(const WindowOptions& options);
-    // A message box of its own (no window needed), for a start that cannot go on.
+    // A message box of its own (no window needed), for a start that cannot go on. Its text is
+    // wrapped (a desktop's box is as wide as its longest line).
     static void ShowError(const std::string& title, const std::string& text);
+    // `text` in lines of at most `width` characters, broken between words, a longer word (a
+    // path) after a '/' where it can be; its own line breaks kept.
+    static std::string WrapLines(const std::string& text, std::size_t width);
     ~WindowBackend() override;
 
     const char* Name() const override { return "window"; }
@@ -69,7 +79,12 @@ public:
     void PostPointer(float x, float y, bool down);
     void PostMouseMove(float x, float y);  // no button held: a hover
     void PostWheel(int steps);             // at the mouse, away from the player when positive
-    void PostKey(Key key, bool down);
+    void PostKey(Key key, bool down, bool alt = false);
+    void ToggleFullscreen();
+    bool fullscreen() const;
+    // The window's size in points.
+    void Size(int& width, int& height) const;
+    void Resize(int width, int height);
 
     std::uint64_t framesPresented() const { return presented_; }
     std::uint64_t framesSkipped() const { return skipped_; }
@@ -108,6 +123,9 @@ private:
     void DrawPanel();
     void CheckFrame(Engine& engine);
     bool ReadTexture(SDL_Texture* texture, PixelImage& out);
+    // A tall window's band above the canvas (columns l..r, rows 0..t): the main camera's
+    // picture for it, when it has one.
+    void DrawAboveCanvas(int l, int r, int t);
     void PointerPixels(float windowX, float windowY, float& sx, float& sy) const;
     // The sound device opens on a thread of its own while the window and its renderer are
     // made; the thread is joined before SDL's video is shut down.
@@ -126,6 +144,7 @@ private:
     bool imgui_ = false;
     bool focused_ = true;
     bool minimized_ = false;
+    bool pausedByWindow_ = false;  // the engine is paused because the window left the screen
     bool dirty_ = true;  // force the next frame to be drawn (resize, expose)
     bool panelWasVisible_ = false;
     bool pressOnPanel_ = false;  // the mouse press under way began on the debug panel

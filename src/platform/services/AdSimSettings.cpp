@@ -20,8 +20,19 @@ bool ParseNumber(const std::string& text, double lo, double hi, double& out) {
 
 }  // namespace
 
-AdSimSettings AdSimSettings::FromArgs(const std::vector<std::string>& args) {
+const char* AdSimSettings::NameOf(Mode mode) {
+    switch (mode) {
+        case Mode::Off: return "off";
+        case Mode::Fail: return "fail";
+        case Mode::None: return "none";
+        case Mode::Sim: break;
+    }
+    return "sim";
+}
+
+AdSimSettings AdSimSettings::FromArgs(const std::vector<std::string>& args, Mode fallback) {
     AdSimSettings s;
+    s.mode = fallback;
     for (const std::string& a : args) {
         auto value = [&a](std::string_view opt) { return a.substr(opt.size()); };
         if (a.starts_with("--ads=")) {
@@ -29,7 +40,8 @@ AdSimSettings AdSimSettings::FromArgs(const std::vector<std::string>& args) {
             if (v == "sim") s.mode = Mode::Sim;
             else if (v == "off") s.mode = Mode::Off;
             else if (v == "fail") s.mode = Mode::Fail;
-            else Log::Warning("Unknown ads mode '" + v + "' (sim, off or fail); using sim");
+            else if (v == "none") s.mode = Mode::None;
+            else Log::Warning("Unknown ads mode '" + v + "' (sim, off, fail or none); using " + NameOf(s.mode));
         } else if (a.starts_with("--ad-fill=")) {
             double v = 0;
             if (ParseNumber(value("--ad-fill="), 0, 1, v)) s.fillRate = v;
@@ -43,10 +55,10 @@ AdSimSettings AdSimSettings::FromArgs(const std::vector<std::string>& args) {
     return s;
 }
 
-AdSimSettings AdSimSettings::FromArgs(int argc, char** argv) {
+AdSimSettings AdSimSettings::FromArgs(int argc, char** argv, Mode fallback) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return FromArgs(args);
+    return FromArgs(args, fallback);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/services/NoAdNetwork.h"
 #include "platform/services/SimAdmobService.h"
 #include "platform/services/SimAnalytics.h"
 #include "platform/services/SimAppOpenAdService.h"
@@ -16,19 +17,21 @@
 namespace engine {
 
 void DesktopServices::Install(Engine& engine, const AdSimSettings& settings) {
-    auto network = std::make_shared<SimAdNetwork>(engine, settings);
     auto& services = engine.services();
-    services.Set<MediationService>(std::make_shared<SimMediationService>(network));
-    services.Set<AdmobService>(std::make_shared<SimAdmobService>(network));
-    services.Set<AppOpenAdService>(std::make_shared<SimAppOpenAdService>(network));
     auto file = std::make_shared<EventLogFile>(Files::Join(engine.config().persistentDir, SimAnalytics::kFileName));
     services.Set<AnalyticsService>(std::make_shared<SimAnalytics>(engine, file));
     services.Set<AttributionService>(std::make_shared<SimAttribution>(engine, file));
-    const char* mode = settings.mode == AdSimSettings::Mode::Off    ? "off"
-                       : settings.mode == AdSimSettings::Mode::Fail ? "fail"
-                                                                    : "sim";
-    Log::Info(fmt::format("Ads: desktop simulator, mode {}, fill {:g}, load delay {:g} s", mode, settings.fillRate,
-                          settings.loadDelay));
+    if (settings.mode == AdSimSettings::Mode::None) {
+        services.Set<NoAdNetwork>(std::make_shared<NoAdNetwork>());
+        Log::Info("Ads: no ad network; every reward is paid at once");
+        return;
+    }
+    auto network = std::make_shared<SimAdNetwork>(engine, settings);
+    services.Set<MediationService>(std::make_shared<SimMediationService>(network));
+    services.Set<AdmobService>(std::make_shared<SimAdmobService>(network));
+    services.Set<AppOpenAdService>(std::make_shared<SimAppOpenAdService>(network));
+    Log::Info(fmt::format("Ads: desktop simulator, mode {}, fill {:g}, load delay {:g} s",
+                          AdSimSettings::NameOf(settings.mode), settings.fillRate, settings.loadDelay));
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/KeyFocus.h"
 #include "platform/Time.h"
 #include "platform/Widgets.h"
 
@@ -98,6 +100,7 @@ SimAdOverlay* SimAdOverlay::Open(Kind kind, std::function<void(bool)> onClose, s
         if (SimAdOverlay* o = ref.Get(); o && o->onClick_) o->onClick_();
     });
     art->GetComponent<Image>()->sprite = PlayBadge();
+    art->AddComponent<NoKeyFocus>();  // a press on the ad itself is a click on it
 
     AddText(panel, "SimAdNote", "Desktop ad simulator", 36, {0, -150, 0}, kQuiet);
     self->countdown_ = AddText(panel, "SimAdCountdown", "", 56, {0, -300, 0}, {1, 1, 1, 1});
@@ -123,7 +126,11 @@ float SimAdOverlay::Remaining() const {
     return std::max(0.f, duration_ - static_cast<float>(Time::realtimeSinceStartup() - openedAt_));
 }
 
-void SimAdOverlay::Update() { Refresh(); }
+void SimAdOverlay::Update() {
+    Refresh();
+    // Esc leaves the ad where its close control shows, as that control would.
+    if (close_->activeSelf() && Input::GetKeyDown(Key::Escape)) Close();
+}
 
 void SimAdOverlay::Refresh() {
     float left = Remaining();

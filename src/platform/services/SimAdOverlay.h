@@ -2,7 +2,9 @@
 // The desktop stand-in for a full-screen advertisement: a top-most layer over the whole
 // canvas that swallows presses, the word "Advertisement", a countdown on real time and a
 // close control once it ends. A rewarded ad also offers "Skip ad" from the start; closing
-// that way does not complete the ad. An app-open ad can be left at once.
+// that way does not complete the ad. An app-open ad can be left at once. The keyboard
+// reaches its close and skip controls (never the ad itself), and Esc closes it while its
+// close control shows.
 
 #include <functional>
 #include <string>

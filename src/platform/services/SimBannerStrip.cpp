@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/KeyFocus.h"
 #include "platform/Widgets.h"
 #include "platform/services/SimAdOverlay.h"
 
@@ -19,6 +20,7 @@ SimBannerStrip* SimBannerStrip::Create(std::string label, bool atTop, std::funct
     self->background_ = root->AddComponent<Image>();
     self->background_->color = {0, 0, 0, 1};
     root->AddComponent<Button>()->onClick.AddListener(std::move(onClick));
+    root->AddComponent<NoKeyFocus>();  // the keyboard's ring never counts as a click on the ad
 
     Node* badge = Node::Create("Badge", root.get());
     badge->SetLocalPosition({-kCanvasWidth / 2 + 80, 0, 0});

@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/SaveStatus.h"
 
 // The page's side (WebPage.js forwards each to cattery-page.js).
 extern "C" {
@@ -46,6 +47,15 @@ class WebAudioDevice : public AudioDevice {
 public:
     bool IsReal() const override { return true; }
     int Play(int sourceId, const AudioClip& clip, bool loop, float volume) override {
+        if (clip.waiting()) {
+            // A loop asked for before its clip is made (the music, at start-up) starts once the
+            // page has had it made, between frames; a one-shot is made now, to be heard now.
+            if (loop) {
+                waitingLoops_.push_back({sourceId, &clip, volume});
+                return -1;
+            }
+            clip.Realise();
+        }
         auto [it, fresh] = clips_.try_emplace(&clip, static_cast<int>(clips_.size()) + 1);
         if (fresh) {
             if (clip.samples.empty()) return -1;  // nothing to sound
@@ -53,12 +63,36 @@ public:
         }
         return cattery_js_play(sourceId, it->second, loop ? 1 : 0, volume);
     }
-    void StopSource(int sourceId) override { cattery_js_stop(sourceId); }
-    void SetSourceVolume(int sourceId, float volume) override { cattery_js_volume(sourceId, volume); }
+    void StopSource(int sourceId) override {
+        std::erase_if(waitingLoops_, [sourceId](const WaitingLoop& w) { return w.sourceId == sourceId; });
+        cattery_js_stop(sourceId);
+    }
+    void SetSourceVolume(int sourceId, float volume) override {
+        for (WaitingLoop& w : waitingLoops_) {
+            if (w.sourceId == sourceId) w.volume = volume;
+        }
+        cattery_js_volume(sourceId, volume);
+    }
+    void Poll() override {
+        if (waitingLoops_.empty()) return;
+        std::vector<WaitingLoop> ready;
+        std::erase_if(waitingLoops_, [&ready](const WaitingLoop& w) {
+            if (w.clip->waiting()) return false;
+            ready.push_back(w);
+            return true;
+        });
+        for (const WaitingLoop& w : ready) Play(w.sourceId, *w.clip, true, w.volume);
+    }
 
 private:
     // Clips live as long as the resources that registered them, which is the whole run.
     std::map<const AudioClip*, int> clips_;
+    struct WaitingLoop {
+        int sourceId;
+        const AudioClip* clip;
+        float volume;
+    };
+    std::vector<WaitingLoop> waitingLoops_;
 };
 
 class WebHaptics : public HapticsDevice {
@@ -226,6 +260,7 @@ bool WebBackend::ShouldPace() const {
 
 bool WebBackend::OnAnimationFrame(double timeMs, void* self) {
     auto* w = static_cast<WebBackend*>(self);
+    if (w->stopped_) return false;
     w->Tick(timeMs);
     if (w->engine_->quitRequested()) return false;
     if (w->ShouldRest() || w->ShouldPace()) {
@@ -238,7 +273,7 @@ bool WebBackend::OnAnimationFrame(double timeMs, void* self) {
 void WebBackend::OnRestTimer(void* self) {
     auto* w = static_cast<WebBackend*>(self);
     w->restTimer_ = 0;
-    if (!w->resting_) return;
+    if (!w->resting_ || w->stopped_) return;
     w->Tick(emscripten_get_now());
     if (w->engine_->quitRequested()) return;
     if (w->ShouldRest() || w->ShouldPace()) {
@@ -263,8 +298,15 @@ void WebBackend::StartResting() {
     restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, ms, this);
 }
 
+void WebBackend::Stop() {
+    stopped_ = true;
+    resting_ = false;
+    if (restTimer_) emscripten_clear_timeout(restTimer_);
+    restTimer_ = 0;
+}
+
 void WebBackend::Wake() {
-    if (!resting_) return;
+    if (!resting_ || stopped_) return;
     resting_ = false;
     unchanged_ = 0;
     if (restTimer_) emscripten_clear_timeout(restTimer_);
@@ -330,6 +372,35 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_visible(int visible) {
     e.SetPaused(visible == 0);
     e.SetVisible(visible != 0);
     if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
+}
+
+// Why the browser's storage does not take the saved folder in words ("the browser's storage is
+// full"), or "" once a write-back worked again: the game's notice shows it.
+EMSCRIPTEN_KEEPALIVE void cattery_web_save_trouble(const char* reason) {
+    if (!Engine::HasCurrent()) return;
+    engine::SaveStatus& status = Engine::Current().saveStatus();
+    const std::string why = reason ? reason : "";
+    if (why.empty()) {
+        status.Worked("the browser's storage");
+    } else {
+        status.Failed("the browser's storage", why);
+    }
+    if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
+}
+
+// Another tab took the saved folder over: the game stops here (its last changes are being
+// written back by the page), silent and still.
+EMSCRIPTEN_KEEPALIVE void cattery_web_stop() {
+    if (!Engine::HasCurrent()) return;
+    Engine& e = Engine::Current();
+    e.SetPaused(true);
+    if (auto* web = engine::WebBackend::Current()) web->Stop();
+}
+
+// The page's idle time: one piece of the game's idle work; 0 once none is left.
+EMSCRIPTEN_KEEPALIVE int cattery_web_idle_work() {
+    auto* web = engine::WebBackend::Current();
+    return web && web->RunIdleWork() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void cattery_web_dirty() {

@@ -45,10 +45,15 @@ public:
     }
     // Frames at the display's rate again, at once (an input, a page event).
     void Wake();
+    // No more frames, for good: another tab of the game took the saved folder over.
+    void Stop();
     bool resting() const { return resting_; }
 
     // A named reading of the game for the page's test hook (?test=1): JSON text.
     void SetProbe(const std::string& name, std::function<std::string()> probe);
+    // Work the page runs in its idle time, one piece a call; the work says whether more is left.
+    void SetIdleWork(std::function<bool()> work) { idleWork_ = std::move(work); }
+    bool RunIdleWork() { return idleWork_ && idleWork_(); }
     std::string Probe(const std::string& name) const;
 
     std::uint64_t framesDrawn() const { return drawn_; }
@@ -72,6 +77,7 @@ private:
     std::map<const SpriteAsset*, int> spriteIds_;
     std::vector<Sprite> sprites_;  // keeps the keys of spriteIds_ alive
     std::map<std::string, std::function<std::string()>> probes_;
+    std::function<bool()> idleWork_;
     std::uint64_t lastDigest_ = 0;
     bool dirty_ = true;
     bool panelShown_ = false;
@@ -80,6 +86,7 @@ private:
     int unchanged_ = 0;      // frames in a row not drawn
     bool resting_ = false;   // frames from the rest timer (asleep, or calm between the loops' steps)
     long restTimer_ = 0;     // its pending timeout, 0: none
+    bool stopped_ = false;
 };
 
 }  // namespace engine

@@ -216,3 +216,49 @@ TEST(SoundLibrary, WithoutSamplesEveryClipKeepsItsNameAndLength) {
         EXPECT_FLOAT_EQ(bare[i]->Duration(), shared[i]->Duration());
     }
 }
+
+// Without a head start (a headless run, the browser), the clips wait to be needed: a loop is
+// never made to be played into no device, a one-shot is made when played (its length times
+// the audio model), and what is made sounds the same as the head start's.
+TEST(SoundLibrary, WaitingClipsAreMadeWhenFirstNeededAndSoundTheSame) {
+    TestWorld world;
+    RegisterSoundLibrary();
+    for (const auto& clip : SoundLibrary::Waiting()) {
+        EXPECT_EQ(Resources::LoadClip(clip->name), clip) << "registered as they are";
+        EXPECT_TRUE(clip->waiting()) << clip->name << " was made before it was needed";
+    }
+    auto music = Resources::LoadClip("music/main"), win = Resources::LoadClip("sfx/WIN");
+    Node* n = Node::Create("Source", &world.engine().root());
+    auto* source = n->AddComponent<AudioSource>();
+    source->clip = music;
+    source->loop = true;
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(music->waiting()) << "a loop into no sound device needs no samples";
+    source->PlayOneShot(win);
+    EXPECT_FALSE(win->waiting());
+    EXPECT_TRUE(Resources::LoadClip("sfx/CLICK")->waiting()) << "only what was played";
+    EXPECT_TRUE(win->samples == Shared("sfx/WIN").samples);
+    world.Step(win->Duration() - 0.1f);
+    EXPECT_TRUE(source->isPlaying());
+
+    // The page's idle time: the screens' effects first, then the music, then the rest.
+    std::vector<std::string> order;
+    while (SoundLibrary::MakeNext()) {
+        for (const auto& clip : SoundLibrary::Waiting()) {
+            if (!clip->waiting() && std::find(order.begin(), order.end(), clip->name) == order.end() &&
+                clip->name != "sfx/WIN") {
+                order.push_back(clip->name);
+            }
+        }
+        ASSERT_LE(order.size(), SoundLibrary::Waiting().size()) << "MakeNext ends";
+    }
+    ASSERT_EQ(order.size(), SoundLibrary::Waiting().size() - 1);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+              (std::vector<std::string>{"sfx/CLICK", "sfx/FULL_4CAT", "music/main"}));
+    for (const auto& clip : SoundLibrary::Waiting()) {
+        SCOPED_TRACE(clip->name);
+        EXPECT_TRUE(clip->samples == Shared(clip->name).samples);
+        EXPECT_EQ(clip->sampleRate, Shared(clip->name).sampleRate);
+    }
+}

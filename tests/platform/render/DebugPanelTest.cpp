@@ -55,6 +55,19 @@ TEST(DebugPanel, ShowsRegisteredOptionsGroupedByLabelAndRunsThem) {
 
     panel.Toggle();
     EXPECT_TRUE(panel.visible());
+
+    // A build for players, not asked for the panel: it closes and nothing opens it, though
+    // its options still work (the browser tests' hook uses them).
+    panel.SetEnabled(false);
+    EXPECT_FALSE(panel.visible());
+    panel.Toggle();
+    panel.SetVisible(true);
+    EXPECT_FALSE(panel.visible());
+    EXPECT_TRUE(panel.Invoke("CreateMap"));
+    EXPECT_EQ(rebuilt, 2);
+    panel.SetEnabled(true);
+    panel.Toggle();
+    EXPECT_TRUE(panel.visible());
 }
 
 TEST(DebugPanel, ReRegisteringReplacesAndAnOperationMayDoItWhileRunning) {

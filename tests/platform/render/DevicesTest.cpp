@@ -142,6 +142,30 @@ TEST(MixerAudio, VoicesAreSummedAtTheirVolumesClampedEndedAndLooped) {
     }
 }
 
+// In the background the mix is silent and every voice holds its place: the music goes on
+// from where it was, and a one-shot cut off by the pause finishes afterwards.
+TEST(MixerAudio, APausedMixIsSilentAndItsVoicesGoOnFromWhereTheyWere) {
+    auto music = std::make_shared<AudioClip>();
+    music->name = "music";
+    music->sampleRate = 44100;
+    music->samples = {1, 2, 3, 4, 5};
+    auto mixer = MixerAudioDevice::Unopened(44100, 1);
+    ASSERT_GE(mixer->Play(3, *music, true, 1), 0);
+    std::vector<std::int16_t> out(2);
+    mixer->MixInto(out.data(), 2);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{1, 2}));
+    mixer->Pause(true);
+    EXPECT_TRUE(mixer->paused());
+    for (int i = 0; i < 3; ++i) {
+        mixer->MixInto(out.data(), 2);
+        EXPECT_EQ(out, (std::vector<std::int16_t>{0, 0}));
+    }
+    mixer->Pause(false);
+    out.resize(4);
+    mixer->MixInto(out.data(), 4);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{3, 4, 5, 1})) << "on from the third sample";
+}
+
 TEST(MixerAudio, OpensOnAThreadOfItsOwnAndPlaysTheMusic) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     TestWorld w;

@@ -94,13 +94,12 @@ TEST(SvgModule, AWarmStartNeverLoadsTheModule) {
     if (!fs::exists(fs::path(CATTERY_BINARY_DIR) / "cattery")) GTEST_SKIP() << "the game executable is not built";
     TempFolder tmp;
     const std::string args = "--headless --frames 2 --seed 7 --data-dir " + (tmp.path / "player").string();
-    ::setenv("CATTERY_CACHE_DIR", (tmp.path / "cache").c_str(), 1);
     ::setenv("LD_DEBUG", "files", 1);  // the dynamic loader notes each library it opens
     // One start with the loader's notes in their own files: what it opened, shell's and game's.
     auto start = [&](const std::string& name) {
         fs::create_directories(tmp.path / name);
         ::setenv("LD_DEBUG_OUTPUT", (tmp.path / name / "ld").c_str(), 1);
-        ProgramRun run = RunProgram("cattery", args);
+        ProgramRun run = RunProgram("cattery", args, ProgramStderr::Drop, (tmp.path / "cache").string());
         fs::remove_all(tmp.path / "player");
         for (const auto& e : fs::directory_iterator(tmp.path / name)) {
             std::ifstream in(e.path());
@@ -109,7 +108,7 @@ TEST(SvgModule, AWarmStartNeverLoadsTheModule) {
         return run;
     };
     const ProgramRun cold = start("cold"), warm = start("warm");
-    for (const char* name : {"LD_DEBUG", "LD_DEBUG_OUTPUT", "CATTERY_CACHE_DIR"}) ::unsetenv(name);
+    for (const char* name : {"LD_DEBUG", "LD_DEBUG_OUTPUT"}) ::unsetenv(name);
     ASSERT_EQ(cold.status, 0) << cold.out;
     ASSERT_EQ(warm.status, 0) << warm.out;
     EXPECT_NE(cold.out.find(SvgModule::kFileName), std::string::npos) << "the first start rasterises with the module";

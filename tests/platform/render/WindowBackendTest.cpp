@@ -11,13 +11,19 @@
 #include <set>
 
 #include "board/CageController.h"
+#include "board/CatController.h"
 #include "board/GameManager.h"
+#include "board/StandPos.h"
+#include "platform/Camera.h"
 #include "platform/DebugPanel.h"
 #include "platform/KeyFocus.h"
 #include "platform/render/WindowBackend.h"
+#include "platform/services/AdSimSettings.h"
+#include "progress/Facade.h"
 #include "screens/PageSwiper.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Result.h"
 #include "screens/pfb_Settings.h"
 #include "screens/pfb_Shop.h"
 #include "support/GameWorld.h"
@@ -30,14 +36,16 @@ namespace {
 
 // The game booted headless, then handed a window of its own at the default 540 x 960.
 struct WindowWorld {
+    static GameWorld::Options FourMoves() { return {.levels = {{1, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})}}}; }
     bool driverSet = (::setenv("SDL_VIDEODRIVER", "dummy", 1), true);
-    GameWorld g{{.levels = {{1, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})}}}};
+    GameWorld g;
     WindowBackend* window = nullptr;
 
-    WindowWorld() {
+    explicit WindowWorld(GameWorld::Options o = FourMoves()) : g(std::move(o)) {
         auto backend = WindowBackend::Open({.sound = false});
         window = backend.get();
         if (backend) g.engine().SetBackend(std::move(backend));
+        g.RecordSound();  // the window has no sound of its own here
     }
     // One frame as the game's loop runs it: the window's events, the frame, the drawing.
     void Frame() {
@@ -140,6 +148,13 @@ TEST(WindowBackend, PressesAndKeysOnTheDebugPanelDoNotReachTheGameBeneathIt) {
     ASSERT_TRUE(Shown(ui->pfb_Settings));
     w.Key(Key::Escape);
     EXPECT_FALSE(Shown(ui->pfb_Settings));
+
+    // A build for players started without --debug: F1 is nobody's key.
+    DebugPanel::Current().SetEnabled(false);
+    w.Key(Key::F1);
+    EXPECT_FALSE(DebugPanel::Current().visible());
+    w.Click(game->btnSettings->node());
+    EXPECT_TRUE(Shown(ui->pfb_Settings));
 }
 
 TEST(WindowBackend, AButtonUnderTheMouseWearsALightRimAndShrinksWhilePressed) {
@@ -288,4 +303,227 @@ TEST(WindowBackend, TheFocusRingStaysInsideAnOpenPopupAndReachesOnlyWhatAClickWo
     EXPECT_EQ(dots, 3);
     EXPECT_GE(tiles, 1);
     EXPECT_EQ(pages.size(), 1u) << "only the page in view";
+}
+
+// Minimised or hidden, the game is in the background: the sound holds, the game clock stands
+// still (no flight, tween or idle hint moves on) while real time goes on; back, it all goes on.
+TEST(WindowBackend, MinimisedTheMusicPausesAndTheGameClockStandsStillUntilTheReturn) {
+    using E = WindowBackend::WindowEvent;
+    for (auto [away, back] : {std::pair{E::Minimized, E::Restored}, {E::Hidden, E::Shown}}) {
+        WindowWorld w;
+        if (!w.window) GTEST_SKIP() << "no window on this machine";
+        w.Frame();
+        pfb_GamePlay* game = w.g.game();
+        w.g.PressCage(TYPE_WALL::LEFT, 0);
+        w.g.PressCage(TYPE_WALL::RIGHT, 0);  // a cat about to fly
+        const int musicStarts = w.g.MusicStarts();
+        w.window->Post(away);
+        w.Frame();
+        ASSERT_TRUE(w.g.SoundPaused());
+        const double gameTime = Time::time(), realTime = Time::realtimeSinceStartup();
+        const int countDown = game->CountDownToDoRec;
+        const Vec3 flyer = game->ListRightCages[0]->StandPositionLists[0]->SeatedCat()->node()->position();
+        for (int i = 0; i < 600; ++i) w.Frame();  // ten seconds away
+        EXPECT_EQ(Time::time(), gameTime);
+        EXPECT_NEAR(Time::realtimeSinceStartup() - realTime, 10, 0.05);
+        EXPECT_EQ(game->CountDownToDoRec, countDown) << "the idle hint waits too";
+        EXPECT_EQ(game->ListRightCages[0]->StandPositionLists[0]->SeatedCat()->node()->position(), flyer);
+        EXPECT_TRUE(w.g.SoundPaused());
+
+        w.window->Post(back);
+        w.Frame();
+        EXPECT_FALSE(w.g.SoundPaused());
+        EXPECT_EQ(w.g.MusicStarts(), musicStarts) << "the music goes on, it does not start again";
+        for (int i = 0; i < 60; ++i) w.Frame();
+        EXPECT_EQ(w.g.Board(), (std::vector<std::string>{"AAA.", "BBBA", "B...", "...."})) << "the flight ends";
+    }
+}
+
+namespace {
+
+// The desktop's ad simulators, their loads answered at once.
+GameWorld::Options WithSimulatedAds(int level) {
+    GameWorld::Options o = WindowWorld::FourMoves();
+    o.level = level;
+    o.levels = {{level, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})},
+                {level + 1, GameWorld::Level({"AAAB", "BBBA"}, {"....", "...."})}};
+    AdSimSettings ads;
+    ads.loadDelay = 0.1f;
+    ads.seed = 3;
+    o.simulatedAds = ads;
+    return o;
+}
+
+bool InAd(const Node* n) {
+    for (const Node* p = n; p; p = p->parent()) {
+        if (p->name() == "SimAd" || p->name() == "SimBanner") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Keyboard play through the ads: on an interstitial and a rewarded ad the ring reaches the
+// close and skip controls (never the ad itself nor the banner), Enter presses them and Esc
+// closes where a close control shows.
+TEST(WindowBackend, AKeyboardPlayerGetsThroughTheInterstitialAndARewardedAd) {
+    WindowWorld w(WithSimulatedAds(3));
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    auto* ring = w.g.world().FindComponent<KeyFocus>();
+    for (int i = 0; i < 60; ++i) w.Frame();  // the ads' service starts, the banner and the ads load
+    ASSERT_NE(w.g.world().Find("SimBanner"), nullptr);
+    for (Node* n : ring->Candidates()) EXPECT_FALSE(InAd(n)) << "the banner is no place for the ring";
+
+    // Level 3 won: Next, by the keyboard, goes on to level 4 and its interstitial.
+    w.g.ui()->pfb_Result->ActiveNormalPopup(true);
+    for (int i = 0; i < 30; ++i) w.Frame();
+    ASSERT_TRUE(w.Reach(ring, w.g.ui()->pfb_Result->btnNextLevel->node(), {Key::Down}));
+    w.Key(Key::Enter);
+    w.Frame();
+    Node* ad = w.g.world().Find("SimAd");
+    ASSERT_NE(ad, nullptr) << "the interstitial";
+    EXPECT_EQ(w.g.player()->CurrentLevel(), 4);
+    w.Key(Key::Down);
+    EXPECT_FALSE(ring->ringShown()) << "nothing to press during its countdown";
+    w.Key(Key::Escape);
+    EXPECT_EQ(w.g.world().Find("SimAd"), ad) << "no close control yet";
+    for (int i = 0; i < 200; ++i) w.Frame();  // its three seconds
+    w.Key(Key::Down);
+    ASSERT_TRUE(ring->ringShown());
+    EXPECT_EQ(ring->focused()->name(), "SimAdClose");
+    EXPECT_TRUE(w.window->SaveScreenshot(w.g.engine(), (ScreenshotDir() / "ring_on_interstitial.png").string()));
+    w.Key(Key::Enter);
+    w.Frame();
+    EXPECT_EQ(w.g.world().Find("SimAd"), nullptr) << "closed by Enter";
+    EXPECT_FALSE(w.g.engine().paused());
+
+    // No undo left: undo offers two for a rewarded ad. Skip is there at once; Right or Left
+    // never leaves the ad.
+    w.g.player()->NumberUndo(0);
+    w.g.game()->UpdateUIUndo();
+    w.Frame();
+    ASSERT_TRUE(w.Reach(ring, w.g.game()->btnBack->node(), {Key::Down, Key::Left}));
+    w.Key(Key::Enter);
+    w.Frame();
+    ad = w.g.world().Find("SimAd");
+    ASSERT_NE(ad, nullptr) << "the rewarded ad";
+    w.Key(Key::Up);
+    ASSERT_TRUE(ring->ringShown());
+    EXPECT_EQ(ring->focused()->name(), "SimAdSkip");
+    EXPECT_TRUE(w.window->SaveScreenshot(w.g.engine(), (ScreenshotDir() / "ring_on_rewarded.png").string()));
+    for (Key k : {Key::Right, Key::Left, Key::Down, Key::Up}) {
+        w.Key(k);
+        EXPECT_TRUE(InAd(ring->focused()) && ring->focused()->name() != "SimAdArt") << ring->focused()->name();
+    }
+    for (int i = 0; i < 320; ++i) w.Frame();  // its five seconds
+    w.Key(Key::Escape);  // the close control shows now
+    for (int i = 0; i < 30; ++i) w.Frame();
+    EXPECT_EQ(w.g.world().Find("SimAd"), nullptr);
+    EXPECT_EQ(w.g.player()->NumberUndo(), 2) << "watched to the end: paid";
+}
+
+// Reading order: Right and Left walk each row left to right and go on to the next row, Down
+// and Up go to the nearest widget in the row below or above; nothing past the ends.
+TEST(WindowBackend, TheRingMovesInReadingOrder) {
+    WindowWorld w;
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    auto* ring = w.g.world().FindComponent<KeyFocus>();
+    pfb_GamePlay* game = w.g.game();
+    w.Frame();
+    std::vector<const Node*> reading = {game->btnSettings->node(), game->btnShop->node()};
+    for (std::size_t i = 0; i < 2; ++i) {
+        reading.push_back(game->ListLeftCages[i]->TouchZone);
+        reading.push_back(game->ListRightCages[i]->TouchZone);
+    }
+    for (Button* b : {game->btnAddCage, game->btnBack, game->btnRestart, game->btnSkipLevel}) {
+        if (b->interactable) reading.push_back(b->node());
+    }
+    const std::vector<Node*> candidates = ring->Candidates();
+    EXPECT_EQ(std::vector<const Node*>(candidates.begin(), candidates.end()), reading);
+
+    ASSERT_TRUE(w.Reach(ring, reading.front(), {Key::Up, Key::Left}));
+    for (std::size_t i = 1; i < reading.size(); ++i) {
+        w.Key(Key::Right);
+        EXPECT_EQ(ring->focused(), reading[i]) << i;
+    }
+    w.Key(Key::Right);
+    EXPECT_EQ(ring->focused(), reading.back()) << "the last one stays: no jump up to the shop";
+    w.Key(Key::Up);
+    EXPECT_EQ(ring->focused(), game->ListRightCages[1]->TouchZone) << "the cage above the skip button";
+    w.Key(Key::Left);
+    EXPECT_EQ(ring->focused(), game->ListLeftCages[1]->TouchZone);
+}
+
+// The desktop's habits: F11 and Alt+Enter turn fullscreen on and off (the game does not see
+// them; a plain Enter is still the game's), and the window never gets smaller than a size at
+// which the board is comfortable to press.
+TEST(WindowBackend, F11AndAltEnterToggleFullscreenAndTheWindowKeepsAUsableSize) {
+    int width = 0, height = 0;
+    {
+        WindowWorld w;
+        if (!w.window) GTEST_SKIP() << "no window on this machine";
+        auto* ring = w.g.world().FindComponent<KeyFocus>();
+        w.Frame();
+        ASSERT_FALSE(w.window->fullscreen());
+        w.Key(Key::F11);
+        EXPECT_TRUE(w.window->fullscreen());
+        w.window->PostKey(Key::Enter, true, /*alt=*/true);
+        w.Frame();
+        w.window->PostKey(Key::Enter, false, true);
+        w.Frame();
+        EXPECT_FALSE(w.window->fullscreen());
+        EXPECT_FALSE(ring->ringShown()) << "Alt+Enter is not the game's Enter";
+        w.Key(Key::Enter);
+        EXPECT_TRUE(ring->ringShown()) << "a plain Enter is";
+
+        w.window->Resize(120, 200);
+        w.Frame();
+        w.window->Size(width, height);
+        EXPECT_GE(width, WindowBackend::kMinWidth);
+        EXPECT_GE(height, WindowBackend::kMinHeight);
+    }
+    auto small = WindowBackend::Open({.width = 100, .height = 150, .sound = false});
+    ASSERT_TRUE(small);
+    small->Size(width, height);
+    EXPECT_EQ(width, WindowBackend::kMinWidth);
+    EXPECT_EQ(height, WindowBackend::kMinHeight);
+}
+
+TEST(WindowBackend, AMessageBoxTextIsWrappedBetweenWordsAndAfterTheSlashesOfALongPath) {
+    struct Case {
+        std::string text;
+        std::size_t width;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        {"short enough", 20, "short enough"},
+        {"one two three four", 9, "one two\nthree\nfour"},
+        {"kept\n\nbreaks", 20, "kept\n\nbreaks"},
+        {"at /home/someone/a-long-folder/cattery now", 16, "at\n/home/someone/\na-long-folder/\ncattery now"},
+        {"/averyveryverylongname", 8, "/averyve\nryverylo\nngname"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = WindowBackend::WrapLines(c.text, c.width);
+        EXPECT_EQ(out, c.wrapped) << c.text;
+        std::size_t from = 0;
+        for (std::size_t nl; (nl = out.find('\n', from)) != std::string::npos; from = nl + 1) {
+            EXPECT_LE(nl - from, c.width) << c.text;
+        }
+    }
+}
+
+// The game in a tall window: the band above the board carries each background on.
+TEST(WindowBackend, ATallWindowShowsEachBackgroundCarriedOnAboveTheBoard) {
+    GameWorld::Options o = WindowWorld::FourMoves();
+    WindowWorld w(o);
+    if (!w.window) GTEST_SKIP() << "no window on this machine";
+    w.window->Resize(540, 1200);
+    for (std::size_t bg = 0; bg < 4; ++bg) {
+        SCOPED_TRACE(bg);
+        w.g.game()->SetBackground(Facade::Instance()->_DataBackgrounds[bg]->spriteMain);
+        ASSERT_NE(Camera::main()->aboveCanvas, nullptr) << "each background has its band";
+        w.Frame();
+        w.Frame();
+        EXPECT_TRUE(w.window->SaveScreenshot(w.g.engine(), (ScreenshotDir() / ("tall_bg" + std::to_string(bg + 1) + ".png")).string()));
+    }
 }

@@ -1,13 +1,19 @@
 // The page around the game: the canvas and its letterbox, the draw list drawn with Canvas 2D,
 // the SVG pictures decoded by the browser and kept per size, the fonts, WebAudio, vibration,
-// pointer, touch and keys, the page's visibility, the saved folder in IndexedDB, the debug
-// overlay and, with ?test=1, the test hook. The C++ side calls in through WebPage.js.
+// pointer, touch and keys, the page's visibility, the debug overlay and, with ?test=1, the
+// test hook. The saved folder is cattery-storage.js's. The C++ side calls in through WebPage.js.
 'use strict';
 
 (() => {
   const W = 1080, H = 1920;  // the canvas in screen units, y up
   const params = new URLSearchParams(location.search);
   const testMode = params.get('test') === '1';
+  // Script errors, for the tests of every browser engine (some tell their drivers nothing).
+  const errors = [];
+  if (testMode) {
+    window.addEventListener('error', (e) => errors.push(e.message));
+    window.addEventListener('unhandledrejection', (e) => errors.push(String(e.reason?.message || e.reason)));
+  }
   const canvas = document.getElementById('game');
   const ctx = canvas.getContext('2d', { alpha: false });
   let Module = null;
@@ -429,7 +435,7 @@
   // before, and drawn whole or only inside the regions whose pixels change. A plan's
   // signature holds everything its pixels depend on (the picture made, whole pixels of a
   // copy, every number of a turned or scaled draw); its box the pixels it may change.
-  const PLAIN = 0, COPY = 1, TRANSFORMED = 2, TEXT = 3, RECT = 4;
+  const PLAIN = 0, COPY = 1, TRANSFORMED = 2, TEXT = 3, RECT = 4, COVER = 5;
   let uids = 0;  // every picture made gets one (its signature's part)
   const hashF = new Float64Array(1), hashU = new Uint32Array(hashF.buffer);
   let h1 = 0, h2 = 0;
@@ -753,7 +759,14 @@
       out.save();
       clipRect(P.cl, P.ct, P.cr, P.cb);
     }
-    if (P.kind === TEXT) paintText(R, P.o, P); else paintImage(R, P.o, P);
+    if (P.kind === COVER) {
+      out.fillStyle = P.fill;
+      out.fillRect(0, 0, canvas.width, canvas.height);
+    } else if (P.kind === TEXT) {
+      paintText(R, P.o, P);
+    } else {
+      paintImage(R, P.o, P);
+    }
     if (P.clipped) out.restore();
     out.setTransform(1, 0, 0, 1, 0, 0);
     out.globalAlpha = 1;
@@ -802,10 +815,12 @@
     }
   }
 
+  let coverChanged = false;  // a darkening over the bands too came, went or changed: drawn whole
   // The regions whose pixels change: the boxes, now and before, of the commands not drawn
   // the same, in the same order among the others, as the frame before.
   function findRegions(gameL, gameT, gameR, gameB) {
     while (regions.length) spare.push(regions.pop());
+    coverChanged = false;
     if (matched.length < planCount) {
       const n = planCount * 2;
       matched = new Int32Array(n); tails = new Int32Array(n); tailAt = new Int32Array(n); parent = new Int32Array(n);
@@ -833,6 +848,7 @@
     }
     const add = (P) => {
       if (P.kind === PLAIN) return;
+      if (P.kind === COVER) coverChanged = true;
       let l = P.x0, t = P.y0, r = P.x1, b = P.y1;
       if (P.clipped) { l = Math.max(l, P.cl); t = Math.max(t, P.ct); r = Math.min(r, P.cr); b = Math.min(b, P.cb); }
       l = Math.max(l, gameL); t = Math.max(t, gameT); r = Math.min(r, gameR); b = Math.min(b, gameB);
@@ -849,6 +865,14 @@
   // A frame of `count` records: drawn whole (the first, after a resize, or when most of it
   // changes) or only inside its changed regions. 0: incomplete (a picture still decoding);
   // 1: drawn; 2: no pixel changed, nothing drawn.
+  // A plain rectangle over the whole game (a popup's darkening): on a letterboxed canvas it
+  // darkens the bands too, as the desktop window's stretched edges do.
+  function coversGame(R, o) {
+    if (R[o + F.kind] !== 0 || R[o + F.sprite] || R[o + F.rot] || R[o + F.fill] || (R[o + F.flags] & HAS_CLIP)) return false;
+    const hw = R[o + F.w] / 2, hh = R[o + F.h] / 2, x = R[o + F.x], y = R[o + F.y];
+    return x - hw <= 0.5 && y - hh <= 0.5 && x + hw >= W - 0.5 && y + hh >= H - 0.5;
+  }
+
   function draw(heap, base, count, stride) {
     const started = performance.now();
     cropUntil = started + kCropMs;
@@ -880,9 +904,21 @@
       P.o = o;
       P.band = null;
       P.x0 = P.y0 = P.x1 = P.y1 = 0;
-      P.clipped = needsClip(heap, o, boxed);
       h1 = 0x811c9dc5;
       h2 = 0x12345678;
+      if (boxed && coversGame(heap, o)) {
+        P.kind = COVER;
+        P.clipped = false;
+        P.fill = css(heap[o + F.r], heap[o + F.g], heap[o + F.b], heap[o + F.a]);
+        P.x1 = canvas.width;
+        P.y1 = canvas.height;
+        P.final = true;
+        mix(COVER); mix(heap[o + F.r]); mix(heap[o + F.g]); mix(heap[o + F.b]); mix(heap[o + F.a]);
+        P.sig1 = h1;
+        P.sig2 = h2;
+        continue;
+      }
+      P.clipped = needsClip(heap, o, boxed);
       if (P.clipped) {
         clipOf(heap, o, P);
         mix(P.cl); mix(P.ct); mix(P.cr); mix(P.cb);
@@ -911,7 +947,7 @@
             (bandT && q[1] <= Math.ceil(vp.oy)) || (bandB && q[3] >= Math.floor(vp.oy + H * vp.scale) - 1)) whole = true;
       }
       // Most of it changes: one pass over every command costs less than one a region.
-      if (area > 0.6 * (gameR - gameL) * (gameB - gameT)) whole = true;
+      if (area > 0.6 * (gameR - gameL) * (gameB - gameT) || coverChanged) whole = true;
     }
     let result = 1;
     if (whole) {
@@ -1021,9 +1057,38 @@
   function volume(source, value) {
     for (const v of voices.get(source) || []) v.gain.gain.value = value;
   }
+  // Browsers let a sound context start only inside a user activation, which comes with a
+  // tap's end (pointerup, touchend, click) or a key, not with its start: the context is asked
+  // to run at each of them until it does.
+  let hiddenSuspend = false;  // suspended by the page being hidden, to run again on its return
   function unlockAudio() {
     const a = audioContext();
-    if (a && a.state !== 'running') a.resume();
+    if (a && a.state !== 'running' && !document.hidden) a.resume().catch(() => {});
+  }
+  for (const ev of ['pointerdown', 'pointerup', 'touchend', 'click', 'keydown']) {
+    window.addEventListener(ev, unlockAudio, { capture: true, passive: true });
+  }
+  // A hidden page (another tab, the phone's home screen, a locked screen) is silent: the
+  // engine pauses, and the sound context is suspended with it, music and all.
+  function audioHidden(hidden) {
+    if (!audio) return;
+    if (hidden && audio.state === 'running') {
+      hiddenSuspend = true;
+      audio.suspend().catch(() => {});
+    } else if (!hidden && hiddenSuspend) {
+      hiddenSuspend = false;
+      audio.resume().catch(() => {});
+    }
+  }
+  // The sounds are made one at a time while the game idles after its first frame, those the
+  // screens play first: none is made on the way to the first frame.
+  const idle = window.requestIdleCallback ? (f) => requestIdleCallback(f, { timeout: 300 }) : (f) => setTimeout(f, 30);
+  function makeSounds() {
+    if (Module && Module._cattery_web_idle_work()) idle(makeSounds);
+  }
+  // For good: the game stopped (another tab took it over).
+  function silence() {
+    if (audio) audio.suspend();
   }
 
   function vibrate(ms) {
@@ -1039,7 +1104,6 @@
   }
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
-    unlockAudio();
     if (pointer !== null || (e.pointerType === 'mouse' && e.button !== 0) || !Module) return;
     pointer = e.pointerId;
     canvas.setPointerCapture(e.pointerId);
@@ -1056,12 +1120,14 @@
   canvas.addEventListener('pointerup', up);
   canvas.addEventListener('pointercancel', up);
   for (const ev of ['contextmenu', 'gesturestart', 'dblclick']) document.addEventListener(ev, (e) => e.preventDefault());
-  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+  // The page never scrolls or zooms; the debug panel scrolls by finger.
+  document.addEventListener('touchmove', (e) => {
+    if (!e.target.closest?.('#panel')) e.preventDefault();
+  }, { passive: false });
 
   const keys = { Escape: 0, F1: 1, F2: 2, F12: 3, Enter: 4, Backspace: 5, ArrowLeft: 6, ArrowRight: 7, ArrowUp: 8, ArrowDown: 9, ' ': 10 };
   function key(e, down) {
     if (!Module || e.target.closest?.('#panel')) return;
-    unlockAudio();
     const k = e.key in keys ? keys[e.key] : 11;
     if (k !== 11) e.preventDefault();
     Module._cattery_web_key(k, down ? 1 : 0, e.repeat ? 1 : 0);
@@ -1070,16 +1136,28 @@
   window.addEventListener('keydown', (e) => key(e, true));
   window.addEventListener('keyup', (e) => key(e, false));
 
-  // ---- visibility and the saved folder
-  function persist() {
-    if (Module) Module.FS.syncfs(false, (err) => { if (err) console.error('The saved folder cannot be written:', err); });
+  // ---- visibility (the saved folder is written back at once when the page is hidden)
+  // The game runs while it can be seen: not while the page is hidden, nor behind the card
+  // that asks a phone held sideways to be turned upright.
+  const sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 540px)');
+  let shownToGame = true;
+  function visibility() {
+    const hidden = document.hidden;
+    audioHidden(hidden);
+    const shown = !hidden && !sideways.matches;
+    if (Module && shown !== shownToGame) Module._cattery_web_visible(shown ? 1 : 0);
+    shownToGame = shown;
+    if (hidden) catteryStorage.flush();
   }
-  document.addEventListener('visibilitychange', () => {
-    if (!Module) return;
-    Module._cattery_web_visible(document.hidden ? 0 : 1);
-    if (document.hidden) persist();
+  document.addEventListener('visibilitychange', visibility);
+  sideways.addEventListener?.('change', visibility);
+  window.addEventListener('pagehide', () => {
+    audioHidden(true);
+    catteryStorage.flush();
   });
-  window.addEventListener('pagehide', persist);
+  window.addEventListener('pageshow', (e) => {
+    if (e.persisted) visibility();  // back from the browser's page cache
+  });
   window.addEventListener('resize', layout);
   window.visualViewport?.addEventListener('resize', layout);
 
@@ -1133,45 +1211,71 @@
   }
 
   // ---- start
-  window.catteryPage = { draw, sprite, clip, play, stop, volume, vibrate, panel, stats };
+  window.catteryPage = { draw, sprite, clip, play, stop, volume, vibrate, panel, silence, stats };
   layout();
-  const fonts = Promise.all([
-    new FontFace('Quicksand', 'url(fonts/Quicksand-Medium.ttf)', { weight: '500' }),
-    new FontFace('Quicksand', 'url(fonts/Quicksand-Bold.ttf)', { weight: '700' }),
-  ].map((f) => f.load().then((face) => document.fonts.add(face), () => console.error('A font cannot be loaded'))));
-  const args = [];
+  const boot = window.catteryBoot;
+  const fonts = Promise.all(boot.fonts.map((f) => f.then((font) => {
+    document.fonts.add(new FontFace('Quicksand', font.data, { weight: font.weight }));
+  }).catch(() => console.error('A font cannot be loaded'))));
+  // The saved folder of this copy of the game: two copies on one site (under two paths) keep
+  // their own. At the site's root it is the folder every earlier build used.
+  const sitePath = location.pathname.replace(/[^/]*$/, '').replace(/\/$/, '');
+  const savedDir = sitePath ? `/saved${sitePath.replace(/[^A-Za-z0-9._/-]/g, '_')}` : '/data';
+  const args = [`--data-dir=${savedDir}`];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   for (const k of ['ads', 'ad-fill', 'ad-delay']) if (params.has(k)) args.push(`--${k}=${params.get(k)}`);
-  CatteryModule({
+  if (params.get('debug') === '1') args.push('--debug');
+  const fileOf = (kind) => boot.build.files.find((f) => f.kind === kind).name;
+  // One tab plays at a time: the game starts once this one holds the saved folder.
+  catteryStorage.askToPersist();
+  Promise.all([boot.script, boot.data, catteryStorage.claim(savedDir)]).then(([, data]) => CatteryModule({
     arguments: args,
     print: (t) => console.log(t),
     printErr: (t) => console.log(t),
+    locateFile: (name) => (name === 'cattery.data' ? fileOf('data') : name === 'cattery.wasm' ? fileOf('wasm') : name),
+    // The page has the game's data and wasm on their way already (index.html), each fetched once.
+    getPreloadedPackage: () => data,
+    instantiateWasm: (imports, receive) => {
+      boot.wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => console.error('The game cannot start:', e));
+      return {};
+    },
     preRun: [(m) => {
-      // The saved folder comes back from IndexedDB before the game reads it; each change is
-      // written back after the frame that made it.
-      // The restore itself writes the files into /data, which would start a write-back of a
-      // half-restored folder (and so delete the rest from IndexedDB): write-backs wait for it.
-      const idbfs = m.FS.filesystems.IDBFS, queuePersist = idbfs.queuePersist;
-      let restoring = true, held = null;
-      idbfs.queuePersist = (mount) => {
-        if (restoring) held = mount; else queuePersist(mount);
-      };
-      m.FS.mkdir('/data');
-      m.FS.mount(idbfs, { autoPersist: true }, '/data');
-      m.addRunDependency('saved folder');
-      m.FS.syncfs(true, (err) => {
-        if (err) console.error('The saved folder cannot be read:', err);
-        restoring = false;
-        if (held) queuePersist(held);
-        m.removeRunDependency('saved folder');
-      });
+      catteryStorage.mount(m, savedDir);  // the saved folder back from IndexedDB before the game reads it
       m.addRunDependency('fonts');
       fonts.then(() => m.removeRunDependency('fonts'));
     }],
-  }).then((m) => {
+  })).then((m) => {
     Module = m;
-    if (params.get('debug') === '1') m.ccall('cattery_web_panel_edit', 'number', ['string', 'string', 'string'], ['', 'visible', '1']);
+    catteryStorage.started(m);
+    shownToGame = !document.hidden && !sideways.matches;
+    if (!shownToGame) m._cattery_web_visible(0);
   });
+  ready.then(() => {
+    boot.done();
+    idle(makeSounds);
+    offlineCache();
+  });
+
+  // The offline cache (tests leave it out unless they ask with &sw=1). On a first visit the
+  // files the page fetched go into this build's cache, so that the worker need not fetch
+  // them again; then the worker is registered, off the way to the first frame.
+  function offlineCache() {
+    const responses = [...boot.responses];
+    boot.responses.clear();
+    const wanted = (!testMode || params.get('sw') === '1') && 'serviceWorker' in navigator && location.protocol !== 'file:' &&
+      window.caches;
+    if (!wanted || navigator.serviceWorker.controller) {
+      for (const [, r] of responses) r.body?.cancel().catch(() => {});
+      return;
+    }
+    const scope = new URL('./', location.href).href;
+    caches.open(`cattery ${scope} ${boot.build.version}`)
+      .then((cache) => Promise.all(responses.map(([name, r]) => cache.put(new URL(name, scope).href, r))))
+      .catch((e) => console.error('The offline cache cannot be filled:', e.message))
+      .then(() => navigator.serviceWorker.register('sw.js'))
+      .catch((e) => console.error('No offline cache:', e.message));
+  }
 
   if (testMode) {
     const pageRect = (c) => {
@@ -1191,11 +1295,23 @@
         return { shown: r.shown, buttons: r.buttons.map(pageRect) };
       },
       // True while a change to the saved folder is still on its way to IndexedDB.
-      saving: () => !!Module.FS.lookupPath('/data').node.mount.idbPersistState,
+      saving: () => catteryStorage.busy(),
+      // The game's notice that progress cannot be saved ('' while saves work).
+      notice: () => probe('notice'),
+      // The buttons that carry progress in and out, where shown, and the card's words.
+      progress: () => {
+        const p = probe('progress');
+        const buttons = {};
+        for (const [k, r] of Object.entries(p.buttons)) buttons[k] = pageRect(r);
+        return { buttons, card: p.card || null };
+      },
       // The debug panel's entries by name, as the overlay edits them.
       panel: (name, kind, value = '') =>
         Module.ccall('cattery_web_panel_edit', 'number', ['string', 'string', 'string'], [name, kind, String(value)]) === 1,
       audioState: () => (audio ? audio.state : 'none'),
+      errors: () => errors,
+      // The build running (its version) and the saved folder it uses.
+      build: () => ({ version: boot.build.version, savedDir }),
       // Frames drawn and skipped by the game, and whether they come from the rest timer.
       frames: () => probe('frames'),
       // Every frame drawn whole as well and compared with the frame drawn in regions.
@@ -1203,9 +1319,5 @@
       checks,
       stats,
     };
-  }
-  // The offline cache (tests leave it out unless they ask with &sw=1).
-  if ((!testMode || params.get('sw') === '1') && 'serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.error('No offline cache:', e.message));
   }
 })();
