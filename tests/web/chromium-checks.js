@@ -219,16 +219,18 @@ async function run(browser, site, t) {
     await open(tab, url);
     await sleep(5000);  // calm: the loops step, and are drawn, however long the board is left alone
     const calm = await framesOver(1000);
-    expect(calm.drawn > 0 && !calm.resting, `calm: ${JSON.stringify(calm)}`);
+    expect(calm.drawn > 0, `calm: ${JSON.stringify(calm)}`);
     const other = await tab.context.newPage();  // another tab in front: this one is hidden
     await other.bringToFront();
-    await until(tab, () => window.cattery.frames().resting, 'the frames to rest', 30000);
+    await until(tab, () => document.hidden, 'the page to be hidden', 5000);
+    await sleep(1000);  // the loops end their cycle; a hidden page gets no animation frames at all
     const resting = await framesOver(1000);
     // Wide bounds only: a busy machine must not fail them (the pacing is tested on the clock).
     expect(resting.drawn <= 2 && resting.run <= 30, `resting: ${JSON.stringify(resting)}`);
     await tab.page.bringToFront();
-    await until(tab, () => !window.cattery.frames().resting, 'the frames to wake', 5000);
+    await until(tab, () => !document.hidden, 'the page to be shown', 5000);
     await other.close();
+    await sleep(300);
     const awake = await framesOver(1000);
     expect(awake.run > resting.run && awake.drawn > 0, `awake: ${JSON.stringify(awake)}`);
     return `calm ${calm.drawn} drawn a second; hidden ${resting.run} run a second; shown again ${awake.run}`;

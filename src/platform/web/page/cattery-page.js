@@ -816,6 +816,9 @@
   }
 
   let coverChanged = false;  // a darkening over the bands too came, went or changed: drawn whole
+  // Whether a pixel-aligned clip leaves every pixel inside it as drawn unclipped. Firefox's canvas
+  // draws a clipped turned or scaled picture a pixel differently here and there.
+  const clipsExact = !/Firefox\//.test(navigator.userAgent);
   // The regions whose pixels change: the boxes, now and before, of the commands not drawn
   // the same, in the same order among the others, as the frame before.
   function findRegions(gameL, gameT, gameR, gameB) {
@@ -860,6 +863,25 @@
     for (let i = 0; i < planCount; ++i) if (!kept[i]) add(plans[i]);
     for (let i = 0; i < previousCount; ++i) if (!kept[planCount + i]) add(previous[i]);
     mergeRegions();
+    if (clipsExact) return;
+    // A region that cuts through a turned or scaled picture or a string takes it in whole, until
+    // none does: this browser's canvas draws such a draw a little differently when it is clipped.
+    for (let grew = true; grew;) {
+      grew = false;
+      for (let i = 0; i < planCount; ++i) {
+        const P = plans[i];
+        if (P.kind !== TRANSFORMED && P.kind !== TEXT) continue;
+        let l = Math.max(P.x0, gameL), t = Math.max(P.y0, gameT), r = Math.min(P.x1, gameR), b = Math.min(P.y1, gameB);
+        if (P.clipped) { l = Math.max(l, P.cl); t = Math.max(t, P.ct); r = Math.min(r, P.cr); b = Math.min(b, P.cb); }
+        if (r <= l || b <= t) continue;
+        for (const q of regions) {
+          if (!(l < q[2] && q[0] < r && t < q[3] && q[1] < b) || (l >= q[0] && t >= q[1] && r <= q[2] && b <= q[3])) continue;
+          q[0] = Math.min(q[0], l); q[1] = Math.min(q[1], t); q[2] = Math.max(q[2], r); q[3] = Math.max(q[3], b);
+          grew = true;
+        }
+      }
+      if (grew) mergeRegions();
+    }
   }
 
   // A frame of `count` records: drawn whole (the first, after a resize, or when most of it
