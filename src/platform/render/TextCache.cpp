@@ -51,6 +51,7 @@ std::vector<Uint32> Codepoints(const std::string& s) {
 }
 
 constexpr std::size_t kMaxStrings = 768;
+constexpr std::uint64_t kKeepFrames = 1800;  // drawn frames, as the texture cache keeps its pictures
 
 }  // namespace
 
@@ -206,10 +207,13 @@ TextCache::Rendered TextCache::Get(const Request& r) {
 
 void TextCache::BeginFrame() {
     ++frame_;
-    if (strings_.size() <= kMaxStrings) return;
-    // Forget strings not drawn for a while (counters and timers make many short-lived ones).
+    // Forget strings not drawn for a while: counters and timers make many short-lived ones, and
+    // every level its label. Over the cap at once; else now and then, those long not drawn.
+    const bool over = strings_.size() > kMaxStrings;
+    if (!over && frame_ % 256 != 0) return;
+    const std::uint64_t keep = over ? 2 : kKeepFrames;
     for (auto it = strings_.begin(); it != strings_.end();) {
-        if (it->second.lastFrame + 2 < frame_) {
+        if (it->second.lastFrame + keep < frame_) {
             Release(it->second);
             it = strings_.erase(it);
         } else {

@@ -12,6 +12,7 @@
 #include "platform/render/PngCodec.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextureAtlas.h"
+#include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
 #include "support/GameWorld.h"
 #include "support/Screenshots.h"
@@ -328,4 +329,28 @@ TEST(TextureAtlas, ABoardDrawnFromThePagesLooksAsWithoutThem) {
     EXPECT_LE(differing, plain.rgba.size() / 200);
     PngCodec::Write((ScreenshotDir() / "atlas-level200.png").string(), paged);
     PngCodec::Write((ScreenshotDir() / "atlas-level200-plain.png").string(), plain);
+}
+
+// Strings not drawn for a while are forgotten (a level's label, a counter's old values), not
+// only when the cache is full.
+TEST(TextCache, StringsNoLongerDrawnAreForgotten) {
+    HeadlessBackend target(64, 64);
+    ASSERT_TRUE(target.ok());
+    TextCache texts(target.renderer(), "");
+    if (!texts.HasFont()) GTEST_SKIP() << "no font on this machine";
+    TextCache::Request level, shown;
+    level.text = "LEVEL 5";
+    shown.text = "2";
+    level.pixelSize = shown.pixelSize = 24;
+    level.color = shown.color = Color(1, 1, 1, 1);
+    texts.BeginFrame();
+    ASSERT_TRUE(texts.Get(level).texture);
+    for (int i = 0; i < 2200; ++i) {
+        texts.BeginFrame();
+        texts.Get(shown);
+    }
+    EXPECT_EQ(texts.size(), 1u) << "the label went; the string still drawn stays";
+    const auto renders = texts.renders();
+    texts.Get(shown);
+    EXPECT_EQ(texts.renders(), renders) << "not made again";
 }
