@@ -75,7 +75,8 @@ async function cpuOver(browser, seconds, frames, during) {
 }
 
 // The resident memory (MB) of the largest of the browser's renderer processes under `root`
-// (the page's: a browser keeps a spare renderer or two beside it).
+// (the page's: a browser keeps a spare renderer or two beside it), and of it its anonymous
+// memory (the rest are pages of the browser's own files, shared with its other processes).
 function rendererMemory(root) {
   const children = new Map();
   for (const d of fs.readdirSync('/proc')) {
@@ -89,19 +90,21 @@ function rendererMemory(root) {
       // gone meanwhile
     }
   }
-  let rss = 0;
+  let best = { rss: 0, anon: 0 };
   for (const todo = [root]; todo.length;) {
     const pid = todo.pop();
     try {
       if (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) {
-        rss = Math.max(rss, Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024);
+        const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+        const rss = Number(/VmRSS:\s+(\d+)/.exec(status)[1]) / 1024, anon = Number(/RssAnon:\s+(\d+)/.exec(status)[1]) / 1024;
+        if (rss > best.rss) best = { rss, anon };
       }
     } catch {
       // gone meanwhile
     }
     todo.push(...(children.get(pid) || []));
   }
-  return rss;
+  return best;
 }
 
 const quantile = (v, q) => (v.length ? [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(v.length * q))] : NaN);
@@ -394,7 +397,7 @@ async function visit(browser, url, slowdown, network) {
     }
     memory.push(rendererMemory(memBrowser.process().pid));
     console.log(`renderer's resident memory at pixel ratio 3, at the start and after each minute of play: ` +
-      `${memory.map((m) => m.toFixed(0)).join(', ')} MB`);
+      `${memory.map((m) => m.rss.toFixed(0)).join(', ')} MB (anonymous: ${memory.map((m) => m.anon.toFixed(0)).join(', ')} MB)`);
     await memBrowser.close();
   } finally {
     await browser.close();

@@ -50,7 +50,7 @@
   const sprites = new Map();  // id -> { img, state: 'loading' | 'ready' | 'failed', name }
   const looks = new Map();    // key -> canvas, in least-recently-used order
   let lookBytes = 0;
-  const kMaxLookBytes = 48 << 20, kKeepFrames = 1800;
+  const kMaxLookBytes = 32 << 20, kKeepFrames = 1800;
 
   function sprite(id, svg, width, height, name) {
     const s = { img: new Image(), state: 'loading', name };
