@@ -192,10 +192,12 @@ void TextureCache::DropStale() {
         }
     }
     // Most pictures are smaller than glibc's mmap threshold, so their pixels live in the heap;
-    // what the pictures gone freed goes back to the system now and then, or the heap would keep
-    // the holes they left between the pictures still drawn.
-    if (freedSinceTrim_ >= kTrimBytes) {
+    // what the pictures gone freed goes back to the system every 4 MiB, or a minute of drawn
+    // frames after the last time, or the heap would keep the holes they left between the
+    // pictures still drawn.
+    if (freedSinceTrim_ >= kTrimBytes || (freedSinceTrim_ > 0 && frame_ >= lastTrimFrame_ + kTrimFrames)) {
         freedSinceTrim_ = 0;
+        lastTrimFrame_ = frame_;
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif

@@ -174,7 +174,9 @@ private:
     std::size_t derivedBytes_ = 0;  // of derived textures
     std::uint64_t serials_ = 0;
     std::size_t freedSinceTrim_ = 0;
+    std::uint64_t lastTrimFrame_ = 0;
     static constexpr std::size_t kTrimBytes = 4u << 20;
+    static constexpr std::uint64_t kTrimFrames = 3600;
     void ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img);
     void Evict();
 
