@@ -9,9 +9,11 @@
 # make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 # make fuzz-merge  adds the fewest inputs of those runs that reach new code to the corpora
 # make crash-soak  the kill tests of the saved files and of their mending at full length (CRASH_KILLS kills)
-# make dist   from scratch in build/dist: dist/cattery_VERSION_amd64.deb (checked by lintian)
-#             and dist/cattery-web-VERSION.zip from make web
-# make dist-test   make dist, then unpacks the package into a temporary root and runs it there
+# make dist   from scratch in build/dist: dist/cattery_VERSION+deb12_amd64.deb and +deb13 (checked
+#             by lintian), dist/cattery-web-VERSION.zip from make web, dist/cattery-VERSION.tar.gz
+# make dist-test   make dist, then installs each package into a clean root of its release and
+#             plays it there, builds the source release, and builds everything again elsewhere
+#             to compare the bytes
 # make web        builds the browser version into build/web/ (its toolchain: scripts/install-web-deps)
 # make web-serve  serves build/web/ on http://127.0.0.1:$(WEB_PORT)/ for a person to open
 # make web-test   headless Chromium tests of build/web/ at a desktop size and as a phone, and of its saved folder (make test runs it)
@@ -30,7 +32,7 @@ deps:
 	@scripts/install-deps
 
 $(RELEASE)/CMakeCache.txt:
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DCATTERY_TESTS=OFF
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DCATTERY_TESTS=OFF -DCATTERY_BENCH=ON
 
 release: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS)
@@ -131,37 +133,44 @@ web-bench: web
 clean:
 	rm -rf build
 
-# The package: from scratch, with the version CMake's project() sets.
+# The packages, the web zip and the source release, from scratch, with the version CMake's
+# project() sets and every date the commit's (SOURCE_DATE_EPOCH), so they build the same twice.
 VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DISTDIR := build/dist
-DEB := dist/cattery_$(VERSION)_amd64.deb
+WEB_ROOT ?= /var/cache/cattery/web-root
+DEB12 := dist/cattery_$(VERSION)+deb12_amd64.deb
+DEB13 := dist/cattery_$(VERSION)+deb13_amd64.deb
 WEBZIP := dist/cattery-web-$(VERSION).zip
+SRCTAR := dist/cattery-$(VERSION).tar.gz
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+export SOURCE_DATE_EPOCH
 
-.PHONY: dist dist-deb dist-web dist-test
+.PHONY: dist dist-deps dist-deb dist-web dist-src dist-test
 
-# Debian's hardening flags (stack protector, fortified calls, full RELRO) on top of Release.
-$(DISTDIR)/CMakeCache.txt:
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-	cmake -S . -B $(DISTDIR) -DCMAKE_BUILD_TYPE=Release -DCATTERY_TESTS=OFF -DCATTERY_BENCH=OFF -DCATTERY_PACKAGE=ON
+dist: dist-deb dist-web dist-src
 
-dist: dist-deb dist-web
+dist-deps: deps
+	@scripts/install-dist-deps
 
-dist-deb: deps
-	@CATTERY_DIST_DEPS=1 scripts/install-deps
-	rm -f $(DEB)
-	@$(MAKE) --no-print-directory $(DISTDIR)/CMakeCache.txt
-	cmake --build $(DISTDIR) -j $(JOBS)
-	cd $(DISTDIR) && cpack
+# Debian 12's package here, Debian 13's in the browser toolchain's Debian 13 root; each
+# checked by its release's lintian, appstreamcli and desktop-file-validate.
+dist-deb: dist-deps
+	rm -rf $(DISTDIR)/deb12 $(DISTDIR)/deb13
 	mkdir -p dist
-	cp $(DISTDIR)/cpack/cattery_$(VERSION)_amd64.deb $(DEB)
-	lintian --fail-on error --info $(DEB)
+	rm -f dist/cattery_*.deb
+	JOBS=$(JOBS) packaging/build-deb . $(DISTDIR)/deb12 dist
+	JOBS=$(JOBS) packaging/in-root $(WEB_ROOT) . packaging/build-deb . $(DISTDIR)/deb13 dist
+	packaging/check-deb $(DEB12)
+	packaging/in-root $(WEB_ROOT) . packaging/check-deb $(DEB13)
 
 # The browser build (build/web/) packed as a static site.
-dist-web: web
+dist-web: web dist-deps
 	packaging/web-zip build/web $(WEBZIP) $(VERSION)
 
-dist-test: dist-deb
-	packaging/test-package $(DEB) $(VERSION)
+dist-src:
+	packaging/source-release $(SRCTAR) $(VERSION)
+
+# Each package installed with apt into a clean root of its release and played there; the
+# source release built and installed; everything built again in another folder and compared.
+dist-test: dist
+	JOBS=$(JOBS) packaging/dist-test $(VERSION)

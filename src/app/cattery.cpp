@@ -50,6 +50,7 @@
 
 #include "app/ForPlayers.h"
 #include "app/autoplay/AutoplayMode.h"
+#include "app/game/WindowIdentity.h"
 #include "app/game/StartupTimings.h"
 #include "content/EditorBoot.h"
 #include "platform/DebugPanel.h"
@@ -99,15 +100,15 @@ struct Options {
     std::vector<std::string> adArgs;  // --ads=, --ad-fill=, --ad-delay=
 };
 
-void Usage() {
+void Usage(std::FILE* to = stderr) {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
         "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug] [--debug-panel] [--timings]\n"
         "               [--check-drawing] [--ads=sim|off|fail|none] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
         "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
         "               [--autoplay N|A-B [--window [WxH]] [--press-gap SECONDS]]\n"
-        "       cattery --version\n",
-        stderr);
+        "       cattery --help | --version\n",
+        to);
 }
 
 template <class T>
@@ -205,7 +206,7 @@ bool Parse(int argc, char** argv, Options& o) {
             std::printf("cattery %s\n", CATTERY_VERSION);
             std::exit(0);
         } else if (a == "--help" || a == "-h") {
-            Usage();
+            Usage(stdout);
             std::exit(0);
         } else {
             std::fprintf(stderr, "cattery: unknown option '%s'\n", argv[i]);
@@ -321,6 +322,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
     wo.width = o.width;
     wo.height = o.height;
     wo.checkDrawing = o.checkDrawing;
+    SetWindowIdentity(wo);
     auto backend = engine::WindowBackend::Open(wo);
     if (!backend) {
         std::fputs("cattery: no window could be opened (try --headless)\n", stderr);

@@ -2,12 +2,11 @@
 //
 //   cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE]
 //       builds levels with the editor (solved board, automatic scramble, end of scramble,
-//       save) on a virtual clock, for the schedule's levels (default levels/schedule.json,
-//       into assets/NewLevels); keeps only levels the solver proves winnable without the
-//       extra cage that start with no cage full of one kind, re-scrambling with the next seed
-//       otherwise; a level with a target keeps the candidate scramble nearest it. Prints each
-//       level's target and what it got. --tutorial also writes the tutorials of the
-//       schedule's tutorial levels.
+//       save) on a virtual clock, for the schedule's levels; keeps only levels the solver
+//       proves winnable without the extra cage that start with no cage full of one kind,
+//       re-scrambling with the next seed otherwise; a level with a target keeps the candidate
+//       scramble nearest it. Prints each level's target and what it got. --tutorial also
+//       writes the tutorials of the schedule's tutorial levels.
 //   cattery-levels verify DIR [--seed N]
 //       checks every Level_<n>.json of DIR: it reads, fits the board limits and is winnable
 //       without the extra cage; prints each level's shortest win, the states explored, the
@@ -19,17 +18,22 @@
 //       ...], "playouts": 100, "seed": N, "randomWins": N, "greedyWins": N} with cages
 //       numbered in board order from 0 (left column, right column, extra cage).
 //   cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--seed N]
-//       the picture of the curve: each level's target (from the schedule, default
-//       levels/schedule.json) against what the player models won and its shortest win, as
-//       SVG (default docs/difficulty-curve.svg), with --png also drawn as a PNG.
+//       the picture of the curve: each level's target (from the schedule) against what the
+//       player models won and its shortest win, as SVG, with --png also drawn as a PNG.
 //   cattery-levels tutorial DIR --levels 1,2 [--out FILE]
 //       the tutorial configuration for those levels of DIR: the presses of their shortest
 //       wins (default output: standard output).
-//   cattery-levels --version
+//   cattery-levels --help | --version
+//
+// The defaults (Defaults below): a tool installed in <prefix>/games reads the schedule
+// installed beside the game's assets and writes into the current folder; a tool of a build
+// folder works on the checkout it is run in (levels/schedule.json, assets/NewLevels,
+// docs/difficulty-curve.svg).
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,15 +58,38 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// Where the defaults point: the installed data, or the checkout of a build folder's tool.
+struct Defaults {
+    std::string schedule = "levels/schedule.json";
+    std::string levelsOut = "assets/NewLevels";
+    std::string curveOut = "docs/difficulty-curve.svg";
+};
+
+Defaults FindDefaults() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path installed = exe.parent_path().parent_path() / "share/games/cattery/schedule.json";
+    if (!fs::is_regular_file(installed, ec)) return {};
+    return {.schedule = installed.string(), .levelsOut = "NewLevels", .curveOut = "difficulty-curve.svg"};
+}
+
+void PrintUsage(std::FILE* to) {
+    const Defaults d = FindDefaults();
+    std::fprintf(to,
+                 "usage: cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE]\n"
+                 "       cattery-levels verify DIR [--seed N]\n"
+                 "       cattery-levels solve FILE [--extra-cage] [--json] [--seed N]\n"
+                 "       cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--seed N]\n"
+                 "       cattery-levels tutorial DIR --levels N[,N...] [--out FILE]\n"
+                 "       cattery-levels --help | --version\n"
+                 "defaults: --schedule %s, generate --out %s, curve --out %s\n",
+                 d.schedule.c_str(), d.levelsOut.c_str(), d.curveOut.c_str());
+}
+
 int Usage() {
-    std::fputs(
-        "usage: cattery-levels generate [--schedule FILE] [--out DIR] [--from N] [--to N] [--tutorial FILE]\n"
-        "       cattery-levels verify DIR [--seed N]\n"
-        "       cattery-levels solve FILE [--extra-cage] [--json] [--seed N]\n"
-        "       cattery-levels curve DIR [--schedule FILE] [--out FILE] [--png FILE] [--seed N]\n"
-        "       cattery-levels tutorial DIR --levels N[,N...] [--out FILE]\n"
-        "       cattery-levels --version\n",
-        stderr);
+    PrintUsage(stderr);
     return 2;
 }
 
@@ -179,7 +206,8 @@ bool WriteTutorial(const std::string& dir, const std::vector<int>& levels, const
 }
 
 int Generate(Args args) {
-    std::string schedulePath = "levels/schedule.json", out = "assets/NewLevels", from, to, tutorial;
+    const Defaults defaults = FindDefaults();
+    std::string schedulePath = defaults.schedule, out = defaults.levelsOut, from, to, tutorial;
     if (!TakeValue(args, "--schedule", schedulePath) || !TakeValue(args, "--out", out) ||
         !TakeValue(args, "--from", from) || !TakeValue(args, "--to", to) || !TakeValue(args, "--tutorial", tutorial) ||
         !NoneLeft(args)) {
@@ -324,7 +352,8 @@ int Solve(Args args) {
 }
 
 int Curve(Args args) {
-    std::string schedulePath = "levels/schedule.json", out = "docs/difficulty-curve.svg", png;
+    const Defaults defaults = FindDefaults();
+    std::string schedulePath = defaults.schedule, out = defaults.curveOut, png;
     std::uint64_t seed = Difficulty::kSeed;
     if (!TakeValue(args, "--schedule", schedulePath) || !TakeValue(args, "--out", out) || !TakeValue(args, "--png", png) ||
         !TakeSeed(args, seed) || args.size() != 1) {
@@ -396,6 +425,10 @@ int main(int argc, char** argv) {
     if (command == "curve") return Curve(args);
     if (command == "--version") {
         std::printf("cattery-levels %s\n", CATTERY_VERSION);
+        return 0;
+    }
+    if (command == "--help" || command == "-h" || command == "help") {
+        PrintUsage(stdout);
         return 0;
     }
     return Usage();

@@ -25,9 +25,6 @@
 #ifndef CATTERY_VERSION
 #define CATTERY_VERSION "0.0.0"
 #endif
-#ifndef CATTERY_SOURCE_ASSETS
-#define CATTERY_SOURCE_ASSETS ""
-#endif
 
 namespace engine {
 namespace {
@@ -37,7 +34,8 @@ bool g_shuttingDown = false;
 
 // CATTERY_ASSETS first (tests, packagers); then beside the executable: an installed one in
 // <prefix>/games finds <prefix>/share/games/cattery, wherever the prefix was unpacked, and a
-// build folder finds the checkout's assets a level or two up.
+// build folder finds the checkout's assets a level or two up (no build path is compiled in,
+// so the same commit builds the same game in any folder).
 std::string FindAssetsDir() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -50,8 +48,6 @@ std::string FindAssetsDir() {
             if (fs::is_directory(p / "NewLevels", ec)) return p.string();
         }
     }
-    std::string src = CATTERY_SOURCE_ASSETS;
-    if (!src.empty() && fs::is_directory(src, ec)) return src;
     return "assets";
 }
 

@@ -10,5 +10,10 @@ void EscapeClose::Update() {
     engine::Engine& e = engine::Engine::Current();
     engine::Node* top = e.input().HitTest(e.root(), {engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
     if (top && top != s->node() && !top->IsChildOf(s->node())) return;
+    // A card of the screen's own over it goes first, alone.
+    if (over && over->IsShown()) {
+        over->ActiveNormalPopup(false);
+        return;
+    }
     s->ActiveNormalPopup(false);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <atomic>
 #include <map>
 
 #include "crash/KillRounds.h"
@@ -27,9 +28,9 @@ namespace {
 
 // What the child is doing, published before the op's first write.
 struct InFlight {
-    int v = -1;
-    int claimed = -1;  // the tile of the claim under way (in Tiles() order), or -1
-    bool wasOwned = false;
+    volatile int v = -1;
+    volatile int claimed = -1;  // the tile of the claim under way (in Tiles() order), or -1
+    volatile bool wasOwned = false;
 };
 
 std::vector<ItemSkin*> Tiles(const pfb_Shop* shop) {
@@ -85,7 +86,12 @@ TEST(CrashSafety, ShopSavesOfWholeChoicesAndClaimsSurviveKills) {
     ASSERT_NE(inFlight, MAP_FAILED);
 
     auto op = [&](int v) {
-        *inFlight = InFlight{v, -1, false};
+        // Written field by field in an order that a kill between any two stores cannot
+        // misread: the claim's tile is cleared before the new op shows, and named only after
+        // what it was is noted.
+        inFlight->claimed = -1;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        inFlight->v = v;
         if (v % 40 == 39) {  // back to the start, so that claims never run out
             std::size_t i = 0;
             each([&](bool& u, bool& used) { std::tie(u, used) = start[i++]; });
@@ -105,8 +111,9 @@ TEST(CrashSafety, ShopSavesOfWholeChoicesAndClaimsSurviveKills) {
             case 2: tiles[cats + backgrounds + pick % (tiles.size() - cats - backgrounds)]->ClickEvent(); break;
             default: {
                 const std::size_t t = pick % tiles.size();
-                inFlight->claimed = static_cast<int>(t);
                 inFlight->wasOwned = tiles[t]->IsOwned();
+                std::atomic_signal_fence(std::memory_order_seq_cst);
+                inFlight->claimed = static_cast<int>(t);
                 shop->Choose(tiles[t]);
                 shop->ClaimSkin();
             }

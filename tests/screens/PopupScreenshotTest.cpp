@@ -1,6 +1,6 @@
 // The popups drawn headless, each of their looks: the result screen (on the way to a skin,
 // the skin reached, the free claim, the undo offer), the shop's three tabs, the settings and
-// the gift popup. The pictures are written to <build>/screenshots/ (docs/ keeps copies) and
+// the gift popup, the Licences card. The pictures are written to <build>/screenshots/ (docs/ keeps copies) and
 // compared with the references in tests/screens/reference/ (support/ReferencePicture.h).
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "screens/BackgroundZone.h"
 #include "screens/CatZone.h"
 #include "screens/ItemSkin_Background.h"
+#include "screens/LicencesCard.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
 #include "screens/pfb_GetGift.h"
@@ -84,6 +85,19 @@ TEST(PopupScreenshots, TheShopsThreeTabsTheSettingsAndTheGift) {
     g.Press(settings->btnSound);
     g.Step(1.1f);
     Shot(g, "settings_sound_off.png");
+}
+
+TEST(PopupScreenshots, TheLicencesCardAtItsTopAndFurtherDown) {
+    GameWorld g(Drawn(12));
+    g.ui()->pfb_Settings->ActiveNormalPopup(true);
+    g.Step(0.6f);
+    g.Press(g.world().Find("btnLicences"));
+    g.Step(0.4f);
+    Shot(g, "licences.png");
+    auto* card = g.world().FindComponent<LicencesCard>();
+    for (int page = 0; page < 3; ++page) g.Press(card->btnDown);
+    g.Step(0.1f);
+    Shot(g, "licences_notices.png");
 }
 
 TEST(PopupScreenshots, TheGiftPopupAfterTheFreeClaim) {

@@ -83,7 +83,7 @@ def manifest():
         (170, 170): ["btn_addcage", "btn_undo", "btn_skip", "btn_settings", "btn_shop", "btn_restart"],
         (64, 64): ["badge", "ad_mark"],
         (160, 200): ["hand"], (96, 96): ["padlock"], (240, 240): ["undo_item"], (80, 80): ["check"],
-        (110, 110): ["close"], (200, 130): ["tab_cat", "tab_cage", "tab_bg"], (300, 150): ["tab_on", "tab_off"],
+        (110, 110): ["close", "arrow_up", "arrow_down"], (200, 130): ["tab_cat", "tab_cage", "tab_bg"], (300, 150): ["tab_on", "tab_off"],
         (36, 36): ["dot_on", "dot_off"], (280, 300): ["tile", "tile_opaque"], (220, 90): ["btn_claim"],
         (960, 1400): ["panel_large"], (900, 1000): ["panel_medium"], (800, 700): ["panel_small"],
         (760, 180): ["ribbon"], (440, 150): ["btn_green", "btn_orange", "btn_blue"], (620, 70): ["bar_frame"],

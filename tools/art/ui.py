@@ -243,6 +243,15 @@ def close():
     return d
 
 
+def scroll_arrow(up):
+    """The Licences card's page buttons: an orange round face with a chevron."""
+    d = Doc(110, 110)
+    d.add(round_face(d, 55, 51, 46, ORANGE, lip=6))
+    v = "M33 61L55 39L77 61" if up else "M33 41L55 63L77 41"
+    d.add(line(v, INK, 22) + line(v, WHITE, 11))
+    return d
+
+
 def padlock():
     d = Doc(96, 96)
     shackle = "M28 46V32Q28 12 48 12Q68 12 68 32V46"
@@ -582,6 +591,8 @@ def write_all(out_dir):
     save("undo_item", undo_item())
     save("check", check())
     save("close", close())
+    save("arrow_up", scroll_arrow(True))
+    save("arrow_down", scroll_arrow(False))
     for k in ("cat", "cage", "bg"):
         save(f"tab_{k}", tab_icon(k))
     save("tab_on", tab_plate(True))

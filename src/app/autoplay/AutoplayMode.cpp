@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/game/WindowIdentity.h"
 #include "autoplay/AutoPlayer.h"
 #include "platform/Platform.h"
 #include "platform/render/HeadlessBackend.h"
@@ -81,6 +82,7 @@ int RunAutoplay(const AutoplayRequest& request) {
         wo.width = request.width;
         wo.height = request.height;
         wo.checkDrawing = request.checkDrawing;
+        SetWindowIdentity(wo);
         auto backend = engine::WindowBackend::Open(wo);
         if (!backend) {
             std::fputs("cattery: no window could be opened (autoplay runs headless without --window)\n", stderr);

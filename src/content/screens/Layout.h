@@ -35,6 +35,7 @@ inline constexpr int kResultOrder = 100;
 inline constexpr int kShopOrder = 110;
 inline constexpr int kSettingsOrder = 120;
 inline constexpr int kProgressCardOrder = 125;  // over the settings card it comes from
+inline constexpr int kLicencesOrder = 126;       // the settings' Licences card, over them too
 inline constexpr int kGiftOrder = 130;
 inline constexpr int kPopupTextOrder = 140;
 inline constexpr int kSaveNoticeOrder = 150;  // above everything: it is about the whole game

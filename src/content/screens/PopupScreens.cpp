@@ -2,6 +2,7 @@
 
 #include "board/CDRotate.h"
 #include "content/screens/Layout.h"
+#include "content/screens/LicencesContent.h"
 #include "content/screens/ProgressScreens.h"
 #include "content/screens/UiParts.h"
 #include "screens/BackgroundZone.h"
@@ -283,6 +284,7 @@ void BuildSettings(Node& root) {
     version->bold = false;
     version->color.a = 0.7f;
     AddProgressRow(s, panel);
+    AddLicences(root, *s);
     root.SetActive(false);
 }
 

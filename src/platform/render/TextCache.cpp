@@ -119,12 +119,12 @@ void TextCache::SetAtlas(TextureAtlas* atlas) {
 TextCache::~TextCache() {
     for (auto& [k, e] : strings_) Release(e);
     for (auto& [k, f] : fonts_) {
-        if (f) TTF_CloseFont(f);
+        if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
     }
     if (ownsTtf_) TTF_Quit();
 }
 
-TTF_Font* TextCache::Font(int face, int pixelSize, int outline) {
+void* TextCache::Font(int face, int pixelSize, int outline) {
     auto key = std::make_tuple(face, pixelSize, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = faces_[face].empty() ? nullptr : TTF_OpenFont(faces_[face].c_str(), pixelSize);
@@ -141,7 +141,7 @@ int TextCache::FaceFor(const std::string& text, bool bold, int pixelSize) {
     int primary = bold ? 1 : 0, fallback = bold ? 3 : 2;
     if (faces_[primary].empty()) return fallback;
     if (faces_[fallback].empty()) return primary;
-    TTF_Font* f = Font(primary, pixelSize, 0);
+    auto* f = static_cast<TTF_Font*>(Font(primary, pixelSize, 0));
     if (!f) return fallback;
     for (Uint32 cp : Codepoints(text)) {
         if (cp == '\n' || cp == '\r' || cp == '\t') continue;
@@ -150,7 +150,8 @@ int TextCache::FaceFor(const std::string& text, bool bold, int pixelSize) {
     return primary;
 }
 
-SDL_Surface* TextCache::RenderSurface(TTF_Font* font, const Request& r, Color c) {
+SDL_Surface* TextCache::RenderSurface(void* handle, const Request& r, Color c) {
+    auto* font = static_cast<TTF_Font*>(handle);
     if (r.wrapWidth > 0 || r.text.find('\n') != std::string::npos) {
         TTF_SetFontWrappedAlign(font, r.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                       : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
@@ -177,14 +178,14 @@ TextCache::Rendered TextCache::Get(const Request& r) {
     }
     ++renders_;
     int face = FaceFor(r.text, r.bold, px);
-    TTF_Font* font = Font(face, px, 0);
+    void* font = Font(face, px, 0);
     Rendered out;
     std::optional<TextureAtlas::Slot> slot;
     if (font) {
         SDL_Surface* fg = RenderSurface(font, r, r.color);
         SDL_Surface* final = fg;
         if (fg && outline > 0) {
-            TTF_Font* of = Font(face, px, outline);
+            void* of = Font(face, px, outline);
             Request wide = r;
             if (wide.wrapWidth > 0) wide.wrapWidth += 2 * outline;
             SDL_Surface* bg = of ? RenderSurface(of, wide, r.outlineColor) : nullptr;

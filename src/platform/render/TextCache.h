@@ -16,7 +16,6 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -58,9 +57,10 @@ public:
 
 private:
     // Faces: 0 Quicksand regular, 1 Quicksand bold, 2 DejaVu regular, 3 DejaVu bold.
-    TTF_Font* Font(int face, int pixelSize, int outline);
+    // SDL_ttf's fonts, held untyped here: SDL_ttf 2.20 and 2.22 name their struct differently.
+    void* Font(int face, int pixelSize, int outline);
     int FaceFor(const std::string& text, bool bold, int pixelSize);
-    SDL_Surface* RenderSurface(TTF_Font* font, const Request& r, Color c);
+    SDL_Surface* RenderSurface(void* font, const Request& r, Color c);
 
     using Key = std::tuple<std::string, int, bool, std::uint32_t, std::uint32_t, int, int, int>;
     struct Entry {
@@ -75,7 +75,7 @@ private:
     TextureAtlas* atlas_ = nullptr;
     bool ownsTtf_ = false;
     std::string faces_[4];
-    std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, int, int>, void*> fonts_;
     std::map<Key, Entry> strings_;
     std::uint64_t frame_ = 1;
     std::uint64_t renders_ = 0;

@@ -1,11 +1,9 @@
 #include "platform/render/WindowBackend.h"
 
 #include <SDL.h>
-#include <imgui.h>
-#include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/render/DebugPanelView.h"
+#include "platform/render/ImGuiSdl.h"
 #include "platform/DeferredAudioDevice.h"
 #include "platform/render/MixerAudioDevice.h"
 #include "platform/render/MixerAudioOpener.h"
@@ -126,10 +125,28 @@ void WindowBackend::ShowError(const std::string& title, const std::string& text)
     }
 }
 
+namespace {
+
+void SetIcon(SDL_Window* window, const PixelImage& icon) {
+    if (icon.empty() || icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                                        icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);  // copied by SDL
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+
 std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // we read real touches ourselves
+    if (!options.appId.empty()) {
+        // Read from the environment when the video subsystem starts; a user's own value wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("No window can be opened: ") + SDL_GetError());
         return nullptr;
@@ -146,6 +163,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
         return nullptr;
     }
     SDL_SetWindowMinimumSize(b->window_, kMinWidth, kMinHeight);
+    SetIcon(b->window_, options.icon);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
     // OpenGL drawn by a software rasteriser (a machine or a virtual one without a graphics
@@ -181,7 +199,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
     ImGui::StyleColorsDark();
-    b->imgui_ = ImGui_ImplSDL2_InitForSDLRenderer(b->window_) && ImGui_ImplSDLRenderer_Init(b->renderer_);
+    b->imgui_ = imgui_sdl::Init(b->window_, b->renderer_);
     // Started last: SDL's hints are not locked, and the window, its renderer and ImGui set
     // some while the opener reads them.
     if (options.sound) b->sound_ = std::make_unique<MixerAudioOpener>();
@@ -192,10 +210,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
 
 WindowBackend::~WindowBackend() {
     FinishSound();
-    if (imgui_) {
-        ImGui_ImplSDLRenderer_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-    }
+    if (imgui_) imgui_sdl::Shutdown();
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     scene_.reset();
     checkScene_.reset();
@@ -501,15 +516,14 @@ void WindowBackend::Render(Engine& engine) {
 
 void WindowBackend::DrawPanel() {
     DebugPanel& panel = DebugPanel::Current();
-    ImGui_ImplSDLRenderer_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    imgui_sdl::NewFrame();
     ImGui::NewFrame();
     if (!DebugPanelView::Draw(panel)) {
         panel.SetVisible(false);
         DebugPanelView::Forget();
     }
     ImGui::Render();
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    imgui_sdl::Render(ImGui::GetDrawData());
 }
 
 bool WindowBackend::DrawScene(bool whole) {

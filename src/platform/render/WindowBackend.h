@@ -37,6 +37,10 @@ struct WindowOptions {
     bool vsync = true;
     bool sound = true;
     std::string title = "Cattery";
+    // The desktop entry's id (its file name without ".desktop"), the X11 class and the
+    // Wayland app id of the window, so the desktop ties the window to its entry and icon.
+    std::string appId;
+    PixelImage icon;  // the window's own icon; empty: the desktop's default
     bool checkDrawing = false;  // see WindowBackend::drawingCheck
 };
 

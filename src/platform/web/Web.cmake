@@ -27,6 +27,9 @@ file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
 
 add_executable(cattery ${WEB_PLATFORM_SOURCES} ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES} src/app/game/CatteryGameBoot.cpp)
 target_link_libraries(cattery PRIVATE cattery_flags)
+target_include_directories(cattery PRIVATE ${CMAKE_BINARY_DIR}/generated)  # LicenceTexts.h
+# No folder of this build in what it makes: the same commit builds the same site anywhere.
+target_compile_options(cattery PRIVATE -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
 target_compile_definitions(cattery PRIVATE CATTERY_FOR_PLAYERS)  # src/app/ForPlayers.h
 set_target_properties(cattery PROPERTIES SUFFIX ".js")
 target_link_options(cattery PRIVATE

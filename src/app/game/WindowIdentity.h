@@ -1,0 +1,7 @@
+#pragma once
+// What ties the game's window to its desktop entry: the entry's id as the window's class
+// (X11) and app id (Wayland), and the desktop icon as the window's own.
+
+#include "platform/render/WindowBackend.h"
+
+void SetWindowIdentity(engine::WindowOptions& options);
