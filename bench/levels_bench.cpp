@@ -1,6 +1,6 @@
-// The level solver's throughput, the player models' figures and the verification of the
-// shipped levels (target: all 200 verified and measured in under 2 s in a release build), and
-// one generated level on the editor.
+// The level solver's throughput, the panel of player models' figures, the openings and the
+// verification of the shipped levels (all 1,000 verified and measured as `make test` checks
+// them, one seed, on one thread and on four), and one generated level on the editor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,7 +63,7 @@ void BM_SolverHardestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverHardestLevel)->Unit(benchmark::kMillisecond);
 
-// The random and greedy players' 100 playouts on every shipped level.
+// The random, greedy and careful players' 100 playouts on every shipped level.
 void BM_PlayerModelsOnShippedLevels(benchmark::State& state) {
     const auto boards = ShippedBoards();
     for (auto _ : state) {
@@ -74,17 +74,17 @@ void BM_PlayerModelsOnShippedLevels(benchmark::State& state) {
 BENCHMARK(BM_PlayerModelsOnShippedLevels)->Unit(benchmark::kMillisecond);
 
 // `cattery-levels verify assets/NewLevels` without the printing: read, check, solve and
-// measure all.
+// measure all, on 1 and on 4 threads.
 void BM_VerifyShippedLevels(benchmark::State& state) {
     std::size_t levels = 0;
     for (auto _ : state) {
-        auto reports = LevelCheck::CheckDir(kLevels);
+        auto reports = LevelCheck::CheckDir(kLevels, {.jobs = static_cast<int>(state.range(0))});
         levels = reports.size();
         benchmark::DoNotOptimize(reports.data());
     }
     state.counters["levels"] = static_cast<double>(levels);
 }
-BENCHMARK(BM_VerifyShippedLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyShippedLevels)->Arg(1)->Arg(4)->ArgNames({"jobs"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One scramble of an eleven-cage board on the headless editor (boot, 101 moves, end, save).
 void BM_ScrambleOnTheEditor(benchmark::State& state) {

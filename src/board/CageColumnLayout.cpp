@@ -14,6 +14,10 @@ float CageColumnLayout::SlotHeight(int count) const {
     return height / static_cast<float>(std::max({count, maxCages, 1}));
 }
 
+float CageColumnLayout::Fit(int count) const {
+    return count > maxCages && maxCages > 0 ? static_cast<float>(maxCages) / static_cast<float>(count) : 1.f;
+}
+
 int CageColumnLayout::ShownCount() const {
     const auto& kids = node()->children();
     return static_cast<int>(std::count_if(kids.begin(), kids.end(), [](const auto& c) { return TakesSlot(*c); }));
@@ -31,10 +35,13 @@ void CageColumnLayout::Apply() {
     }
     const int rows = std::max(static_cast<int>(kids.size()), partner ? partner->ShownCount() : 0);
     const float slot = SlotHeight(rows);
-    float y = slot * static_cast<float>(rows) / 2 - slot / 2 - boxMiddle;
+    const float fit = Fit(rows);
+    fit_ = fit;
+    float y = slot * static_cast<float>(rows) / 2 - slot / 2 - boxMiddle * fit;
     for (engine::Node* c : kids) {
         engine::Vec3 p = c->localPosition();
-        c->SetLocalPosition({0, y, p.z});
+        c->SetLocalPosition({closedEnd * (1 - fit), y, p.z});
+        c->SetLocalScale({fit, fit, 1});
         y -= slot;
     }
 }

@@ -1,6 +1,7 @@
 #include "board/LevelLoader.h"
 
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "platform/Platform.h"
@@ -10,7 +11,9 @@ using engine::Log;
 namespace {
 
 std::string Check(const LevelConfig::Data& d) {
-    bool anyCat = false;
+    // Any number but the empty seat's is a group label: the board builder gives each label a
+    // kind of the cat skins in use, so only what no board could show is refused.
+    std::set<TYPE_CAT> labels;
     for (const Wall* w : {&d.LEFT_WALL, &d.RIGHT_WALL}) {
         const char* name = w == &d.LEFT_WALL ? "LEFT_WALL" : "RIGHT_WALL";
         if (w->listCages.empty()) return std::string(name) + " has no cages";
@@ -24,15 +27,15 @@ std::string Check(const LevelConfig::Data& d) {
                        " seats (at most 4)";
             }
             for (const Cat& cat : c.listCats) {
-                if (!EnumUtil::IsDeclared(cat._type)) {
-                    return std::string(name) + " has a cat of kind " + std::to_string(ToInt(cat._type)) +
-                           ", which is no cat kind";
-                }
-                anyCat = anyCat || cat._type != TYPE_CAT::NULL_;
+                if (cat._type != TYPE_CAT::NULL_) labels.insert(cat._type);
             }
         }
     }
-    if (!anyCat) return "it holds no cat";
+    if (labels.empty()) return "it holds no cat";
+    if (labels.size() > static_cast<std::size_t>(LevelLoader::kMaxKinds)) {
+        return "it has " + std::to_string(labels.size()) + " kinds of cat, more than the " +
+               std::to_string(LevelLoader::kMaxKinds) + " cat skins in use that stand for them";
+    }
     return {};
 }
 
@@ -59,7 +62,7 @@ std::string LevelLoader::Unwinnable(const LevelConfig::Data& d) {
 
 std::string LevelLoader::ResourcePath(int level) { return "NewLevels/Level_" + std::to_string(level); }
 
-std::optional<LevelConfig::Data> LevelLoader::Parse(std::string_view text, std::string* error) {
+std::optional<LevelConfig::Data> LevelLoader::ReadRecords(std::string_view text, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<LevelConfig::Data> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -72,7 +75,16 @@ std::optional<LevelConfig::Data> LevelLoader::Parse(std::string_view text, std::
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    if (std::string why = Check(data); !why.empty()) return fail(why);
+    return data;
+}
+
+std::optional<LevelConfig::Data> LevelLoader::Parse(std::string_view text, std::string* error) {
+    auto data = ReadRecords(text, error);
+    if (!data) return data;
+    if (std::string why = Check(*data); !why.empty()) {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    }
     return data;
 }
 

@@ -118,6 +118,65 @@ inline bool Won(const State& st) {
     return true;
 }
 
+// Some drop moves a cat: the player is not stuck (a won board has no move either). A drop
+// needs a source that is neither empty nor full of one kind, and a destination other than
+// it that is empty, or shows the same kind on top with room.
+inline bool HasMove(const State& st) {
+    int sources = 0, empties = 0;
+    std::array<std::uint8_t, 32> tops{}, rooms{};  // per kind: cages showing it on top, of them with room
+    for (int i = 0; i < st.n; ++i) {
+        const Top t = TopOf(st.cages[i]);
+        if (t.fixed) continue;
+        if (t.run == 0) {
+            ++empties;
+            continue;
+        }
+        ++sources;
+        ++tops[t.kind];
+        if (t.room > 0) ++rooms[t.kind];
+    }
+    if (sources > 0 && empties > 0) return true;
+    for (int k = 1; k < 32; ++k) {
+        if (rooms[k] > 0 && tops[k] >= 2) return true;
+    }
+    return false;
+}
+
+// The drops a player can make, as (source, destination) pairs in board order; returns how many.
+template <class Out>  // void(int from, int to, const Top& src, const Top& dst, int moved)
+inline int ForEachMove(const State& st, Out out) {
+    std::array<Top, kMaxCages> tops{};
+    for (int i = 0; i < st.n; ++i) tops[i] = TopOf(st.cages[i]);
+    int count = 0;
+    for (int from = 0; from < st.n; ++from) {
+        if (tops[from].run == 0) continue;
+        for (int to = 0; to < st.n; ++to) {
+            if (to == from) continue;
+            const int moved = Moved(tops[from], tops[to]);
+            if (moved == 0) continue;
+            ++count;
+            out(from, to, tops[from], tops[to], moved);
+        }
+    }
+    return count;
+}
+
+// The first drop (in ForEachMove's order) for which `stop` says true; false when none does.
+template <class Stop>  // bool(int from, int to, const Top& src, const Top& dst, int moved)
+inline bool FindMove(const State& st, Stop stop) {
+    std::array<Top, kMaxCages> tops{};
+    for (int i = 0; i < st.n; ++i) tops[i] = TopOf(st.cages[i]);
+    for (int from = 0; from < st.n; ++from) {
+        if (tops[from].run == 0) continue;
+        for (int to = 0; to < st.n; ++to) {
+            if (to == from) continue;
+            const int moved = Moved(tops[from], tops[to]);
+            if (moved > 0 && stop(from, to, tops[from], tops[to], moved)) return true;
+        }
+    }
+    return false;
+}
+
 // The board's kind numbers mapped to 1..K; false when there are too many kinds or cages.
 bool ToState(const SolverBoard& board, bool extraCage, State& st);
 

@@ -1,5 +1,6 @@
 #include "editor/Difficulty.h"
 
+#include <algorithm>
 #include <array>
 
 #include "editor/BoardRules.h"
@@ -55,16 +56,16 @@ int Liking(const State& st, int from, int to, const Top& src, const Top& dst, in
 }
 
 // No legal move is left, and the board is not won.
-bool Stuck(const State& st) {
-    std::array<Top, kMaxCages> tops{};
-    for (int i = 0; i < st.n; ++i) tops[i] = TopOf(st.cages[i]);
-    for (int from = 0; from < st.n; ++from) {
-        if (tops[from].run == 0) continue;
-        for (int to = 0; to < st.n; ++to) {
-            if (to != from && Moved(tops[from], tops[to]) > 0) return false;
-        }
-    }
-    return !Won(st);
+bool Stuck(const State& st) { return !HasMove(st) && !Won(st); }
+
+// The board leaves no way on within two moves: no move at all, or every move ends stuck.
+bool DeadWithinTwo(const State& st) {
+    if (Won(st)) return false;
+    return !FindMove(st, [&](int from, int to, const Top&, const Top&, int) {
+        State next = st;
+        Apply(next, from, to);
+        return !Stuck(next);
+    });
 }
 
 std::uint64_t Hash(const State& st) {
@@ -100,22 +101,26 @@ private:
     std::size_t count_ = 0;
 };
 
-// The greedy player's ranking of a move: a move that wins, then one that leaves a move to
-// make, then one that leads to a board not seen in this game, then its liking.
-int Rank(const State& st, int from, int to, const Top& src, const Top& dst, int moved, const SeenBoards& seen) {
+// The greedy and careful players' ranking of a move: a move that wins, then one that leaves
+// a way on (one move ahead for the greedy player: some move is left; two for the careful
+// one: no dead end within two moves), then one that leads to a board not seen in this game,
+// then its liking.
+int Rank(const State& st, int from, int to, const Top& src, const Top& dst, int moved, const SeenBoards& seen,
+         Difficulty::Player player) {
     State next = st;
     Apply(next, from, to);
     if (Won(next)) return 1000;
     int rank = Liking(st, from, to, src, dst, moved);
     if (!seen.Has(Hash(next))) rank += 10;
-    if (!Stuck(next)) rank += 100;
+    const bool open = player == Difficulty::Player::Careful ? !DeadWithinTwo(next) : !Stuck(next);
+    if (open) rank += 100;
     return rank;
 }
 
 bool Playout(State st, Difficulty::Player player, Stream& rng, int maxMoves) {
     std::array<Move, kMaxCages * kMaxCages> moves{};
     std::array<Top, kMaxCages> tops{};
-    const bool greedy = player == Difficulty::Player::Greedy;
+    const bool greedy = player != Difficulty::Player::Random;
     SeenBoards seen;
     if (greedy) seen.Add(Hash(st));
     for (int m = 0; m < maxMoves; ++m) {
@@ -129,7 +134,7 @@ bool Playout(State st, Difficulty::Player player, Stream& rng, int maxMoves) {
                 const int moved = Moved(tops[from], tops[to]);
                 if (moved == 0) continue;
                 if (greedy) {
-                    const int rank = Rank(st, from, to, tops[from], tops[to], moved, seen);
+                    const int rank = Rank(st, from, to, tops[from], tops[to], moved, seen, player);
                     if (rank < best) continue;
                     if (rank > best) best = rank, count = 0;
                 }
@@ -162,5 +167,43 @@ Difficulty::Figures Difficulty::Measure(const SolverBoard& board, Options option
     f.playouts = options.playouts;
     f.randomWins = Wins(board, Player::Random, options);
     f.greedyWins = Wins(board, Player::Greedy, options);
+    f.carefulWins = Wins(board, Player::Careful, options);
     return f;
+}
+
+int Difficulty::Figures::WinsOf(Player p) const {
+    switch (p) {
+        case Player::Random: return randomWins;
+        case Player::Greedy: return greedyWins;
+        case Player::Careful: return carefulWins;
+    }
+    return 0;
+}
+
+const char* Difficulty::Name(Player p) {
+    switch (p) {
+        case Player::Random: return "random";
+        case Player::Greedy: return "greedy";
+        case Player::Careful: return "careful";
+    }
+    return "?";
+}
+
+Difficulty::Spread Difficulty::Over(const SolverBoard& board, Player player, const std::vector<std::uint64_t>& seeds,
+                                    int playouts) {
+    Spread s;
+    for (std::uint64_t seed : seeds) {
+        const int wins = Wins(board, player, {.playouts = playouts, .seed = seed});
+        s.perSeed.push_back(playouts > 0 ? 100.0 * wins / playouts : 0.0);
+    }
+    if (s.perSeed.empty()) return s;
+    s.min = s.max = s.perSeed.front();
+    double sum = 0;
+    for (double v : s.perSeed) {
+        sum += v;
+        s.min = std::min(s.min, v);
+        s.max = std::max(s.max, v);
+    }
+    s.mean = sum / static_cast<double>(s.perSeed.size());
+    return s;
 }

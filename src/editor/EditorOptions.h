@@ -1,7 +1,8 @@
 #pragma once
 // The level editor's start values, as `cattery --editor` takes them:
 //   --cages N   cages of the solved board (default 3)
-//   --kinds N   kinds, one full cage each (default 2; must be below the cage count)
+//   --kinds N   kinds, one full cage each (default 2; must be below the cage count; at most the
+//               12 cat skins in use, so the game plays what it saves)
 //   --steps N   moves of an automatic scramble run (default 100)
 //   --level N   the number in the saved file's name (default 0)
 
@@ -17,7 +18,7 @@ struct EditorOptions {
     bool given = false;  // at least one of the four was on the command line
 
     // The ranges the editor accepts.
-    static constexpr int kMinCages = 2, kMaxCages = 11;
+    static constexpr int kMinCages = 2, kMaxCages = 15;  // eight on the left, seven on the right
     static constexpr int kMinKinds = 1, kMaxKinds = 12;
     static constexpr int kMaxSteps = 1000000;
     static constexpr int kMaxLevel = 1000000;

@@ -46,6 +46,11 @@ public:
     struct Options {
         bool extraCage = false;            // one more empty cage at the end of the list
         std::uint64_t maxStates = 4'000'000;
+        // Only drops whose whole run fits (or into an empty cage): how a level plays for a
+        // player who never splits a run.
+        bool wholeRunsOnly = false;
+        // Among the shortest wins, one with the most drops that only partly fit.
+        bool preferPartialDrops = false;
     };
 
     static SolveResult Solve(const SolverBoard& board, Options options);

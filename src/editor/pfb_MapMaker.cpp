@@ -185,7 +185,10 @@ const engine::Template* pfb_MapMaker::GetCatByType(::TYPE_CAT kind) const {
 
 void pfb_MapMaker::AddCage() {
     if (CageList.size() == static_cast<std::size_t>(kMaxCages)) return;
-    if (ListRightCages.size() < ListLeftCages.size()) {
+    const bool right = ListRightCages.size() < ListLeftCages.size();
+    // A board bigger than the eleven cages: no column grows past what the game lays out.
+    if ((right ? ListRightCages : ListLeftCages).size() >= static_cast<std::size_t>(LevelLoader::kMaxCagesPerWall)) return;
+    if (right) {
         CreateCage(RightCageZone, ListRightCages);
     } else {
         CreateCage(LeftCageZone, ListLeftCages);

@@ -92,13 +92,30 @@ std::string Shape(pfb_GamePlay* game) {
     return std::to_string(game->ListLeftCages.size()) + "+" + std::to_string(game->ListRightCages.size());
 }
 
+// One board of each column shape the shipped levels have, with the extra cage or not: the
+// layout depends on the columns' lengths alone.
+std::vector<std::pair<int, bool>> BoardsOfEachColumnShape() {
+    std::set<std::pair<std::size_t, std::size_t>> shapes;
+    std::vector<std::pair<int, bool>> boards;
+    for (int level = 1; level <= LevelLoader::kShippedLevels; ++level) {
+        const LevelConfig::Data d = LevelLoader::Load(level).CurrentData;
+        const std::size_t left = d.LEFT_WALL.listCages.size(), right = d.RIGHT_WALL.listCages.size();
+        if (shapes.insert({left, right}).second) boards.emplace_back(level, false);
+        const bool toRight = right < left;  // where the extra cage goes
+        if (shapes.insert({left + (toRight ? 0 : 1), right + (toRight ? 1 : 0)}).second) boards.emplace_back(level, true);
+    }
+    return boards;
+}
+
 }  // namespace
 
-TEST(BoardLayout, EveryShippedLevelWithAndWithoutTheExtraCageLiesInsideTheBoardAreaWithoutOverlaps) {
+TEST(BoardLayout, EveryShippedColumnShapeWithAndWithoutTheExtraCageLiesInsideTheBoardAreaWithoutOverlaps) {
     GameWorld g({.shippedLevels = true});
     pfb_GamePlay* game = g.game();
-    for (int level = 1; level <= 200; ++level) {
-        for (bool extra : {false, true}) {
+    const auto boards = BoardsOfEachColumnShape();
+    ASSERT_GE(boards.size(), 14u) << "from two cages a column to eight";
+    for (const auto& [level, extra] : boards) {
+        {
             SCOPED_TRACE("level " + std::to_string(level) + (extra ? " with the extra cage" : ""));
             BuildLevel(g, level, extra);
             ASSERT_GE(game->CageList.size(), 2u);
@@ -121,17 +138,8 @@ TEST(BoardLayout, EveryShippedLevelWithAndWithoutTheExtraCageLiesInsideTheBoardA
 TEST(BoardLayout, BothPillarsOfEveryCageSkinStandLevelOnTheFloorAndNoCageHangsBelowThem) {
     GameWorld g({.shippedLevels = true});
     pfb_GamePlay* game = g.game();
-    // One board of each column shape the shipped levels have, with the extra cage or not.
-    std::set<std::pair<std::size_t, std::size_t>> shapes;
-    std::vector<std::pair<int, bool>> boards;
-    for (int level = 1; level <= 200; ++level) {
-        const LevelConfig::Data d = LevelLoader::Load(level).CurrentData;
-        const std::size_t left = d.LEFT_WALL.listCages.size(), right = d.RIGHT_WALL.listCages.size();
-        if (shapes.insert({left, right}).second) boards.emplace_back(level, false);
-        const bool toRight = right < left;  // where the extra cage goes
-        if (shapes.insert({left + (toRight ? 0 : 1), right + (toRight ? 1 : 0)}).second) boards.emplace_back(level, true);
-    }
-    ASSERT_GE(boards.size(), 9u);
+    const auto boards = BoardsOfEachColumnShape();
+    ASSERT_GE(boards.size(), 14u);
     for (int skin = 1; skin <= 4; ++skin) {
         for (auto& e : Facade::Instance()->_DataCages) e->isUsed = e->Index == skin;
         for (const auto& [level, extra] : boards) {

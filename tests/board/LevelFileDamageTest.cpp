@@ -1,11 +1,16 @@
-// Level files the game refuses (a kind that names no cat, a wall longer than the board, kinds
-// not in fours), reported once per board with one fallback board drawn; a missing shipped
-// level and a missing tutorial configuration each give one warning.
+// Level files the game refuses (more labels than cat skins to stand for them, a wall longer
+// than the board, kinds not in fours), reported once per board with one fallback board drawn;
+// a missing shipped level and a missing tutorial configuration each give one warning. Kinds
+// are group labels: a number that names no cat kind plays like any other.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "board/CageController.h"
+#include "board/StandPos.h"
+#include "progress/Facade.h"
+#include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 
 using namespace engine;
@@ -24,14 +29,21 @@ GameWorld::Options WithFallbacks(int level, const std::string& damaged) {
     return o;
 }
 
-std::string Wall(int cages, int kind) {
+std::string WallOf(int cages, int kind, int step = 0) {
     std::string list;
     for (int i = 0; i < cages; ++i) {
-        list += std::string(i ? ", " : "") + "{\"listCats\": [{\"_type\": " + std::to_string(kind) + "}, {\"_type\": " +
-                std::to_string(kind) + "}, {\"_type\": " + std::to_string(kind) + "}, {\"_type\": " + std::to_string(kind) +
-                "}]}";
+        const std::string k = std::to_string(kind + step * i);
+        list += std::string(i ? ", " : "") + "{\"listCats\": [{\"_type\": " + k + "}, {\"_type\": " + k +
+                "}, {\"_type\": " + k + "}, {\"_type\": " + k + "}]}";
     }
     return "{\"listCages\": [" + list + "]}";
+}
+
+// A cage's seats as kind numbers.
+std::string CageOf(std::initializer_list<int> kinds) {
+    std::string cats;
+    for (int k : kinds) cats += std::string(cats.empty() ? "" : ", ") + "{\"_type\": " + std::to_string(k) + "}";
+    return "{\"listCats\": [" + cats + "]}";
 }
 
 }  // namespace
@@ -44,9 +56,9 @@ TEST(LevelFileDamage, ARefusedLevelIsReportedOnceAndOneFallbackBoardIsDrawn) {
     };
     const Case cases[] = {
         {"not JSON", "{ not json", "not valid JSON"},
-        {"a kind that names no cat", "{\"LEFT_WALL\": " + Wall(1, 7) + ", \"RIGHT_WALL\": " + Wall(1, 1) + "}",
-         "kind 7, which is no cat kind"},
-        {"a wall longer than the board", "{\"LEFT_WALL\": " + Wall(9, 1) + ", \"RIGHT_WALL\": " + Wall(1, 3) + "}",
+        {"more labels than cat skins", "{\"LEFT_WALL\": " + WallOf(7, 100, 1) + ", \"RIGHT_WALL\": " + WallOf(6, 200, 1) + "}",
+         "13 kinds of cat, more than the 12 cat skins in use"},
+        {"a wall longer than the board", "{\"LEFT_WALL\": " + WallOf(9, 1) + ", \"RIGHT_WALL\": " + WallOf(1, 3) + "}",
          "9 cages (the board shows at most 8)"},
     };
     for (const Case& c : cases) {
@@ -59,6 +71,32 @@ TEST(LevelFileDamage, ARefusedLevelIsReportedOnceAndOneFallbackBoardIsDrawn) {
     }
 }
 
+TEST(LevelFileDamage, AnyNumberButTheEmptySeatsIsAGroupLabelGivenACatSkinOfThoseInUse) {
+    // Labels 99, 2 and -7 name no cat kind; 2 and 7 sit in the gaps of the kinds' numbers.
+    const std::string level = "{\"LEFT_WALL\": {\"listCages\": [" + CageOf({99, 2, 99, 2}) + ", " + CageOf({2, 99, 2, 99}) +
+                              ", " + CageOf({-7, -7, -7}) + "]}, \"RIGHT_WALL\": {\"listCages\": [" +
+                              CageOf({-7, 19, 19, 19}) + ", " + CageOf({}) + "]}}";
+    Log::Clear();
+    GameWorld::Options o;
+    o.levels[1] = level;
+    GameWorld g(o);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+    EXPECT_EQ(g.Board(), (std::vector<std::string>{"ABAB", "BABA", "CCC.", "C...", "...."}));
+    // Each label stands for one kind of the cat skins in use.
+    std::set<TYPE_CAT> kinds;
+    for (CageController* c : g.game()->CageList) {
+        for (const auto& seat : c->StandPositionLists) {
+            if (seat->TYPE_CAT == TYPE_CAT::NULL_) continue;
+            kinds.insert(seat->TYPE_CAT);
+            EXPECT_TRUE(EnumUtil::IsDeclared(seat->TYPE_CAT));
+            bool inUse = false;
+            for (const auto& e : Facade::Instance()->_DataCats) inUse = inUse || (e->isUsed && e->TYPE_CAT == seat->TYPE_CAT);
+            EXPECT_TRUE(inUse) << ToInt(seat->TYPE_CAT);
+        }
+    }
+    EXPECT_EQ(kinds.size(), 3u);
+}
+
 TEST(LevelFileDamage, MissingShippedLevelsAndTutorialsGiveOneWarningAnUnwinnableLevelIsDamaged) {
     {
         Log::Clear();
@@ -68,8 +106,8 @@ TEST(LevelFileDamage, MissingShippedLevelsAndTutorialsGiveOneWarningAnUnwinnable
     }
     {
         Log::Clear();
-        GameWorld g(WithFallbacks(300, ""));  // past the shipped levels: a random one, by design
-        EXPECT_EQ(Log::Count(LogLevel::Warning, "Level_300"), 0u);
+        GameWorld g(WithFallbacks(1300, ""));  // past the shipped levels: a random one, by design
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "Level_1300"), 0u);
     }
     {
         Log::Clear();

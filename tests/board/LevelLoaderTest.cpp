@@ -117,7 +117,7 @@ TEST(LevelLoading, MissingLevelPlaysARandomLevelFromTenToFortyNine) {
     Log::Clear();
     std::set<int> seen;
     for (int i = 0; i < 600; ++i) {
-        auto l = LevelLoader::Load(1000);
+        auto l = LevelLoader::Load(LevelLoader::kShippedLevels + 1);  // past the shipped levels
         int tag = TagOf(l.CurrentData);
         ASSERT_GE(tag, 10);
         ASSERT_LT(tag, 50);

@@ -1,7 +1,8 @@
-// The shipped art on the shipped levels: boards of levels 1, 20, 100, 139 and 200 (the last two
-// also with the extra cage and the skins whose pillars hang from the first cages) drawn
-// headless, written to <build>/screenshots/ (docs/ keeps copies) and held to the references in
-// tests/screens/reference/ (support/ReferencePicture.h); and the cats told apart without colour.
+// The shipped art on the shipped levels: boards of levels 1, 20, 100, 1000 and the level with
+// the most cages (found by reading the levels; also with the extra cage and the skins whose
+// pillars hang from the first cages) drawn headless, written to <build>/screenshots/ (docs/
+// keeps copies) and held to the references in tests/screens/reference/
+// (support/ReferencePicture.h); and the cats told apart without colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/SvgRasterizer.h"
+#include "board/LevelLoader.h"
 #include "progress/Facade.h"
 #include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
@@ -50,9 +52,25 @@ PixelImage ToGreyImage(const PixelImage& img) {
 
 }  // namespace
 
-TEST(ArtContent, BoardsOfLevels1_20_100_139_200) {
+// The shipped level with the most cages (the first of them).
+int LargestLevel() {
+    int best = 1;
+    std::size_t most = 0;
+    for (int n = 1;; ++n) {
+        auto text = Files::ReadAllText(std::string(CATTERY_SOURCE_ASSETS) + "/NewLevels/Level_" + std::to_string(n) + ".json");
+        if (!text) break;
+        auto level = LevelLoader::Parse(*text);
+        if (!level) continue;
+        const std::size_t cages = level->LEFT_WALL.listCages.size() + level->RIGHT_WALL.listCages.size();
+        if (cages > most) most = cages, best = n;
+    }
+    return best;
+}
+
+TEST(ArtContent, BoardsOfLevels1_20_100_1000AndTheLargestWithTheExtraCage) {
     const auto dir = ScreenshotDir();
-    for (int level : {1, 20, 100, 139, 200}) {
+    const int largest = LargestLevel();
+    for (int level : {1, 20, 100, 1000, largest}) {
         SCOPED_TRACE(level);
         GameWorld g({.level = level, .drawing = true, .shippedLevels = true});
         auto& backend = dynamic_cast<HeadlessBackend&>(g.engine().backend());
@@ -65,7 +83,7 @@ TEST(ArtContent, BoardsOfLevels1_20_100_139_200) {
         g.Step(0.5f);
         const std::string board = "level" + std::to_string(level);
         const PixelImage plain = shot(board + ".png");
-        if (level >= 139) {  // the biggest boards, six cages in a column with the extra one
+        if (level == largest) {  // eight cages in each column with the extra one
             g.game()->AddCage();
             g.Step(0.1f);
             shot(board + "_extra.png");

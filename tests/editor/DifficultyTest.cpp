@@ -53,6 +53,7 @@ TEST(Difficulty, BoardsWithoutAMoveOrWonAlreadyAreLostOrWonByBoth) {
         EXPECT_EQ(f.playouts, Difficulty::kPlayouts);
         EXPECT_EQ(f.randomWins, c.wins);
         EXPECT_EQ(f.greedyWins, c.wins);
+        EXPECT_EQ(f.carefulWins, c.wins);
     }
 }
 
@@ -82,4 +83,27 @@ TEST(Difficulty, FiguresAreReproducibleUnderASeedAndDrawnAfresh) {
     const Difficulty::Options many{.playouts = 2000, .seed = 5};
     EXPECT_GT(Difficulty::Wins(board, Difficulty::Player::Greedy, many),
               Difficulty::Wins(board, Difficulty::Player::Random, many));
+}
+
+// Four cages, three kinds: one first move (either cat at the top of the second cage... into
+// the empty cage) walks into a board whose every next move leaves no move at all. The greedy
+// player, looking one move ahead, takes it now and then; the careful one never does, and
+// there is no other way to lose.
+TEST(Difficulty, TheCarefulPlayerNeverWalksIntoADeadEndItCanSeeTwoMovesAhead) {
+    constexpr int C = 3, B = 1, K = 4;
+    const SolverBoard board = Board({{E, E, E, E}, {C, C, B, K}, {K, B, B, K}, {B, C, K, C}});
+    const Difficulty::Options many{.playouts = 400, .seed = 9};
+    EXPECT_EQ(Difficulty::Wins(board, Difficulty::Player::Careful, many), 400);
+    const int greedy = Difficulty::Wins(board, Difficulty::Player::Greedy, many);
+    EXPECT_LT(greedy, 320);
+    EXPECT_GT(greedy, 160);
+    // The spread over seeds: the careful player's is none; the others' is what the draws give.
+    const Difficulty::Spread careful = Difficulty::Over(board, Difficulty::Player::Careful, {1, 2, 3, 4, 5});
+    EXPECT_EQ(careful.perSeed, std::vector<double>(5, 100.0));
+    const Difficulty::Spread random = Difficulty::Over(board, Difficulty::Player::Random, {1, 2, 3, 4, 5});
+    ASSERT_EQ(random.perSeed.size(), 5u);
+    EXPECT_LE(random.min, random.mean);
+    EXPECT_LE(random.mean, random.max);
+    EXPECT_LT(random.min, random.max) << "five seeds, five draws";
+    EXPECT_DOUBLE_EQ(random.perSeed[2], Difficulty::Wins(board, Difficulty::Player::Random, {.seed = 3}));
 }

@@ -131,6 +131,21 @@ TEST(MapMaker, AddCageBalancesTheColumnsUpToElevenCages) {
     EXPECT_TRUE(e.RecordsCurrent());
 }
 
+// A board built bigger than eleven cages (the largest the game lays out has eight on the
+// left, seven on the right) takes added cages until a column holds eight.
+TEST(MapMaker, AddCageOnABiggerBoardStopsAtEightCagesAColumn) {
+    TestWorld w;
+    Editor e(w, Opts(15, 12));
+    ASSERT_EQ(e.m->ListLeftCages.size(), 8u);
+    ASSERT_EQ(e.m->ListRightCages.size(), 7u);
+    w.Press(e.m->btnAddCage->node());
+    EXPECT_EQ(e.m->ListRightCages.size(), 8u);
+    for (int i = 0; i < 3; ++i) w.Press(e.m->btnAddCage->node());
+    EXPECT_EQ(e.m->ListLeftCages.size(), 8u);
+    EXPECT_EQ(e.m->ListRightCages.size(), 8u);
+    EXPECT_EQ(e.m->CageList.size(), 16u);
+}
+
 TEST(MapMaker, StepFieldTakesSignedWholeNumbersOnly) {
     struct Case {
         const char* text;

@@ -10,6 +10,7 @@
 #include "board/LevelLoader.h"
 #include "editor/Difficulty.h"
 #include "editor/LevelCheck.h"
+#include "editor/Likeness.h"
 #include "editor/TutorialMaker.h"
 #include "tools/LevelGenerator.h"
 #include "tools/LevelSchedule.h"
@@ -21,7 +22,8 @@ namespace {
 const std::string kAssets = CATTERY_SOURCE_ASSETS;
 const std::string kLevels = kAssets + "/NewLevels";
 const std::string kSchedule = std::string(CATTERY_SOURCE_ASSETS) + "/../levels/schedule.json";
-constexpr int kShipped = 200;
+constexpr int kShipped = 1000;
+constexpr int kBand = 100;
 
 std::string Read(const std::string& path) {
     auto t = engine::Files::ReadAllText(path);
@@ -57,99 +59,132 @@ std::vector<std::string> BoardText(const LevelConfig::Data& level) {
 
 }  // namespace
 
-TEST(ShippedLevels, EveryLevelReadsAndIsWinnableWithoutTheExtraCage) {
-    const auto reports = LevelCheck::CheckDir(kLevels);
-    ASSERT_EQ(reports.size(), static_cast<std::size_t>(kShipped));
-    std::vector<int> moves;
-    for (const auto& r : reports) {
-        EXPECT_TRUE(r.ok) << "level " << r.level << ": " << r.error;
-        EXPECT_LE(r.cages, LevelCheck::kMaxCages);
+// The levels of a band of a hundred, measured as `cattery-levels verify` measures them under
+// the first seed: each reads, fits the board, can be won without the extra cage, opens fairly
+// and holds its targets; the band's mean follows the schedule's. A few levels of each band
+// are held to their targets under every seed the generator held them to. The bands run side
+// by side.
+class ShippedBand : public testing::TestWithParam<int> {};
+
+TEST_P(ShippedBand, EveryLevelIsWinnableOpensFairlyAndHoldsItsTargets) {
+    const LevelSchedule schedule = Schedule();
+    const int first = GetParam() * kBand + 1, last = first + kBand - 1;
+    double careful = 0, target = 0;
+    int targets = 0, partial = 0;
+    for (int n = first; n <= last; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const std::string file = kLevels + "/Level_" + std::to_string(n) + ".json";
+        const bool everySeed = n % 25 == 1;
+        std::vector<std::uint64_t> seeds{LevelGenerator::kSeeds[0]};
+        if (everySeed) seeds.assign(LevelGenerator::kSeeds.begin(), LevelGenerator::kSeeds.end());
+        const LevelCheck::Report r = LevelCheck::CheckText(n, file, Read(file), {.seeds = seeds, .likeness = false});
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_LE(r.shape.left, LevelCheck::kMaxCagesPerWall);
         EXPECT_LE(r.kinds, LevelCheck::kMaxKinds);
-        moves.push_back(r.moves);
+        const auto recipe = schedule.For(n);
+        ASSERT_TRUE(recipe);
+        EXPECT_EQ(LevelSchedule::Unheld(*recipe, r.perSeed, seeds), "");
+        partial += r.openings.partialDrop ? 1 : 0;
+        if (recipe->target < 0) continue;
+        careful += r.difficulty.CarefulPercent();
+        target += recipe->target;
+        ++targets;
     }
-    // A gentle start and a rising curve.
-    EXPECT_EQ(reports[0].cages, 3);
-    EXPECT_EQ(reports[0].kinds, 2);
-    EXPECT_LE(reports[0].moves, 4);
-    auto mean = [&](std::size_t from, std::size_t to) {
-        double sum = 0;
-        for (std::size_t i = from; i < to; ++i) sum += moves[i];
-        return sum / static_cast<double>(to - from);
-    };
-    for (std::size_t stage = 0; stage + 40 < moves.size(); stage += 40) {
-        EXPECT_LT(mean(stage, stage + 40), mean(stage + 40, std::min(moves.size(), stage + 80))) << "levels " << stage + 1;
+    ASSERT_GT(targets, 0);
+    EXPECT_NEAR(careful / targets, target / targets, 4.0) << "the band's careful player against its targets";
+    if (GetParam() >= 2) {
+        EXPECT_GE(partial, 1) << "a band without a drop that only partly fits on a best line";
     }
-    EXPECT_EQ(reports.back().cages, 11);
 }
 
-// The designed curve, in the targets of the schedule and in what the shipped files measure:
-// a gentle start, groups whose difficulty rises and ends in a breather, and the hardest
-// boards (random player below 10 %) only past level 60 and never two in a row.
+INSTANTIATE_TEST_SUITE_P(Bands, ShippedBand, testing::Range(0, kShipped / kBand));
+
+TEST(ShippedLevels, NoTwoAreTheSamePuzzleOrNearIt) {
+    std::vector<LevelCheck::Report> reports;
+    for (int n = 1; n <= kShipped; ++n) {
+        auto level = LevelLoader::Parse(Read(kLevels + "/Level_" + std::to_string(n) + ".json"));
+        ASSERT_TRUE(level) << n;
+        LevelCheck::Report r;
+        r.level = n;
+        r.ok = true;
+        r.board = SolverBoard::FromLevel(*level);
+        r.cages = static_cast<int>(r.board.cages.size());
+        r.kinds = Likeness::ShapeOf(static_cast<int>(level->LEFT_WALL.listCages.size()), r.board).kinds;
+        reports.push_back(std::move(r));
+    }
+    LevelCheck::CompareLevels(reports);
+    for (const auto& r : reports) EXPECT_EQ(r.nearLevel, 0) << "level " << r.level << ": " << r.error;
+}
+
+// The designed curve, in the schedule's targets for the careful player: bands of a hundred
+// levels whose means fall steadily from near 100 % to at most a third; groups (the levels after
+// one breather up to the next) that rise from their easiest level to their hardest, each
+// group's hardest harder than the group before's and its easiest too; a breather at 95 %,
+// easier than the hardest of its group; the first twenty levels gentle.
 TEST(ShippedLevels, FollowTheirDesignedDifficultyCurve) {
     const LevelSchedule schedule = Schedule();
     ASSERT_EQ(schedule.LastLevel(), kShipped);
-    std::vector<int> target(kShipped + 1, -1), wins(kShipped + 1, 0);
-    std::vector<bool> breather(kShipped + 1, false);
-    for (const auto& range : schedule.ranges) {
-        for (int n = range.from; n <= range.to; ++n) breather[static_cast<std::size_t>(n)] = range.breather;
-    }
-    for (int n = 1; n <= kShipped; ++n) {
-        const auto i = static_cast<std::size_t>(n);
-        target[i] = schedule.For(n)->target;
-        auto level = LevelLoader::Parse(Read(kLevels + "/Level_" + std::to_string(n) + ".json"));
-        ASSERT_TRUE(level) << n;
-        wins[i] = Difficulty::Wins(SolverBoard::FromLevel(*level), Difficulty::Player::Random, {});
-    }
-    EXPECT_EQ(target[1], -1) << "the tutorial's level is kept as it was made";
-    int near = 0, withTarget = 0;
-    for (int n = 1; n <= kShipped; ++n) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        const auto i = static_cast<std::size_t>(n);
-        if (n <= 20) {
-            EXPECT_GE(wins[i], 60);
-            if (n > 1) {
-                EXPECT_GE(target[i], 60);
-            }
-        }
-        if (wins[i] < 10) {
-            EXPECT_GT(n, 60);
-        }
-        if (target[i] >= 0 && target[i] < 10) {
-            EXPECT_GT(n, 60);
-        }
-        if (n > 1 && wins[i] < 10) {
-            EXPECT_GE(wins[i - 1], 10) << "two hardest in a row";
-        }
-        if (n > 1 && target[i] >= 0 && target[i] < 10) {
-            EXPECT_GE(target[i - 1], 10);
-        }
-        if (target[i] >= 0) {
-            ++withTarget;
-            near += std::abs(wins[i] - target[i]) <= 5 ? 1 : 0;
-            EXPECT_GE(wins[i], LevelGenerator::Floor(target[i]));
-        }
-    }
-    EXPECT_GE(near * 100, withTarget * 95) << "levels within 5 points of their target";
-
-    // Each group (the levels after one breather up to the next) rises: its last third wins
-    // clearly less than its first; the breather that follows clearly more than that end.
-    auto mean = [&](int from, int to) {
+    EXPECT_EQ(schedule.For(1)->target, -1) << "the tutorial's level is kept as it was made";
+    std::vector<double> bands;
+    for (int b = 0; b < kShipped / kBand; ++b) {
         double sum = 0;
-        for (int n = from; n <= to; ++n) sum += wins[static_cast<std::size_t>(n)];
-        return sum / (to - from + 1);
-    };
-    int groups = 0;
+        int n = 0;
+        for (int level = b * kBand + 1; level <= (b + 1) * kBand; ++level) {
+            const int t = schedule.For(level)->target;
+            if (t >= 0) sum += t, ++n;
+        }
+        bands.push_back(sum / n);
+    }
+    EXPECT_GE(bands.front(), 85);
+    EXPECT_LE(bands.back(), 31) << "measured within 4 points of the targets, the last band stays at 35 % or less";
+    for (std::size_t b = 1; b < bands.size(); ++b) EXPECT_LT(bands[b], bands[b - 1] - 2) << "band " << b + 1;
+    for (int n = 2; n <= 20; ++n) EXPECT_GE(schedule.For(n)->target, 80) << n;
+
+    int groups = 0, hardestBefore = 101, easiestBefore = 101;
     for (int start = 2, n = 2; n <= kShipped; ++n) {
-        if (!breather[static_cast<std::size_t>(n)]) continue;
+        if (!schedule.RangeOf(n)->breather) continue;
         SCOPED_TRACE("group " + std::to_string(start) + "-" + std::to_string(n - 1));
-        const int third = std::max(1, (n - start) / 3);
-        ASSERT_GE(n - start, 6) << "a rise takes a few levels";
-        EXPECT_GE(mean(start, start + third - 1), mean(n - third, n - 1) + 20);
-        EXPECT_GE(wins[static_cast<std::size_t>(n)], mean(n - third, n - 1) + 20) << "the breather";
+        int hardest = 100, easiest = 0;
+        for (int m = start; m < n; ++m) {
+            hardest = std::min(hardest, schedule.For(m)->target);
+            easiest = std::max(easiest, schedule.For(m)->target);
+        }
+        ASSERT_GE(n - start, 10) << "a rise takes a few levels";
+        EXPECT_LT(hardest, hardestBefore);
+        EXPECT_LT(easiest, easiestBefore);
+        EXPECT_GE(schedule.For(n)->target, 95) << "the breather";
+        EXPECT_GE(schedule.For(n)->target, hardest + 5) << "the breather";
+        hardestBefore = hardest;
+        easiestBefore = easiest;
         ++groups;
         start = n + 1;
     }
-    EXPECT_GE(groups, 8);
+    EXPECT_GE(groups, 45);
+}
+
+// Boards that keep changing: a new shape every fifteen levels at most, through the whole game,
+// up to the largest board the layout holds and as many kinds as there are cat skins in use;
+// many levels with empty seats spread over partly filled cages.
+TEST(ShippedLevels, BringNewShapesThroughTheWholeGame) {
+    std::set<Likeness::Shape> seen;
+    int lastArrival = 0, widest = 0, largest = 0, kinds = 0, spread = 0;
+    for (int n = 1; n <= kShipped; ++n) {
+        auto level = LevelLoader::Parse(Read(kLevels + "/Level_" + std::to_string(n) + ".json"));
+        ASSERT_TRUE(level) << n;
+        const auto shape = Likeness::ShapeOf(static_cast<int>(level->LEFT_WALL.listCages.size()), SolverBoard::FromLevel(*level));
+        if (seen.insert(shape).second) {
+            widest = std::max(widest, n - lastArrival);
+            lastArrival = n;
+        }
+        largest = std::max(largest, shape.left + shape.right);
+        kinds = std::max(kinds, shape.kinds);
+        spread += shape.spreadSeats > 0 ? 1 : 0;
+    }
+    EXPECT_LE(widest, 15);
+    EXPECT_GE(lastArrival, kShipped - 15);
+    EXPECT_EQ(largest, 2 * LevelLoader::kMaxCagesPerWall - 1) << "eight and seven: the extra cage makes eight";
+    EXPECT_EQ(kinds, LevelLoader::kMaxKinds);
+    EXPECT_GE(spread * 4, kShipped) << "a quarter of the levels or more start with partly filled cages";
 }
 
 TEST(ShippedLevels, TheGameFindsEachLevelUnderItsResourcePath) {
@@ -159,7 +194,7 @@ TEST(ShippedLevels, TheGameFindsEachLevelUnderItsResourcePath) {
         ASSERT_TRUE(text) << n;
         auto level = LevelLoader::Parse(text->text);
         ASSERT_TRUE(level) << n;
-        // Written by the editor: four seats per cage, each column numbered from 0.
+        // Written by the tools: four seats per cage, each column numbered from 0.
         for (const Wall* wall : {&level->LEFT_WALL, &level->RIGHT_WALL}) {
             for (std::size_t i = 0; i < wall->listCages.size(); ++i) {
                 EXPECT_EQ(wall->listCages[i].index, static_cast<int>(i));
@@ -181,20 +216,27 @@ TEST(ShippedLevels, MatchTheirScheduleAndRebuildFromIt) {
         auto level = LevelLoader::Parse(Read(kLevels + "/Level_" + std::to_string(n) + ".json"));
         ASSERT_TRUE(level);
         const SolverBoard board = SolverBoard::FromLevel(*level);
-        std::set<int> kinds;
-        for (const auto& cage : board.cages) kinds.insert(cage.begin(), cage.end());
-        kinds.erase(SolverBoard::kEmpty);
-        EXPECT_EQ(kinds.size(), static_cast<std::size_t>(recipe->kinds)) << n;
+        const auto shape = Likeness::ShapeOf(static_cast<int>(level->LEFT_WALL.listCages.size()), board);
+        int cats = 0;
+        for (const auto& cage : board.cages) {
+            for (int k : cage) cats += k != SolverBoard::kEmpty ? 1 : 0;
+        }
+        EXPECT_EQ(shape.kinds, recipe->kinds) << n;
+        EXPECT_EQ(cats, 4 * recipe->Groups()) << n;
         const int right = recipe->cages / 2;
-        EXPECT_EQ(level->LEFT_WALL.listCages.size(), static_cast<std::size_t>(recipe->cages - right)) << n;
-        EXPECT_EQ(level->RIGHT_WALL.listCages.size(), static_cast<std::size_t>(right)) << n;
+        EXPECT_EQ(shape.left, recipe->cages - right) << n;
+        EXPECT_EQ(shape.right, right) << n;
+        if (recipe->emptyCages >= 0) {
+            EXPECT_EQ(shape.emptyCages, recipe->emptyCages) << n;
+        }
     }
-    // A few levels rebuilt from scratch come out byte for byte as shipped.
-    for (int n : {1, 2, 23}) {
+    // Levels rebuilt from scratch come out byte for byte as shipped: the tutorial's, kept as
+    // the editor saved it, and a small one with targets, labelled and written compact.
+    for (int n : {1, 2}) {
         SCOPED_TRACE("level " + std::to_string(n));
         LevelGenerator::Result r = LevelGenerator::Generate(*schedule.For(n), n);
         ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.text, Read(kLevels + "/Level_" + std::to_string(n) + ".json"));
+        EXPECT_EQ(r.kept.text, Read(kLevels + "/Level_" + std::to_string(n) + ".json"));
     }
 }
 

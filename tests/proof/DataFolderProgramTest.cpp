@@ -75,9 +75,13 @@ TEST(DataFolderProgram, ASecondCopyOnALockedFolderDoesNotStartAndAKilledRunNever
                   std::string::npos)
             << second.out;
         EXPECT_FALSE(fs::exists(dir.path + "/prefs.json")) << "it wrote nothing";
-        // The level tools do not take it.
-        EXPECT_EQ(Exec("cattery-levels", "verify " + std::string(CATTERY_SOURCE_ASSETS) + "/NewLevels >/dev/null").status,
-                  0);
+        // The level tools do not take it (a folder of the first level is enough to show it).
+        const std::string levels = dir.path + "-levels";
+        fs::create_directories(levels);
+        fs::copy_file(std::string(CATTERY_SOURCE_ASSETS) + "/NewLevels/Level_1.json", levels + "/Level_1.json",
+                      fs::copy_options::overwrite_existing);
+        EXPECT_EQ(Exec("cattery-levels", "verify " + levels + " >/dev/null").status, 0);
+        fs::remove_all(levels);
     }
     EXPECT_EQ(Exec("cattery", args).status, 0) << "free again";
 
@@ -244,8 +248,14 @@ TEST(DataFolderProgram, OutputsTheUserNamesAreWrittenThroughOrRefusedNeverReplac
                                                  "/data --screenshot /dev/stdout | head -c 8 | od -An -c");
     EXPECT_NE(piped.out.find("P   N   G"), std::string::npos) << "the picture went down the pipe: " << piped.out;
     if (!haveDevice) GTEST_SKIP() << "no device node can be made here";
+    // The curve of the first three levels: both its pictures go to the device.
+    fs::create_directories(dir.path + "/levels");
+    for (int n = 1; n <= 3; ++n) {
+        const std::string name = "/Level_" + std::to_string(n) + ".json";
+        fs::copy_file(levels + name, dir.path + "/levels" + name);
+    }
     for (const std::string args : {"tutorial " + levels + " --levels 1 --out " + device,
-                                   "curve " + levels + " --out " + device + " --schedule " +
+                                   "curve " + dir.path + "/levels --out " + device + " --shapes " + device + " --schedule " +
                                        (fs::path(CATTERY_SOURCE_ASSETS).parent_path() / "levels/schedule.json").string()}) {
         ProgramRun r = Exec("cattery-levels", args);
         EXPECT_EQ(r.status, 0) << args << ":\n" << r.out;

@@ -90,7 +90,7 @@ def manifest():
         (600, 50): ["bar_fill"], (120, 120): ["sparkle"], (1080, 600): ["confetti"],
         (150, 150): ["icon_music", "icon_sound", "icon_vibrate", "icon_noads", "icon_music_off", "icon_sound_off",
                      "icon_vibrate_off"],
-        (420, 110): ["level_plate"], (600, 110): ["toast"], (700, 700): ["gift_burst"],
+        (420, 110): ["level_plate"], (600, 110): ["toast"], (700, 700): ["gift_burst"], (700, 140): ["moves_notice"],
     }
     for size, names in sizes.items():
         for n in names:

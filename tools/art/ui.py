@@ -576,6 +576,22 @@ def toast():
     return d
 
 
+def moves_notice():
+    """The plate of the no-moves notice: a slim cream label above the button row, with three tags
+    pointing down at the buttons that help (extra cage, undo, restart), 242 units apart."""
+    d = Doc(700, 140)
+    for cx in (108, 350, 592):
+        d.add(el("path", d=f"M{cx - 22} 98L{cx + 22} 98L{cx} 134Z", fill="#f7dcb8", stroke=INK,
+                 stroke_width=OUTLINE, stroke_linejoin="round"))
+    d.add(el("rect", x=8, y=16, width=684, height=92, rx=36, fill="#a8693f", stroke=INK, stroke_width=OUTLINE))
+    g = d.linear([(0, "#fff8ee"), (1, "#f7e2c4")])
+    d.add(el("rect", x=8, y=8, width=684, height=92, rx=36, fill=g, stroke=INK, stroke_width=OUTLINE))
+    d.add(el("rect", x=44, y=16, width=220, height=7, rx=3.5, fill="#ffffff", opacity=0.8))
+    for x in (44, 656):
+        d.add(paw_print(x, 50, 12, "#ecc9a3"))
+    return d
+
+
 def write_all(out_dir):
     os.makedirs(out_dir, exist_ok=True)
 
@@ -602,6 +618,7 @@ def write_all(out_dir):
     save("tile", tile_plate())
     save("tile_opaque", tile_plate(True))
     save("btn_claim", btn_claim())
+    save("moves_notice", moves_notice())
     save("panel_large", panel(960, 1400, 190))
     save("panel_medium", panel(900, 1000, 170))
     save("panel_small", panel(800, 700, 150))

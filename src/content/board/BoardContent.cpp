@@ -159,6 +159,9 @@ void BuildPillar(Node& root, int skin, bool right) {
     auto* fit = root.AddComponent<PillarFit>();
     fit->picture = pic;
     fit->floorY = layout::kBoardBottom;
+    fit->hanging = !PillarsCentered(skin);
+    fit->hangTop = boardart::kPillarTop;
+    fit->length = length;
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ inline constexpr engine::Vec2 kRoundButton{170, 170};
 // The badge and the ad mark sit on a round button's upper-right rim, at (150, 26) of it.
 inline constexpr engine::Vec3 kBadgeOffset{65, 59, 0};
 
+// The notice of a board with no move left: above the three buttons that help (extra cage,
+// undo, restart), its tags' tips just over their rims.
+inline constexpr engine::Vec3 kNoticeCentre{(kBottomButtonX[0] + kBottomButtonX[2]) / 2, kBottomRowY + 159, 0};
+inline constexpr engine::Vec2 kNoticeSize{700, 140};
+
 // Draw orders of the screens above the board (flying cats are drawn at 20).
 inline constexpr int kHandOrder = 50;
 inline constexpr int kResultOrder = 100;

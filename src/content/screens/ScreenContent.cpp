@@ -9,6 +9,7 @@
 #include "common/ObjectPooling.h"
 #include "content/board/BoardContent.h"
 #include "content/screens/Layout.h"
+#include "content/screens/NoMovesNotice.h"
 #include "content/screens/PopupScreens.h"
 #include "content/screens/UiParts.h"
 #include "progress/Facade.h"
@@ -70,6 +71,7 @@ void BuildGamePlay(Node& root) {
     auto* rightStack = g->RightCageZone->AddComponent<CageColumnLayout>();
     for (CageColumnLayout* stack : {leftStack, rightStack}) {
         stack->boxMiddle = (boardart::kCageBoxTop + boardart::kCageBoxBottom) / 2;
+        stack->closedEnd = -260;  // half of a cage picture's 520
     }
     leftStack->partner = rightStack;
     rightStack->partner = leftStack;
@@ -119,6 +121,19 @@ void BuildGamePlay(Node& root) {
     g->iconUndoAds = Picture(g->btnBack->node(), "iconUndoAds", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
     g->iconUndoNum = Picture(g->btnBack->node(), "iconUndoNum", "art/ui/badge.svg", layout::kBadgeOffset, {64, 64});
     g->UndoNum = Label(g->iconUndoNum->node(), "UndoNum", "2", {0, 2, 0}, {64, 64}, 40, kWhite);
+
+    // The notice of a board with no move left, over the buttons that help.
+    Node* notice = Node::Create("NoMovesNotice", &root);
+    notice->SetLocalPosition(layout::kNoticeCentre);
+    Image* noticePlate = Picture(notice, "Plate", "art/ui/moves_notice.svg", {0, 0, 0}, layout::kNoticeSize);
+    noticePlate->raycastTarget = false;  // presses go on to the cages and the background
+    Text* noticeTitle = Label(notice, "Title", "No moves left", {0, 34, 0}, {600, 46}, 38, kInk);
+    Text* noticeHint = Label(notice, "Hint", "Add a cage, undo or restart", {0, -2, 0}, {600, 36}, 30, ui::kInkSoft);
+    auto* watch = root.AddComponent<NoMovesNotice>();
+    watch->game = g;
+    watch->panel = notice;
+    watch->faded = {noticePlate, noticeTitle, noticeHint};
+    notice->SetActive(false);
 
     // The hand, shared by the tutorial and the idle hint. It hangs from its fingertip.
     Node* hand = Node::Create("HandTut", &root);

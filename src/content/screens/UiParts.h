@@ -9,6 +9,7 @@
 namespace ui {
 
 inline const engine::Color kInk = engine::Color::Rgb(74, 44, 34);  // the art's outline brown
+inline const engine::Color kInkSoft = engine::Color::Rgb(107, 69, 54);  // softer lines under a title
 inline const engine::Color kWhite = engine::Color::Rgb(255, 255, 255);
 
 engine::Image* Picture(engine::Node* parent, const char* name, const std::string& art, engine::Vec3 pos,
