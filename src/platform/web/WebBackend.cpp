@@ -38,6 +38,7 @@ enum Field {
     kKind, kX, kY, kW, kH, kRotation, kFlags, kR, kG, kB, kA,
     kClipX0, kClipY0, kClipX1, kClipY1, kSprite, kMaterial, kMatR, kMatG, kMatB, kMatA, kMatWidth,
     kFillMethod, kFillAmount, kText, kTextLength, kFontSize, kAlign, kOutR, kOutG, kOutB, kOutA, kOutWidth,
+    kNode, kOrdinal,  // which command it is, from one frame to the next: its node, and its place among the node's
     kStride
 };
 enum Flag { kFlipX = 1, kFlipY = 2, kFromEnd = 4, kBold = 8, kWrap = 16, kHasClip = 32 };
@@ -158,8 +159,14 @@ void WebBackend::Render(Engine& engine) {
     const float ox = kCanvasWidth / 2 - camera.x, oy = kCanvasHeight / 2 - camera.y;  // world to screen units
     records_.assign(list_.commands.size() * kStride, 0.0);
     double* r = records_.data();
+    const Node* lastNode = nullptr;
+    int ordinal = 0;
     for (const DrawCommand& c : list_.commands) {
         const bool text = c.kind == DrawCommand::Kind::Text;
+        ordinal = c.node == lastNode ? ordinal + 1 : 0;
+        lastNode = c.node;
+        r[kNode] = static_cast<double>(reinterpret_cast<std::uintptr_t>(c.node));
+        r[kOrdinal] = ordinal;
         r[kKind] = text ? 1 : 0;
         r[kX] = c.center.x + ox;
         r[kY] = c.center.y + oy;
@@ -205,11 +212,16 @@ void WebBackend::Render(Engine& engine) {
         }
         r += kStride;
     }
-    // Incomplete (a picture still decoding): drawn again next frame until it is whole.
-    const bool complete = cattery_js_draw(records_.data(), static_cast<int>(list_.commands.size()), kStride) != 0;
-    ++drawn_;
+    // Incomplete (a picture still decoding): drawn again next frame until it is whole. The page
+    // draws only what changed, and says when that was nothing.
+    const int drawn = cattery_js_draw(records_.data(), static_cast<int>(list_.commands.size()), kStride);
+    if (drawn == 1) {
+        ++drawn_;
+    } else {
+        ++skipped_;
+    }
     lastDigest_ = digest;
-    dirty_ = !complete;
+    dirty_ = drawn == 0;
 }
 
 void WebBackend::Tick(double timeMs) {
@@ -231,6 +243,7 @@ namespace {
 // the change they draw.
 constexpr int kUnchangedBeforeRest = 30;
 constexpr double kRestFrameMs = 100;
+constexpr double kCheckFrameMs = 1000.0 / 60;
 }  // namespace
 
 bool WebBackend::ShouldRest() const {
@@ -239,8 +252,8 @@ bool WebBackend::ShouldRest() const {
 
 // Calm, and a frame between the loops' steps drew nothing new: nothing but the loops moves, so
 // the frames up to their next step would draw nothing either. The step's frame comes from a
-// timer, and the frame after it (from the animation frame again) checks that nothing else has
-// started to move.
+// timer, and the frame after it (a frame's time later, from a timer too: an animation frame
+// costs the browser a frame of its own) checks that nothing else has started to move.
 bool WebBackend::ShouldPace() const {
     return engine_->restPhase() == RestPhase::Calm && !engine_->ambientStep() && unchanged_ > 0 && !dirty_;
 }
@@ -263,8 +276,10 @@ void WebBackend::OnRestTimer(void* self) {
     if (!w->resting_ || w->stopped_) return;
     w->Tick(emscripten_get_now());
     if (w->engine_->quitRequested()) return;
-    if (w->ShouldRest()) {
+    if (w->ShouldRest() || w->ShouldPace()) {
         w->StartResting();
+    } else if (w->engine_->restPhase() == RestPhase::Calm && w->engine_->ambientStep() && !w->dirty_) {
+        w->restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, kCheckFrameMs, w);  // the frame after the step
     } else {
         w->resting_ = false;
         w->StartAnimationFrames();
@@ -355,6 +370,7 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_visible(int visible) {
     Engine& e = Engine::Current();
     e.focused = visible != 0;
     e.SetPaused(visible == 0);
+    e.SetVisible(visible != 0);
     if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
 }
 

@@ -4,11 +4,12 @@
 // page script (cattery-page.js) owns the canvas, its letterbox and the events; it calls the
 // exported cattery_web_* functions below with pointer positions already in canvas screen
 // units. The loop is the browser's animation frame: the page calls Run() once the game is
-// booted. A frame whose draw list did not change is not drawn again. An animation-frame
-// request keeps the page and the browser's compositor working at the display's rate even when
-// nothing is drawn, so a resting game (RestPhase) asks for fewer: calm, with nothing but the
-// loops moving, the frame of each of their steps comes from a timer; asleep, once its frames
-// stop changing, ten frames a second do. Any input or page event brings them back.
+// booted. A frame whose draw list did not change is not drawn again, and the page draws only
+// the regions whose pixels change. An animation-frame request keeps the page and the browser's
+// compositor working at the display's rate even when nothing is drawn, so a resting game
+// (RestPhase) asks for fewer: calm, with nothing but the loops moving, the frame of each of
+// their steps comes from a timer; hidden (asleep), once its frames stop changing, ten frames a
+// second do. Any input or page event brings them back.
 
 #include <cstdint>
 #include <functional>
