@@ -12,8 +12,15 @@
 //     the whole animation-frame callback, the engine's update and the drawing;
 //   - an untouched board of the level with the most cats: the CPU of the whole browser
 //     (every process of it, from /proc) and the frames drawn a second, kept awake by a key
-//     nobody uses, calm, and asleep; beside the floor page (bench/floor/web-floor.html), which
-//     draws a full-screen picture and 127 sprites every frame.
+//     nobody uses, calm (its loops alive) at seconds 4 to 14 and 50 to 60, and played (a move
+//     every half second); beside the floor page (bench/floor/web-floor.html), which draws a
+//     full-screen picture and 127 sprites every frame;
+//   - a phone's CPU: the level with the most cats at 390 x 844, pixel ratio 3, the CPU slowed four times, while
+//     cats are picked and fly: the time from one animation frame to the next (mean, median,
+//     95th percentile), the page's own callback and the renderer's main thread a frame (from
+//     Chromium's trace), beside the floor page at the same size and pixel ratio;
+//   - the renderer's memory at pixel ratio 3 through five minutes of play (WEB_BENCH_MINUTES),
+//     each minute.
 //
 //   node bench/web-bench.js BUILD_WEB_DIR
 'use strict';
@@ -70,6 +77,76 @@ async function cpuOver(browser, seconds, frames, during) {
   return { cpu: (100 * (t1 - t0)) / TICKS / wall, fps: (f1 - f0) / wall };
 }
 
+// The resident memory (MB) of the largest of the browser's renderer processes under `root`
+// (the page's: a browser keeps a spare renderer or two beside it), and of it its anonymous
+// memory (the rest are pages of the browser's own files, shared with its other processes).
+function rendererMemory(root) {
+  const children = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(d));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let best = { rss: 0, anon: 0 };
+  for (const todo = [root]; todo.length;) {
+    const pid = todo.pop();
+    try {
+      if (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) {
+        const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+        const rss = Number(/VmRSS:\s+(\d+)/.exec(status)[1]) / 1024, anon = Number(/RssAnon:\s+(\d+)/.exec(status)[1]) / 1024;
+        if (rss > best.rss) best = { rss, anon };
+      }
+    } catch {
+      // gone meanwhile
+    }
+    todo.push(...(children.get(pid) || []));
+  }
+  return best;
+}
+
+const quantile = (v, q) => (v.length ? [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(v.length * q))] : NaN);
+const meanOf = (v) => v.reduce((a, b) => a + b, 0) / Math.max(v.length, 1);
+
+// The renderer's main thread, in ms a frame, over a trace of `seconds` taken while `during` runs.
+async function mainThreadPerFrame(page, during) {
+  const file = path.join(require('os').tmpdir(), `cattery-web-bench-${process.pid}.json`);
+  await page.tracing.start({ path: file, categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'cc'] });
+  await during();
+  await page.tracing.stop();
+  const events = JSON.parse(fs.readFileSync(file, 'utf8')).traceEvents;
+  fs.rmSync(file, { force: true });
+  const main = new Set();
+  for (const e of events) if (e.ph === 'M' && e.name === 'thread_name' && e.args.name === 'CrRendererMain') main.add(`${e.pid}/${e.tid}`);
+  let busy = 0, frames = 0;
+  for (const e of events) {
+    if (e.ph !== 'X' || !main.has(`${e.pid}/${e.tid}`)) continue;
+    if (e.name === 'RunTask') busy += e.dur;
+    if (e.name === 'ProxyMain::BeginMainFrame') ++frames;
+  }
+  return busy / 1000 / Math.max(frames, 1);
+}
+
+// Times the page's animation frames: from one to the next, and each callback.
+const timeIntervals = () => {
+  window.__intervals = [];
+  window.__callbacks = [];
+  let last = 0;
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (cb) => raf((t) => {
+    if (last) window.__intervals.push(t - last);
+    last = t;
+    const s = performance.now();
+    cb(t);
+    window.__callbacks.push(performance.now() - s);
+  });
+};
+
 // Times every animation-frame callback of the page.
 const timeFrames = () => {
   window.__frames = [];
@@ -81,7 +158,6 @@ const timeFrames = () => {
   });
 };
 
-// Opens level n through the debug panel and waits until its board is still.
 // The shipped levels' worst cases: the most cages, and the most cats.
 function worstLevels() {
   const dir = path.join(__dirname, '../assets/NewLevels');
@@ -91,17 +167,18 @@ function worstLevels() {
     return { n: Number(m[1]), cages: cages.length, cats: cages.flatMap((c) => c.listCats).filter((c) => c._type !== 19).length };
   });
   const most = (key, then) => levels.reduce((a, b) => (b[key] > a[key] || (b[key] === a[key] && b[then] > a[then]) ? b : a));
-  return { biggest: most('cages', 'cats'), mostCats: most('cats', 'cages') };
+  return { levels: new Map(levels.map((l) => [l.n, l])), biggest: most('cages', 'cats'), mostCats: most('cats', 'cages') };
 }
 const worst = worstLevels();
 
+// Opens level n through the debug panel and waits until its whole board is still.
 async function openLevel(page, n) {
   await page.evaluate((level) => {
     window.cattery.panel('Level', 'int', level);
     window.cattery.panel('SetLevel', 'op');
     window.cattery.panel('CreateMap', 'op');
   }, n);
-  const cages = [worst.biggest, worst.mostCats].find((l) => l.n === n).cages;
+  const cages = worst.levels.get(n).cages;
   await page.waitForFunction((level, count) => window.cattery.level() === level && window.cattery.cages().length >= count &&
     window.cattery.cages().every((c) => !c.busy), { timeout: 20000 }, n, cages);
 }
@@ -229,11 +306,22 @@ async function visit(browser, url, slowdown, network, viewport = kWindow) {
     const floor = await cpuOver(browser, 10, () => floorPage.evaluate(() => window.floorFrames));
     row('floor page, every frame drawn', floor);
     await floorContext.close();
+    // What the browser itself spends to show a canvas changing 20 times a second (ten by ten
+    // pixels each time): what a calm board's steps cost before a pixel of the board is drawn.
+    const shownContext = await browser.createBrowserContext();
+    const shownPage = await shownContext.newPage();
+    await shownPage.setViewport({ width: 540, height: 960 });
+    await shownPage.setContent('<canvas id="c" width="540" height="960"></canvas><script>' +
+      'const g = document.getElementById("c").getContext("2d", { alpha: false }); let i = 0; window.shown = 0;' +
+      'setInterval(() => { g.fillStyle = (i++ & 1) ? "red" : "blue"; g.fillRect(100, 100, 10, 10); ++window.shown; }, 50);</script>');
+    await sleep(1000);
+    row('a page showing 20 changes of 10 x 10 pixels a second', await cpuOver(browser, 10, () => shownPage.evaluate(() => window.shown)), floor);
+    await shownContext.close();
 
     const idle = await visit(browser, url, 1);
     const game = idle.page;
     await openLevel(game, worst.mostCats.n);
-    const drawnFrames = () => game.evaluate(() => window.cattery.stats.drawn);
+    const drawnFrames = () => game.evaluate(() => window.cattery.stats.painted);
     // Shift reaches the game as a key it does nothing with: an input, so the game stays awake.
     // Sent from the page itself, it is no user gesture, so the sound stays locked: the floor
     // plays none either. The music's own cost is measured last.
@@ -248,17 +336,114 @@ async function visit(browser, url, slowdown, network, viewport = kWindow) {
     await cpuOver(browser, 2, drawnFrames, keepAwake);  // settling in, not counted
     const awake = await cpuOver(browser, 10, drawnFrames, keepAwake);
     let lastInput = performance.now();
-    row(`level ${worst.mostCats.n} untouched but kept awake by a key (as before it rested)`, awake, floor);
+    row(`level ${worst.mostCats.n} untouched but kept awake by a key (every loop stepping every frame)`, awake, floor);
     await sleep(Math.max(0, lastInput + 4000 - performance.now()));
-    row(`level ${worst.mostCats.n} untouched, seconds 4 to 14 (calm)`, await cpuOver(browser, 10, drawnFrames), floor);
+    row(`level ${worst.mostCats.n} untouched, seconds 4 to 14 (calm, its loops alive)`, await cpuOver(browser, 10, drawnFrames), floor);
     await sleep(Math.max(0, lastInput + 50000 - performance.now()));
-    row(`level ${worst.mostCats.n} untouched, seconds 50 to 60 (asleep)`, await cpuOver(browser, 10, drawnFrames), floor);
+    row(`level ${worst.mostCats.n} untouched, seconds 50 to 60 (calm, its loops alive)`, await cpuOver(browser, 10, drawnFrames), floor);
+    // Played: a pick or a drop every quarter of a second, a move every half second (no user
+    // gesture either: taps from the page's own events would unlock the sound).
+    const boardCages = await game.evaluate(() => window.cattery.cages());
+    let tap = 0;
+    const play = async (stopped) => {
+      while (!stopped()) {
+        const c = boardCages[(tap++ * 5) % boardCages.length];
+        await game.mouse.click(c.x + c.width / 2, c.y + c.height / 2);
+        await sleep(250);
+      }
+    };
+    row(`level ${worst.mostCats.n} played, a move every half second`, await cpuOver(browser, 10, drawnFrames, play), floor);
     // A real key press unlocks the sound: the music plays on (muted here, but mixed all the same).
     await game.keyboard.press('Shift');
     lastInput = performance.now();
     await sleep(4000);
     row('the same, seconds 4 to 14, with the music playing', await cpuOver(browser, 10, drawnFrames), floor);
     await idle.context.close();
+
+    // A phone's CPU: 390 x 844 at pixel ratio 3, slowed four times, while cats are picked and fly.
+    const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const frameFigures = async (page, act) => {
+      await page.evaluate(() => { window.__intervals = []; window.__callbacks = []; });
+      const perFrame = await mainThreadPerFrame(page, act);
+      const iv = await page.evaluate(() => window.__intervals), cb = await page.evaluate(() => window.__callbacks);
+      return `mean ${meanOf(iv).toFixed(1)} ms, median ${quantile(iv, 0.5).toFixed(1)}, 95th percentile ` +
+        `${quantile(iv, 0.95).toFixed(1)} from one frame to the next (${iv.length}); the page's callback ${meanOf(cb).toFixed(2)} ms ` +
+        `(95th percentile ${quantile(cb, 0.95).toFixed(2)}); the renderer's main thread ${perFrame.toFixed(1)} ms a frame`;
+    };
+    const phoneFloorContext = await browser.createBrowserContext();
+    const phoneFloor = await phoneFloorContext.newPage();
+    await phoneFloor.setViewport(phone);
+    await phoneFloor.evaluateOnNewDocument(timeIntervals);
+    await phoneFloor.evaluateOnNewDocument(() => { window.floorRatio = 2; });  // the game's backing resolution
+    await phoneFloor.goto(`file://${path.join(__dirname, 'floor/web-floor.html')}`);  // a new document: the scripts above run
+    const floorCdp = await phoneFloor.createCDPSession();
+    await floorCdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await sleep(1000);
+    console.log(`phone, CPU slowed 4 times, floor page: ${await frameFigures(phoneFloor, () => sleep(5000))}`);
+    await phoneFloorContext.close();
+
+    const phoneContext = await browser.createBrowserContext();
+    const phonePage = await phoneContext.newPage();
+    await phonePage.setViewport(phone);
+    await phonePage.evaluateOnNewDocument(timeIntervals);
+    await phonePage.goto(url);
+    await phonePage.waitForFunction('window.cattery', { timeout: 60000 });
+    await phonePage.evaluate(() => window.cattery.ready);
+    await openLevel(phonePage, worst.mostCats.n);
+    const phoneCdp = await phonePage.createCDPSession();
+    await phoneCdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await sleep(1000);
+    const phoneCages = await phonePage.evaluate(() => window.cattery.cages());
+    const taps = async () => {
+      for (let i = 0; i < 12; ++i) {
+        const c = phoneCages[(i * 5) % phoneCages.length];
+        await phonePage.touchscreen.tap(c.x + c.width / 2, c.y + c.height / 2);
+        await sleep(400);
+      }
+    };
+    console.log(`phone, CPU slowed 4 times, level ${worst.mostCats.n} (${worst.mostCats.cats} cats) while cats are picked and fly: ${await frameFigures(phonePage, taps)}`);
+    await phoneContext.close();
+
+    // The renderer's memory through minutes of play at pixel ratio 3: picks and drops every
+    // half second, another level every 20 seconds (new boards, new pictures), each result
+    // screen passed.
+    const minutes = Number(process.env.WEB_BENCH_MINUTES || 5);
+    const memBrowser = await puppeteer.launch({  // a browser of its own: no renderer of the pages before
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox', '--disable-dev-shm-usage', '--mute-audio'],
+    });
+    const memContext = await memBrowser.createBrowserContext();
+    const memPage = await memContext.newPage();
+    await memPage.setViewport(phone);
+    await memPage.goto(url);
+    await memPage.waitForFunction('window.cattery', { timeout: 60000 });
+    await memPage.evaluate(() => window.cattery.ready);
+    const memory = [rendererMemory(memBrowser.process().pid)];
+    const t0 = performance.now();
+    let level = 150, nextLevel = 0, nextMinute = 60, step = 0;
+    while (performance.now() - t0 < minutes * 60000) {
+      const now = (performance.now() - t0) / 1000;
+      if (now >= nextLevel) {
+        await openLevel(memPage, level);
+        level = level >= 200 ? 150 : level + 7;
+        nextLevel = now + 20;
+      }
+      const r = await memPage.evaluate(() => window.cattery.result());
+      const at = r.shown && r.buttons.length ? r.buttons[0] : null;
+      const cs = await memPage.evaluate(() => window.cattery.cages());
+      const c = at || cs[(step++ * 7) % Math.max(cs.length, 1)];
+      if (c) await memPage.touchscreen.tap(c.x + c.width / 2, c.y + c.height / 2);
+      await sleep(250);
+      if (now >= nextMinute) {
+        memory.push(rendererMemory(memBrowser.process().pid));
+        nextMinute += 60;
+      }
+    }
+    memory.push(rendererMemory(memBrowser.process().pid));
+    console.log(`renderer's resident memory at pixel ratio 3, at the start and after each minute of play: ` +
+      `${memory.map((m) => m.rss.toFixed(0)).join(', ')} MB (anonymous: ${memory.map((m) => m.anon.toFixed(0)).join(', ')} MB)`);
+    await memBrowser.close();
   } finally {
     await browser.close();
     server.close();

@@ -9,14 +9,17 @@
 //                                   frozen, to see that an unchanging window costs little)
 //   cattery --editor [--cages N --kinds N --steps N --level N]
 //                                   the level editor instead of the game
-//   cattery --autoplay LEVELS [--window [WxH]]
+//   cattery --autoplay LEVELS [--window [WxH]] [--press-gap S]
 //                                   the game played by the autoplayer: N levels, or levels A-B;
-//                                   headless unless --window; a fresh player unless --data-dir
+//                                   headless unless --window (a press every S seconds there,
+//                                   0.45 unless told); a fresh player unless --data-dir
 //   --debug                         the debug panel on F1 (always there where we develop; a build
 //                                   for players has it only with this option)
 //   --debug-panel                   the same, and the panel open at start
 //   --timings                       print the start-up's phases when the first frame is drawn,
 //                                   and the peak resident memory at exit
+//   --check-drawing                 (a window) draw every frame whole as well and compare it with
+//                                   the frame drawn in regions; the count is printed at exit
 //   --data-dir DIR                  the persistent folder (default: the user's data folder)
 //   --seed N                        seed of the engine's random source
 //   --ads=sim|off|fail|none         desktop ad simulators: fill, never fill, fail; or no ad
@@ -83,8 +86,10 @@ struct Options {
     bool debug = !kForPlayers;
     bool debugPanel = false;
     bool timings = false;
+    bool checkDrawing = false;
     bool editor = false;
     std::string autoplay;   // the levels to autoplay, empty: play yourself
+    float pressGap = -1;    // the autoplayer's seconds between presses in a window
     bool windowAsked = false;
     EditorOptions editorOptions;
     std::string screenshot;
@@ -99,9 +104,9 @@ void Usage(std::FILE* to = stderr) {
     std::fputs(
         "usage: cattery [--headless] [--screenshot FILE] [--frames N] [--window WxH]\n"
         "               [--data-dir DIR] [--seed N] [--demo [--still]] [--debug] [--debug-panel] [--timings]\n"
-        "               [--ads=sim|off|fail|none] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
+        "               [--check-drawing] [--ads=sim|off|fail|none] [--ad-fill=0..1] [--ad-delay=SECONDS]\n"
         "               [--editor [--cages N] [--kinds N] [--steps N] [--level N]]\n"
-        "               [--autoplay N|A-B [--window [WxH]]]\n"
+        "               [--autoplay N|A-B [--window [WxH]] [--press-gap SECONDS]]\n"
         "       cattery --help | --version\n",
         to);
 }
@@ -154,6 +159,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.debug = o.debugPanel = true;
         } else if (a == "--timings") {
             o.timings = true;
+        } else if (a == "--check-drawing") {
+            o.checkDrawing = true;
         } else if (a == "--still") {
             o.demo = o.still = true;
         } else if (a == "--screenshot") {
@@ -178,6 +185,12 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--autoplay") {
             if (!value(v)) return false;
             o.autoplay = std::string(v);
+        } else if (a == "--press-gap") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, o.pressGap) || !(o.pressGap >= 0) || o.pressGap > 60) {
+                std::fprintf(stderr, "cattery: --press-gap wants seconds from 0 to 60, not '%s'\n", argv[i]);
+                return false;
+            }
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
             o.dataDir = std::string(v);
@@ -308,6 +321,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
     engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.checkDrawing = o.checkDrawing;
     SetWindowIdentity(wo);
     auto backend = engine::WindowBackend::Open(wo);
     if (!backend) {
@@ -340,6 +354,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
         ++frames;
         elapsed += dt;
     }
+    if (o.checkDrawing) PrintDrawingCheck(window);
     if (!o.screenshot.empty() && !window.SaveScreenshot(e, o.screenshot)) return 1;
     if (o.frames >= 0 && elapsed > 0) {
         std::printf("cattery: %d frames in %.2f s (%.1f fps, %.2f ms of work a frame), %llu drawn, %llu unchanged, "
@@ -377,7 +392,8 @@ int main(int argc, char** argv) {
     if (CatteryGamePrepare && !o.demo) CatteryGamePrepare(!headless);
     if (!o.autoplay.empty()) {
         return RunAutoplay({.levels = o.autoplay, .window = o.windowAsked && !o.headless, .width = o.width,
-                            .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs});
+                            .height = o.height, .dataDir = o.dataDir, .seed = o.seed, .adArgs = o.adArgs,
+                            .checkDrawing = o.checkDrawing, .pressGap = o.pressGap});
     }
     engine::EngineConfig cfg;
     cfg.persistentDir = dataDir;

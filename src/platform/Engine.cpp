@@ -259,7 +259,7 @@ void Engine::UpdateRest() {
     if (wakeAsked_ || input_->HasQueuedEvents() || input_->pointerHeld() || !rest.enabled) lastActivity_ = clock_.realtime;
     wakeAsked_ = false;
     const double quiet = clock_.realtime - lastActivity_;
-    restPhase_ = quiet >= rest.sleepAfter ? RestPhase::Asleep : quiet >= rest.calmAfter ? RestPhase::Calm : RestPhase::Awake;
+    restPhase_ = !visible_ && rest.enabled ? RestPhase::Asleep : quiet >= rest.calmAfter ? RestPhase::Calm : RestPhase::Awake;
     if (restPhase_ != RestPhase::Awake) {
         const auto slot = static_cast<long long>(std::floor(clock_.realtime * std::max(rest.calmRate, 1)));
         ambientStep_ = slot != lastAmbientSlot_;
@@ -268,6 +268,12 @@ void Engine::UpdateRest() {
         ambientStep_ = true;
         lastAmbientSlot_ = -1;
     }
+}
+
+void Engine::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (visible) Wake();  // the player is back: the board comes alive at once
 }
 
 double Engine::secondsToAmbientStep() const {

@@ -32,17 +32,19 @@ class HapticsDevice;
 class Backend;
 class Camera;
 
-// A game nobody touches rests, so that a board left alone costs little (a window draws only
-// frames that changed, and the loops of the cats' idle life change every frame). Awake: for
-// `calmAfter` seconds after the last input everything runs on every frame. Calm: loops step
-// `calmRate` times a second, all on the same frames (Engine::ambientStep). Asleep: after
-// `sleepAfter` seconds loops play to the end of their cycle (at the same rate) and rest. The next input wakes
-// everything at once. Real time, so a paused game clock does not hold it.
+// A game nobody touches costs little, and its life goes on: every endless loop (the cats'
+// breathing and fidgets, the hint's pulse, the claim buttons') keeps going for as long as the
+// game can be seen. Awake: for `calmAfter` seconds after the last input everything runs on
+// every frame. Calm: loops step `calmRate` times a second, all on the same frames
+// (Engine::ambientStep), so a backend draws only those frames, and only what changed in them.
+// Asleep: only while the game cannot be seen (a minimised or hidden window, a background tab,
+// Engine::SetVisible): loops play to the end of their cycle (at the same rate) and rest.
+// The next input, or the game seen again, wakes everything at once. Real time, so a paused
+// game clock does not hold it.
 enum class RestPhase { Awake, Calm, Asleep };
 struct RestSettings {
     bool enabled = true;
     float calmAfter = 3;
-    float sleepAfter = 45;
     int calmRate = 20;
 };
 
@@ -106,6 +108,10 @@ public:
     AmbientPace ambientPace() const { return {.defer = !ambientStep_, .hold = restPhase_ == RestPhase::Asleep}; }
     // Counts as input: the next frame is awake (a backend calls it when the window comes back).
     void Wake() { wakeAsked_ = true; }
+    // Whether the game can be seen (the backend says: a window minimised or hidden, a page in a
+    // background tab cannot). Unseen, the game falls asleep; seen again, it wakes.
+    void SetVisible(bool visible);
+    bool visible() const { return visible_; }
     bool networkReachable = true;
     bool focused = true;
     const std::string& version() const { return config_.version; }
@@ -162,6 +168,7 @@ private:
     RestPhase restPhase_ = RestPhase::Awake;
     bool ambientStep_ = true;
     bool wakeAsked_ = false;
+    bool visible_ = true;
     double lastActivity_ = 0;        // real time of the last input
     long long lastAmbientSlot_ = -1;  // calm: which ambient step the clock is in
     bool paused_ = false;

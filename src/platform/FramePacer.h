@@ -4,11 +4,12 @@
 // and the compositor working at the display's rate even when nothing is drawn, so a game at
 // rest (RestPhase) asks for fewer: calm, with nothing but the loops moving, a frame between
 // their steps that drew nothing new sends the next one to a timer at the next step, and the
-// frame after that step comes from the display again, to see whether anything else has
-// started to move; asleep and unchanged for half a second, ten frames a second come from the
-// timer, each a full update, so game timers still fire and wake the frames by what they draw;
-// paused (hidden or covered), ten a second as well, and nothing is drawn. Wake brings the
-// display's frames back at once (an input, the page shown again).
+// frame after that step (a frame's time later, from a timer too: an animation frame costs the
+// browser a frame of its own) checks that nothing else has started to move; asleep (unseen)
+// and unchanged for half a second, ten frames a second come from the timer, each a full
+// update, so game timers still fire and wake the frames by what they draw; paused (hidden or
+// covered), ten a second as well, and nothing is drawn. Wake brings the display's frames back
+// at once (an input, the page shown again).
 //
 // Pure decisions on the engine's clock, so the tests step them on the virtual one.
 
@@ -20,6 +21,7 @@ class FramePacer {
 public:
     static constexpr int kUnchangedBeforeRest = 30;
     static constexpr double kRestFrameMs = 100;
+    static constexpr double kCheckFrameMs = 1000.0 / 60;
 
     enum class Source { AnimationFrame, Timer };
     struct Next {

@@ -24,12 +24,12 @@ struct Clock {
 // How endless loops (a skeleton's idle life, a tween looping without end) advance while
 // nobody touches the game (see RestPhase in Engine.h). Calm: they move on the engine's
 // ambient steps only, so every loop moves on the same few frames a second and the frames
-// between look the same (a window does not draw them again). Asleep: each loop plays to the
-// end of its cycle (still on the ambient steps only) and rests there. Everything else (actions, one-shot tweens, flights)
-// always runs on every frame.
+// between look the same (a backend does not draw them again). Asleep (the game cannot be
+// seen): each loop plays to the end of its cycle (still on the ambient steps only) and rests
+// there. Everything else (actions, one-shot tweens, flights) always runs on every frame.
 struct AmbientPace {
     bool defer = false;  // calm or asleep, and this frame is not an ambient step
-    bool hold = false;   // asleep
+    bool hold = false;   // asleep: the game cannot be seen
 };
 
 class Time {

@@ -1,6 +1,7 @@
-// A game nobody touches rests: endless loops (skeleton idle loops, tweens looping without end)
-// step a few times a second while calm, all on the same frames, and come to rest at the end of
-// a cycle while asleep; the next input wakes them, and nothing else is slowed.
+// A game nobody touches rests but lives on: endless loops (skeleton idle loops, tweens looping
+// without end) step a few times a second while calm, all on the same frames, for as long as
+// the game can be seen; only an unseen game falls asleep, its loops coming to rest at the end
+// of a cycle. The next input, or the game seen again, wakes them, and nothing else is slowed.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -50,7 +51,7 @@ int ChangedFrames(TestWorld& w, int frames) {
 
 }  // namespace
 
-TEST(Rest, PhasesFollowTheTimeSinceTheLastInputAndAPressWakes) {
+TEST(Rest, PhasesFollowTheTimeSinceTheLastInputAndWhetherTheGameCanBeSeen) {
     TestWorld w;
     Engine& e = w.engine();
     const RestSettings rest;
@@ -58,20 +59,30 @@ TEST(Rest, PhasesFollowTheTimeSinceTheLastInputAndAPressWakes) {
         float after;  // seconds since the last input
         RestPhase phase;
     };
+    // Seen, a game left alone never falls asleep, however long.
     for (const Case& c : {Case{0.5f, RestPhase::Awake}, Case{rest.calmAfter + 0.1f, RestPhase::Calm},
-                          Case{rest.sleepAfter + 0.1f, RestPhase::Asleep}}) {
+                          Case{60, RestPhase::Calm}, Case{300, RestPhase::Calm}}) {
         w.PressAt({540, 960});
         w.Step(c.after);
         EXPECT_EQ(e.restPhase(), c.phase) << c.after << " s after a press";
     }
     w.PressAt({540, 960});
     EXPECT_EQ(e.restPhase(), RestPhase::Awake) << "the press itself wakes";
-    w.Step(rest.sleepAfter + 1);
+    e.SetVisible(false);
+    w.StepFrames(1);
+    EXPECT_EQ(e.restPhase(), RestPhase::Asleep) << "unseen, at once, even right after a press";
+    w.Step(30);
+    EXPECT_EQ(e.restPhase(), RestPhase::Asleep);
+    e.SetVisible(true);
+    w.StepFrames(1);
+    EXPECT_EQ(e.restPhase(), RestPhase::Awake) << "seen again counts as input";
+    w.Step(rest.calmAfter + 1);
     e.Wake();
     w.StepFrames(1);
     EXPECT_EQ(e.restPhase(), RestPhase::Awake) << "a backend's wake counts as input";
     e.rest.enabled = false;
-    w.Step(rest.sleepAfter + 1);
+    e.SetVisible(false);
+    w.Step(rest.calmAfter + 1);
     EXPECT_EQ(e.restPhase(), RestPhase::Awake) << "switched off, the game never rests";
 }
 
@@ -125,15 +136,31 @@ TEST(Rest, ActionsRunOnEveryFrameWhileCalm) {
     EXPECT_GE(ChangedFrames(w, 20), 19) << "a one-shot animation and a finite tween are never held back";
 }
 
-TEST(Rest, AsleepLoopsEndTheirCycleAndRestThenGoOnWhenWoken) {
+TEST(Rest, LoopsLeftAloneForMinutesKeepMovingWhileSeen) {
+    TestWorld w;
+    SkeletonAnimation* cat = IdleCat("cat", 0.3f);
+    Node* pulse = Node::Create("pulse");
+    Tweens::Scale(pulse, 2.f, 1.f).SetLoops(-1, LoopType::Yoyo);
+    const int rate = RestSettings{}.calmRate;
+    for (float at : {60.f, 300.f}) {
+        w.Step(at - static_cast<float>(w.engine().clock().realtime));
+        ASSERT_EQ(w.engine().restPhase(), RestPhase::Calm) << at;
+        const float before = cat->state.GetCurrent(0)->trackTime;
+        EXPECT_GE(ChangedFrames(w, 60), rate - 1) << "at " << at << " s untouched, one step after another";
+        EXPECT_NEAR(cat->state.GetCurrent(0)->trackTime - before, 1.f, 1.f / rate + 0.02f) << "at full speed";
+    }
+}
+
+TEST(Rest, UnseenLoopsEndTheirCycleAndRestThenGoOnWhenSeenAgain) {
     TestWorld w;
     const RestSettings rest;
     SkeletonAnimation* cat = IdleCat("cat", 0.3f);
     Node* pulse = Node::Create("pulse");
     Tweens::Scale(pulse, 2.f, 1.f).SetLoops(-1, LoopType::Yoyo);
-    w.Step(rest.sleepAfter);
-    ASSERT_EQ(w.engine().restPhase(), RestPhase::Asleep);
+    w.Step(rest.calmAfter + 1);
+    w.engine().SetVisible(false);
     const int ending = ChangedFrames(w, 30);
+    ASSERT_EQ(w.engine().restPhase(), RestPhase::Asleep);
     EXPECT_GE(ending, 1) << "the cycles are not cut short";
     EXPECT_LE(ending, rest.calmRate / 2 + 1) << "ending their cycle, loops still move on the ambient steps only";
     w.Step(3);  // longer than a cycle of either
@@ -142,13 +169,13 @@ TEST(Rest, AsleepLoopsEndTheirCycleAndRestThenGoOnWhenWoken) {
     EXPECT_LT(std::min(cyclePos, idle->duration - cyclePos), 1e-3f) << "at rest where a cycle ends and the next starts";
     const float restScale = pulse->localScale().x;
     EXPECT_TRUE(std::abs(restScale - 1.f) < 1e-3f || std::abs(restScale - 2.f) < 1e-3f) << restScale;
-    EXPECT_EQ(ChangedFrames(w, 120), 0) << "asleep, nothing moves";
+    EXPECT_EQ(ChangedFrames(w, 120), 0) << "unseen, nothing moves";
 
-    w.PressAt({540, 960});
+    w.engine().SetVisible(true);
     const float restTime = idle->trackTime;
     w.StepFrames(1);
-    EXPECT_GT(idle->trackTime, restTime) << "woken, the loop goes on";
+    EXPECT_GT(idle->trackTime, restTime) << "seen again, the loop goes on";
     EXPECT_LT(idle->trackTime - restTime, 0.05f) << "from where it rested";
     EXPECT_NEAR(pulse->localScale().x, restScale, 0.05f) << "the tween goes on from its rest, without a jump";
-    EXPECT_GE(ChangedFrames(w, 30), 29);
+    EXPECT_GE(ChangedFrames(w, 30), 29) << "awake";
 }

@@ -40,7 +40,7 @@ public:
 
     struct Count {
         int frames = 0, fromTimer = 0, drawn = 0;
-        int timerOffStep = 0;  // calm timer frames that did not land on a loops' step
+        int timerOffStep = 0;  // calm timer frames meant for a loops' step that fell short of it
     };
 
     Count Run(double seconds) {
@@ -49,7 +49,7 @@ public:
         const double end = e.clock().realtime + seconds;
         while (e.clock().realtime < end) {
             const Source came = next_.source;
-            const RestPhase phase = e.restPhase();
+            const bool forStep = came == Source::Timer && e.restPhase() == RestPhase::Calm && next_.ms != FramePacer::kCheckFrameMs;
             e.Frame(static_cast<float>(came == Source::Timer ? next_.ms / 1000 : 1.0 / 60));
             bool drew = false;
             if (!e.paused()) {
@@ -68,7 +68,7 @@ public:
             c.drawn += drew;
             if (came == Source::Timer) {
                 ++c.fromTimer;
-                c.timerOffStep += phase == RestPhase::Calm && e.restPhase() == RestPhase::Calm && !e.ambientStep();
+                c.timerOffStep += forStep && e.restPhase() == RestPhase::Calm && !e.ambientStep();
             }
         }
         return c;
@@ -100,7 +100,6 @@ TEST(WebBackendPacing, FramesComeFromTheDisplayAwakeAndMostlyFromATimerAtRest) {
     const RestSettings rest;
     IdleBoard();
     Page page(w);
-    const double start = e.clock().realtime;
 
     const Page::Count awake = page.Run(rest.calmAfter - 0.5);
     EXPECT_EQ(awake.fromTimer, 0) << "awake, every frame is the display's";
@@ -109,14 +108,16 @@ TEST(WebBackendPacing, FramesComeFromTheDisplayAwakeAndMostlyFromATimerAtRest) {
     page.Run(1);  // into the calm
     ASSERT_EQ(e.restPhase(), RestPhase::Calm);
     const Page::Count calmed = page.Run(2);
-    // One drawn frame a step, on a timer that lands on the step; the display's frame after
-    // it checks that nothing else moves: two frames a step, against 120 from the display.
+    // One drawn frame a step, on a timer that lands on the step; a timer's frame a frame
+    // later checks that nothing else moves: two frames a step, against 120 from the display.
     EXPECT_NEAR(calmed.drawn, 2 * rest.calmRate, 1);
     EXPECT_NEAR(calmed.frames, 4 * rest.calmRate, 2);
-    EXPECT_NEAR(calmed.fromTimer, 2 * rest.calmRate, 1);
+    EXPECT_EQ(calmed.fromTimer, calmed.frames) << "calm, the display is not asked";
     EXPECT_EQ(calmed.timerOffStep, 0) << "a timer frame fell short of its step";
 
-    page.Run(start + rest.sleepAfter + 3 - e.clock().realtime);  // asleep; the loops end their cycle and rest
+    // Unseen (a minimised window): asleep, the loops end their cycle and rest.
+    e.SetVisible(false);
+    page.Run(3);
     ASSERT_EQ(e.restPhase(), RestPhase::Asleep);
     const Page::Count asleep = page.Run(3);
     EXPECT_EQ(asleep.drawn, 0);
@@ -135,8 +136,11 @@ TEST(WebBackendPacing, FramesComeFromTheDisplayAwakeAndMostlyFromATimerAtRest) {
     EXPECT_GE(fired.drawn, 10) << "the move was drawn on the display's frames";
     EXPECT_LT(fired.fromTimer, 4);
 
-    // An input wakes at once, whatever was pending.
-    page.Run(3);
+    // Seen again and left alone: calm, between the steps on the timer. An input wakes at
+    // once, whatever was pending.
+    e.SetVisible(true);
+    page.Run(rest.calmAfter + 1);
+    ASSERT_EQ(e.restPhase(), RestPhase::Calm);
     ASSERT_EQ(page.next(), Source::Timer);
     w.PressAt({10, 10});
     page.Wake();
@@ -154,8 +158,10 @@ TEST(WebBackendPacing, APausedGameDrawsNothingAndRestsUntilShownAgain) {
     page.Run(1);
     ASSERT_EQ(e.restPhase(), RestPhase::Awake);
 
-    // Behind the card that asks for the phone upright: the page tells the engine it is hidden.
+    // Behind the card that asks for the phone upright: the page tells the engine it is hidden
+    // (cattery_web_visible).
     e.SetPaused(true);
+    e.SetVisible(false);
     page.Wake(true);
     const Page::Count covered = page.Run(2);
     EXPECT_EQ(covered.drawn, 0) << "nothing is drawn while paused, though the loops move";
@@ -164,7 +170,7 @@ TEST(WebBackendPacing, APausedGameDrawsNothingAndRestsUntilShownAgain) {
 
     // Shown again (cattery_web_visible): the engine goes on and wakes, the page draws.
     e.SetPaused(false);
-    e.Wake();
+    e.SetVisible(true);
     page.Wake(true);
     EXPECT_EQ(page.next(), Source::AnimationFrame);
     const Page::Count shown = page.Run(0.5);
@@ -176,7 +182,8 @@ TEST(WebBackendPacing, AFrameOwedKeepsTheDisplaysFramesUntilItIsWhole) {
     TestWorld w;
     Engine& e = w.engine();
     Page page(w);
-    page.Run(RestSettings{}.sleepAfter + 2);
+    e.SetVisible(false);
+    page.Run(3);
     ASSERT_EQ(e.restPhase(), RestPhase::Asleep);
     ASSERT_EQ(page.next(), Source::Timer);
     // A resize while asleep, drawn with a picture still decoding over the next five drawings.

@@ -264,19 +264,25 @@ async function run(browser, site, t) {
     await tab.page.setViewport(desktop.viewport);
   });
 
-  await check(who(desktop), 'left alone the frames slow down and rest, and a tap brings them back', async () => {
-    await open(tab, `${url}&sleep-after=3`);
-    await until(tab, () => window.cattery.frames().resting, 'the frames to rest', 30000);
+  await check(who(desktop), 'left alone the board lives on; hidden, the frames rest, and shown again they come back', async () => {
+    await open(tab, url);
+    await sleep(5000);  // calm: the loops step, and are drawn, however long the board is left alone
+    const calm = await framesOver(tab, 1000);
+    expect(calm.drawn > 0, `calm: ${JSON.stringify(calm)}`);
+    const other = await tab.context.newPage();  // another tab in front: this one is hidden
+    await other.bringToFront();
+    await until(tab, () => document.hidden, 'the page to be hidden', 5000);
+    await sleep(1000);  // the loops end their cycle; a hidden page gets no animation frames at all
     const resting = await framesOver(tab, 1000);
-    // Wide bounds only, which a busy machine cannot fail (a slow one runs fewer frames, never
-    // more): the pacing itself is tested on the virtual clock, in WebBackendPacingTest.
+    // Wide bounds only: a busy machine must not fail them (the pacing is tested on the clock).
     expect(resting.drawn <= 2 && resting.run <= 30, `resting: ${JSON.stringify(resting)}`);
-    const cages = await tab.evaluate(() => window.cattery.cages());
-    await tapRect(tab, cages[0]);
-    await until(tab, () => !window.cattery.frames().resting, 'the frames to wake', 5000);
+    await tab.page.bringToFront();
+    await until(tab, () => !document.hidden, 'the page to be shown', 5000);
+    await other.close();
+    await sleep(300);
     const awake = await framesOver(tab, 1000);
-    expect(awake.drawn > 0, `awake: ${JSON.stringify(awake)}`);
-    return `${resting.run} frames a second resting, ${awake.run} awake`;
+    expect(awake.run > resting.run && awake.drawn > 0, `awake: ${JSON.stringify(awake)}`);
+    return `calm ${calm.drawn} drawn a second; hidden ${resting.run} run a second; shown again ${awake.run}`;
   });
   await tab.close();
 

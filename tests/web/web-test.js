@@ -4,7 +4,8 @@
 //   - the game's own loading picture is drawn before the game, and goes once it is up;
 //   - the first complete frame matches the native headless screenshot of the same scene;
 //   - the first screen's pictures were decoded while the rest of the game downloaded;
-//   - level 1 is won by taps at the cages' rectangles, in the solver's order of moves;
+//   - level 1 is won by taps at the cages' rectangles, in the solver's order of moves, every
+//     frame drawn only where it changed being the frame drawn whole;
 //   - the sound context, held until a user's activation, runs after the first tap;
 //   - a reload keeps the level reached (the saved folder in IndexedDB);
 //   - with its offline worker, the game starts again with the network gone;
@@ -161,6 +162,9 @@ async function everyEngine(browser, tab, site, who, moves) {
     return p.cold.length ? `late: ${p.cold.join(', ')}` : '';
   });
 
+  // From here to the win, every frame is drawn whole as well and compared with the frame
+  // drawn only where it changed: picks, flights, full cages leaving, the result popup.
+  await tab.evaluate(() => window.cattery.checkDrawing(true));
   await check(who, 'level 1 is won by taps; the sound runs after the first (WebKit: not before) and sounds play', async () => {
     expect((await tab.evaluate(() => window.cattery.level())) === 1, 'the game did not open on level 1');
     const before = await tab.evaluate(() => window.cattery.audioState());
@@ -198,6 +202,16 @@ async function everyEngine(browser, tab, site, who, moves) {
       await sleep(250);
     }
     return `before the tap: ${before}; ${heard} sounds`;
+  });
+
+  await check(who, 'drawn only where it changed, every frame of that play is the frame drawn whole', async () => {
+    const c = await tab.evaluate(() => {
+      window.cattery.checkDrawing(false);
+      return { ...window.cattery.checks, share: window.cattery.stats.regionShare / window.cattery.stats.drawn };
+    });
+    expect(c.frames > 100, `only ${c.frames} frames compared`);
+    expect(c.differing === 0, `${c.differing} of ${c.frames} frames differ, ${c.pixels} pixels in all`);
+    return `${c.frames} frames compared, ${(100 * c.share).toFixed(1)} % of the game's area drawn a frame on average`;
   });
 
   await check(who, 'a reload keeps the level', async () => {

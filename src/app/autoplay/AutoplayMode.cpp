@@ -81,6 +81,7 @@ int RunAutoplay(const AutoplayRequest& request) {
         engine::WindowOptions wo;
         wo.width = request.width;
         wo.height = request.height;
+        wo.checkDrawing = request.checkDrawing;
         SetWindowIdentity(wo);
         auto backend = engine::WindowBackend::Open(wo);
         if (!backend) {
@@ -111,7 +112,7 @@ int RunAutoplay(const AutoplayRequest& request) {
 
     AutoPlayer::Options po;
     po.levels = count;
-    if (request.window) po.pressGap = kWindowPressGap;
+    if (request.window) po.pressGap = request.pressGap >= 0 ? request.pressGap : kWindowPressGap;
     AutoPlayer player(e, po);
     player.onLevelWon = PrintLevel;
 
@@ -150,6 +151,7 @@ int RunAutoplay(const AutoplayRequest& request) {
         s.won.size(), count, level, s.cagePresses, s.buttonPresses, s.claims, s.freeClaims, s.lateSkips, s.rewardedAds,
         s.interstitials, s.appOpenAds, static_cast<unsigned long long>(e.clock().frameCount), e.clock().time, wall);
     std::printf("autoplay: the player's files are in %s\n", cfg.persistentDir.c_str());
+    if (request.window && request.checkDrawing) PrintDrawingCheck(static_cast<engine::WindowBackend&>(e.backend()));
     if (player.failed()) {
         std::fprintf(stderr, "cattery: autoplay failed: %s\n", player.error().c_str());
         return 1;
@@ -159,4 +161,12 @@ int RunAutoplay(const AutoplayRequest& request) {
         return 1;
     }
     return 0;
+}
+
+void PrintDrawingCheck(const engine::WindowBackend& window) {
+    const auto& c = window.drawingCheck();
+    std::printf("cattery: %llu frames drawn in regions compared with the same frames drawn whole: %llu differ, %llu pixels "
+                "in all; %.1f %% of the frame drawn on average\n",
+                static_cast<unsigned long long>(c.frames), static_cast<unsigned long long>(c.differingFrames),
+                static_cast<unsigned long long>(c.differingPixels), c.frames ? 100 * c.drawnShare / static_cast<double>(c.frames) : 0.0);
 }

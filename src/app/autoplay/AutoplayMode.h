@@ -16,8 +16,16 @@ struct AutoplayRequest {
     std::string dataDir;
     std::uint64_t seed = 0;             // 0: a fixed seed, so that runs repeat
     std::vector<std::string> adArgs;    // --ads=, --ad-fill=, --ad-delay=
+    bool checkDrawing = false;          // the window's drawing check (--check-drawing)
+    float pressGap = -1;                // seconds between presses in a window (-1: a watchable pace)
 };
 
 // The exit status: 0 when every level asked for was won, 1 when the run failed, 2 for a
 // bad LEVELS.
 int RunAutoplay(const AutoplayRequest& request);
+
+namespace engine {
+class WindowBackend;
+}
+// Prints the window's drawing check (--check-drawing): frames compared, those that differ.
+void PrintDrawingCheck(const engine::WindowBackend& window);

@@ -132,7 +132,6 @@ std::string ProgressProbe() {
 int main(int argc, char** argv) {
     std::vector<std::string> adArgs;
     std::uint64_t seed = 0;
-    float sleepAfter = -1;
     bool debug = !kForPlayers;
     std::string dataDir = "/data";
     for (int i = 1; i < argc; ++i) {
@@ -147,9 +146,6 @@ int main(int argc, char** argv) {
             debug = true;
         } else if (a.starts_with("--ad")) {
             adArgs.emplace_back(a);
-        } else if (a.starts_with("--sleep-after=")) {
-            // Tests: how soon an untouched game falls asleep.
-            sleepAfter = std::strtof(std::string(a.substr(std::string_view("--sleep-after=").size())).c_str(), nullptr);
         }
     }
     // No CatteryGamePrepare: its head start is a thread, and the page has none. The sounds wait
@@ -161,7 +157,6 @@ int main(int argc, char** argv) {
     cfg.seed = seed;
     // Lives as long as the page: the animation frame keeps calling into it.
     auto* e = new engine::Engine(cfg);
-    if (sleepAfter >= 0) e->rest.sleepAfter = std::max(sleepAfter, e->rest.calmAfter);
     auto backend = std::make_unique<engine::WebBackend>();
     engine::WebBackend& web = *backend;
     e->SetBackend(std::move(backend));

@@ -2,8 +2,15 @@
 // Draws a DrawList with an SDL_Renderer: the 1080 x 1920 canvas is mapped into a pixel
 // rectangle (the letterbox), pictures come from the texture cache, strings from the text
 // cache. Pictures are blits where they can be (made at the drawn size, mirrored in their
-// textures, on the software renderer turned in them too); turned ones elsewhere and the
-// radial fill are triangles.
+// textures, on the software renderer turned and tinted in them too), of only the part of
+// their pixels that is not wholly transparent; turned ones elsewhere and the radial fill are
+// triangles.
+//
+// A frame is first resolved into the renderer's operations (what each command copies, fills
+// or draws, and where), then played: whole (Draw), or over the frame drawn before into the
+// same target, only inside the regions whose pixels change (DrawChanged): the places of the
+// commands that appeared, went, or differ in what they draw or in their place in the order.
+// A breathing cat whose pixels did not move costs nothing.
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +51,19 @@ public:
     const DrawList& Collect(Engine& engine);
     // Clears the target and draws the last collected list.
     void Draw(const CanvasViewport& viewport);
+    // Draws the last collected list over the frame drawn before it, which the target still
+    // holds, only where the pixels change; false when nothing changed (nothing drawn). Whole
+    // on the first frame, a new viewport or target size, after Invalidate, and when the
+    // changes cover most of the target anyway.
+    bool DrawChanged(const CanvasViewport& viewport);
+    // The target no longer holds the last frame: the next DrawChanged draws whole.
+    void Invalidate() { havePrevious_ = false; }
+    // The regions the last DrawChanged drew (pixels), empty after a whole frame or none.
+    struct Region {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    const std::vector<Region>& regions() const;
+    bool lastWhole() const { return lastWhole_; }
 
     const DrawList& drawList() const { return list_; }
     Vec2 cameraPosition() const { return camera_; }
@@ -62,15 +82,42 @@ public:
     // as triangles: on for the software renderer, whose blended triangles are slow.
     bool turnsInPixels() const { return turnsInPixels_; }
     void SetTurnsInPixels(bool on) { turnsInPixels_ = on; }
+    // Pictures drawn in a colour from textures tinted in their pixels (the software renderer's
+    // colour-modulated copies are slow); on with the turns.
+    bool tintsInPixels() const { return tintsInPixels_; }
+    void SetTintsInPixels(bool on) { tintsInPixels_ = on; }
+    // Whether a clip leaves every pixel inside it as drawn unclipped (OpenGL's scissor). The
+    // software renderer's scaled and rotated copies sample differently when clipped, so a
+    // region that cuts through one is grown to hold it whole.
+    bool clipsExact() const { return clipsExact_; }
+    void SetClipsExact(bool on) { clipsExact_ = on; }
+    // Pictures drawn at a size other than their texture's resampled here into a texture of
+    // the frame's and copied 1:1 (the software renderer's scaled blended copy makes and frees
+    // two surfaces for each, with the same resampling); on for the software renderer.
+    bool resamplesScaled() const { return resamplesScaled_; }
 
     Color background = Color::Rgb(30, 26, 38);  // the canvas before anything is drawn
     Color letterbox = Color::Rgb(0, 0, 0);
 
 private:
+    struct Frames;  // the frame resolved into the renderer's calls, and the one drawn before
+    struct Op;
+    void Resolve(const CanvasViewport& vp);
     void PrepareTextures(const CanvasViewport& vp);
-    void DrawImage(const DrawCommand& c, const CanvasViewport& vp);
-    void DrawText(const DrawCommand& c, const CanvasViewport& vp);
-    void SetClip(const DrawCommand& c, const CanvasViewport& vp);
+    void ResolveImage(const DrawCommand& c, const CanvasViewport& vp, const Region& clip);
+    void ResolveText(const DrawCommand& c, const CanvasViewport& vp, const Region& clip);
+    Region ClipOf(const DrawCommand& c, const CanvasViewport& vp) const;
+    void Push(Op& op);
+    void Play(const Op& op, const Region* region);
+    void PlayWhole(const CanvasViewport& vp);
+    // Whether the first op reaching `r` paints all of it opaquely (no clear is needed under it).
+    bool CoveredFirst(const Region& r) const;
+    void FindRegions();
+    void KeepAsPrevious(const CanvasViewport& vp);
+    void SetClip(const Region& r);
+    // Room for a w x h picture in the frame's resampling texture, or false.
+    bool ScratchRoom(int w, int h, Region& at);
+    void UploadScratch();
     void CountDraw(SDL_Texture* texture, int blend);
 
     SDL_Renderer* renderer_;
@@ -81,13 +128,19 @@ private:
     Vec2 camera_;
     std::uint64_t framesDrawn_ = 0;
     bool turnsInPixels_ = false;
+    bool tintsInPixels_ = false;
+    bool clipsExact_ = true;
+    bool resamplesScaled_ = false;
     std::uint64_t drawCalls_ = 0;
     bool batchOpen_ = false;  // the last draw can be merged with the next
     SDL_Texture* batchTexture_ = nullptr;
     int batchBlend_ = 0;
-    struct {
-        int x = 0, y = 0, w = 0, h = 0;
-    } clip_;
+    Region clip_{0, 0, -1, -1};
+    int targetW_ = 0, targetH_ = 0;
+    bool bars_ = false;
+    bool havePrevious_ = false;
+    bool lastWhole_ = false;
+    std::unique_ptr<Frames> frames_;
 };
 
 }  // namespace engine

@@ -51,17 +51,17 @@ std::vector<Uint32> Codepoints(const std::string& s) {
 }
 
 constexpr std::size_t kMaxStrings = 768;
+constexpr std::uint64_t kKeepFrames = 1800;  // drawn frames, as the texture cache keeps its pictures
 
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& assetsDir) : renderer_(renderer) {
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) {
-            Log::Error(std::string("Text cannot be drawn: ") + TTF_GetError());
-            return;
-        }
-        ownsTtf_ = true;
+    // Counted by SDL_ttf: each cache holds the library open until its fonts are closed.
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("Text cannot be drawn: ") + TTF_GetError());
+        return;
     }
+    ownsTtf_ = true;
     const std::string own = assetsDir.empty() ? std::string() : assetsDir + "/fonts/";
     const std::string qs = "/usr/share/fonts/truetype/quicksand/";
     const std::string dv = "/usr/share/fonts/truetype/dejavu/";
@@ -83,6 +83,7 @@ TextCache::Rendered TextCache::Upload(SDL_Surface* surface, std::optional<Textur
     Rendered out;
     out.width = surface->w;
     out.height = surface->h;
+    out.serial = ++serials_;
     if (atlas_ && atlas_->Takes(surface->w, surface->h)) {
         if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
             PixelImage img{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
@@ -207,10 +208,13 @@ TextCache::Rendered TextCache::Get(const Request& r) {
 
 void TextCache::BeginFrame() {
     ++frame_;
-    if (strings_.size() <= kMaxStrings) return;
-    // Forget strings not drawn for a while (counters and timers make many short-lived ones).
+    // Forget strings not drawn for a while: counters and timers make many short-lived ones, and
+    // every level its label. Over the cap at once; else now and then, those long not drawn.
+    const bool over = strings_.size() > kMaxStrings;
+    if (!over && frame_ % 256 != 0) return;
+    const std::uint64_t keep = over ? 2 : kKeepFrames;
     for (auto it = strings_.begin(); it != strings_.end();) {
-        if (it->second.lastFrame + 2 < frame_) {
+        if (it->second.lastFrame + keep < frame_) {
             Release(it->second);
             it = strings_.erase(it);
         } else {

@@ -36,6 +36,7 @@ public:
         int width = 0;
         int height = 0;
         int x = 0, y = 0;  // its pixels in the texture (an atlas page, or its own from 0, 0)
+        std::uint64_t serial = 0;  // which string it is: no two made strings share one
     };
 
     // `assetsDir` may hold a fonts/ folder that takes precedence over the system fonts.
@@ -78,6 +79,7 @@ private:
     std::map<Key, Entry> strings_;
     std::uint64_t frame_ = 1;
     std::uint64_t renders_ = 0;
+    std::uint64_t serials_ = 0;
     bool warned_ = false;
 };
 

@@ -3,6 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -12,7 +17,11 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t maxBytes, bool at
 
 TextureCache::~TextureCache() { Clear(); }
 
-void TextureCache::Release(Entry& e) { ReleasePicture(atlas_.get(), e.slot, e.picture.texture); }
+void TextureCache::Release(Entry& e) {
+    ReleasePicture(atlas_.get(), e.slot, e.picture.texture);
+    if (e.picture.pixels) SDL_FreeSurface(e.picture.pixels);
+    e.picture.pixels = nullptr;
+}
 
 void TextureCache::Clear() {
     if (whiteSlot_ && atlas_) atlas_->Remove(*whiteSlot_);
@@ -20,9 +29,9 @@ void TextureCache::Clear() {
     for (Entry& e : lru_) Release(e);
     lru_.clear();
     entries_.clear();
-    turnSources_.clear();
+    uprights_.clear();
     bytes_ = 0;
-    turnedBytes_ = 0;
+    derivedBytes_ = 0;
 }
 
 void TextureCache::SetAtlas(bool on) {
@@ -45,7 +54,7 @@ int TextureCache::Bucket(int pixels) {
     return (pixels + step - 1) / step * step;
 }
 
-TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip, int turn) {
+TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip, int turn, int tint) {
     if (look != Look::OutlineMask) radius = 0;
     auto [it, firstSight] = seen_.try_emplace(SizeKey{sprite.get(), static_cast<int>(look), radius});
     auto& sizes = it->second;
@@ -60,12 +69,16 @@ TextureCache::Key TextureCache::KeyOf(const Sprite& sprite, int& width, int& hei
         *match = {width, height, firstSight ? now - kSettleFrames : now, 0};
     }
     match->last = static_cast<std::int64_t>(frame_);
-    if (match->first + kSettleFrames > match->last) {
+    const bool bucketed = match->first + kSettleFrames > match->last;
+    if (bucketed) {
         width = Bucket(width);
         height = Bucket(height);
     }
-    return Key{sprite.get(), width, height, static_cast<int>(look) | (flip & (kFlipX | kFlipY)) << 4, radius, turn};
+    Key key{sprite.get(), width, height, static_cast<int>(look) | (flip & (kFlipX | kFlipY)) << 4, radius, turn, turn ? kNoTint : tint};
+    if (bucketed && keepScaledPixels_ && turn == 0 && std::find(bucketed_.begin(), bucketed_.end(), key) == bucketed_.end()) bucketed_.push_back(key);
+    return key;
 }
+
 
 void TextureCache::Mirror(PixelImage& img, int flip) {
     if (img.empty()) return;
@@ -89,26 +102,30 @@ const TextureCache::Picture* TextureCache::white() {
         white_ = {whiteSlot_->texture, whiteSlot_->rect.x + 1, whiteSlot_->rect.y + 1, kSide - 2, kSide - 2,
                   atlas_->pageSize(), atlas_->pageSize()};
         white_.opaque = white_.shared = true;
+        white_.cropWidth = white_.width;
+        white_.cropHeight = white_.height;
+        white_.serial = ++serials_;
     }
     return &white_;
 }
 
-const TextureCache::Picture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip, int turn) {
+const TextureCache::Picture* TextureCache::Get(const Sprite& sprite, int width, int height, Look look, int radius, int flip, int turn,
+                                               int tint) {
     if (!sprite || width <= 0 || height <= 0) return nullptr;
-    Key key = KeyOf(sprite, width, height, look, radius, flip, turn);
+    Key key = KeyOf(sprite, width, height, look, radius, flip, turn, tint);
     if (auto it = entries_.find(key); it != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         it->second->lastFrame = frame_;
         return it->second->picture.texture ? &it->second->picture : nullptr;
     }
-    if (turn != 0) return MakeTurned(key, sprite);
+    if (Derived(key)) return MakeDerived(key, sprite);
     PixelImage img = Pixels(key, sprite);
     return Store(key, sprite, img);
 }
 
 PixelImage TextureCache::Pixels(const Key& key, const Sprite& sprite) {
     if (auto img = DiskPixels(key, sprite)) return std::move(*img);
-    const auto [asset, width, height, lookAndFlip, radius, turn] = key;
+    const auto [asset, width, height, lookAndFlip, radius, turn, tint] = key;
     ++rasterizations_;
     PixelImage img = rasterizer_.Rasterize(*sprite, width, height);
     const auto look = static_cast<Look>(lookAndFlip & 15);
@@ -121,47 +138,78 @@ PixelImage TextureCache::Pixels(const Key& key, const Sprite& sprite) {
     return img;
 }
 
-const TextureCache::Picture* TextureCache::MakeTurned(const Key& key, const Sprite& sprite) {
+const TextureCache::Picture* TextureCache::MakeDerived(const Key& key, const Sprite& sprite) {
     Key upright = key;
     std::get<5>(upright) = 0;
-    auto [it, made] = turnSources_.try_emplace(upright);
+    std::get<6>(upright) = kNoTint;
+    auto [it, made] = uprights_.try_emplace(upright);
     if (made) it->second.pixels = Pixels(upright, sprite);
     it->second.lastFrame = frame_;
-    PixelImage img = turned::Turn(it->second.pixels, std::get<5>(key));
-    const turned::InBox box = turned::Crop(img);
-    turnedBytes_ += img.rgba.size();
+    const int turn = std::get<5>(key), tint = std::get<6>(key);
+    PixelImage img;
+    turned::InBox box;
+    if (turn != 0) {
+        img = turned::Turn(it->second.pixels, turn);
+        box = turned::Crop(img);
+    } else {
+        img = it->second.pixels;
+        // As a renderer's colour modulation does it: each channel times the tint's, over 255.
+        const unsigned m[3] = {static_cast<unsigned>(tint >> 16) & 255u, static_cast<unsigned>(tint >> 8) & 255u,
+                               static_cast<unsigned>(tint) & 255u};
+        for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+            for (int c = 0; c < 3; ++c) img.rgba[i + c] = static_cast<std::uint8_t>(img.rgba[i + c] * m[c] / 255u);
+        }
+    }
+    derivedBytes_ += img.rgba.size();
     const Picture* pic = Store(key, sprite, img);
-    Picture& stored = lru_.front().picture;
-    stored.turned = true;
-    stored.box = box;
-    stored.opaque = false;  // its corners are see-through: it is blended
-    DropStaleTurns();
+    if (turn != 0) {
+        Picture& stored = lru_.front().picture;
+        stored.turned = true;
+        stored.box = box;
+        stored.opaque = false;  // its corners are see-through: it is blended
+    }
     return pic;
 }
 
-void TextureCache::DropStaleTurns() {
-    auto stale = [&](std::uint64_t last) { return last + kTurnedKeepFrames < frame_; };
+void TextureCache::DropStale() {
+    auto derivedStale = [&](std::uint64_t last) { return last + kDerivedKeepFrames < frame_; };
+    auto stale = [&](std::uint64_t last) { return last + kKeepFrames < frame_; };
     // From the least recent; what is drawn this frame stays.
     for (auto it = lru_.end(); it != lru_.begin();) {
         auto here = std::prev(it);
-        if (std::get<5>(here->key) != 0 && here->lastFrame != frame_ && (stale(here->lastFrame) || turnedBytes_ > kTurnedMaxBytes)) {
+        const bool derived = Derived(here->key);
+        const bool goes = here->lastFrame != frame_ &&
+                          (derived ? derivedStale(here->lastFrame) || derivedBytes_ > kDerivedMaxBytes : stale(here->lastFrame));
+        if (goes) {
             Release(*here);
             bytes_ -= here->bytes;
-            turnedBytes_ -= here->bytes;
+            freedSinceTrim_ += here->bytes;
+            if (derived) derivedBytes_ -= here->bytes;
             entries_.erase(here->key);
             lru_.erase(here);
         } else {
             it = here;
         }
     }
-    for (auto it = turnSources_.begin(); it != turnSources_.end();) {
-        it = stale(it->second.lastFrame) ? turnSources_.erase(it) : std::next(it);
+    // Most pictures are smaller than glibc's mmap threshold, so their pixels live in the heap;
+    // what the pictures gone freed goes back to the system every 4 MiB, or a minute of drawn
+    // frames after the last time, or the heap would keep the holes they left between the
+    // pictures still drawn.
+    if (freedSinceTrim_ >= kTrimBytes || (freedSinceTrim_ > 0 && frame_ >= lastTrimFrame_ + kTrimFrames)) {
+        freedSinceTrim_ = 0;
+        lastTrimFrame_ = frame_;
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+    for (auto it = uprights_.begin(); it != uprights_.end();) {
+        it = derivedStale(it->second.lastFrame) ? uprights_.erase(it) : std::next(it);
     }
 }
 
 std::optional<PixelImage> TextureCache::DiskPixels(const Key& key, const Sprite& sprite) {
     if (!disk_) return std::nullopt;
-    const auto [asset, width, height, look, radius, turn] = key;
+    const auto [asset, width, height, look, radius, turn, tint] = key;
     return disk_->Load(disk_->IdOf(*sprite, width, height, look, radius), width + 2 * radius, height + 2 * radius);
 }
 
@@ -173,8 +221,8 @@ bool TextureCache::FromDisk(const Key& key, const Sprite& sprite) {
 }
 
 void TextureCache::ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img) {
-    const auto [asset, width, height, look, radius, turn] = key;
-    if (!disk_ || img.empty() || turn != 0) return;
+    const auto [asset, width, height, look, radius, turn, tint] = key;
+    if (!disk_ || img.empty() || Derived(key)) return;
     disk_->Store(disk_->IdOf(*sprite, width, height, look, radius), img);
 }
 
@@ -226,8 +274,21 @@ const TextureCache::Picture* TextureCache::Store(const Key& key, const Sprite& s
     Picture pic;
     std::optional<TextureAtlas::Slot> slot;
     if (!img.empty()) {
+        // Opaque, and the box of what is not wholly transparent.
         bool opaque = true;
-        for (std::size_t i = 3; i < img.rgba.size() && opaque; i += 4) opaque = img.rgba[i] == 255;
+        int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < img.height; ++y) {
+            const std::uint8_t* row = img.At(0, y);
+            for (int x = 0; x < img.width; ++x) {
+                const std::uint8_t a = row[x * 4 + 3];
+                opaque = opaque && a == 255;
+                if (!a) continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+        }
         // An opaque picture (the background) is copied without blending, a blend mode of its
         // own that would end a merged draw anyway: it keeps its own texture.
         if (atlas_ && !opaque) slot = atlas_->Add(img);
@@ -241,12 +302,28 @@ const TextureCache::Picture* TextureCache::Store(const Key& key, const Sprite& s
             pic = {tex, 0, 0, img.width, img.height, img.width, img.height};
         }
         pic.opaque = opaque;
+        if (x1 >= 0) {
+            pic.cropX = x0;
+            pic.cropY = y0;
+            pic.cropWidth = x1 - x0 + 1;
+            pic.cropHeight = y1 - y0 + 1;
+        }
+        pic.serial = ++serials_;
+        if (!bucketed_.empty() && std::find(bucketed_.begin(), bucketed_.end(), key) != bucketed_.end()) {
+            if ((pic.pixels = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_RGBA32))) {
+                for (int y = 0; y < img.height; ++y) {
+                    std::memcpy(static_cast<std::uint8_t*>(pic.pixels->pixels) + static_cast<std::size_t>(y) * pic.pixels->pitch,
+                                img.At(0, y), static_cast<std::size_t>(img.width) * 4);
+                }
+            }
+        }
     }
     // A picture that cannot be drawn is remembered as null, so it is not retried each frame.
     Entry e{key, sprite, pic, slot, img.rgba.size(), frame_};
     lru_.push_front(std::move(e));
     entries_[key] = lru_.begin();
     bytes_ += lru_.front().bytes;
+    DropStale();
     return lru_.front().picture.texture ? &lru_.front().picture : nullptr;
 }
 
@@ -256,7 +333,7 @@ void TextureCache::Evict() {
         if (last.lastFrame == frame_) break;  // everything left is in use this frame
         Release(last);
         bytes_ -= last.bytes;
-        if (std::get<5>(last.key) != 0) turnedBytes_ -= last.bytes;
+        if (Derived(last.key)) derivedBytes_ -= last.bytes;
         entries_.erase(last.key);
         lru_.pop_back();
     }

@@ -7,6 +7,9 @@
 // linear filtering covers the difference.
 // With the atlas on (renderers that merge draws from one texture), translucent pictures small
 // enough share a few large pages (TextureAtlas) instead of a texture each.
+// A picture not drawn for kKeepFrames drawn frames goes when another is made, so that what is
+// kept follows what is shown (an emptied atlas page is given back); it comes back from the
+// disk cache when it is shown again.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +28,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -32,7 +36,7 @@ class TextureCache {
 public:
     enum class Look { Plain, Greyed, OutlineMask };
 
-    explicit TextureCache(SDL_Renderer* renderer, std::size_t maxBytes = 192u << 20, bool atlas = false);
+    explicit TextureCache(SDL_Renderer* renderer, std::size_t maxBytes = 64u << 20, bool atlas = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -46,6 +50,13 @@ public:
         bool shared = false;  // on an atlas page
         bool turned = false;  // made with a turn: `box` says where it lies in its turned box
         turned::InBox box;
+        // The part of its pixels that is not wholly transparent (from its own top-left corner):
+        // a copy at its own size need draw only that.
+        int cropX = 0, cropY = 0, cropWidth = 0, cropHeight = 0;
+        std::uint64_t serial = 0;  // which picture it is: no two made pictures share one
+        // Its pixels, kept for a picture made at a size bucket when scaled pictures are
+        // resampled by the caller (SetKeepScaledPixels); else null.
+        SDL_Surface* pixels = nullptr;
     };
 
     // The picture at width x height pixels, or at the bucket of that size while it changes
@@ -57,8 +68,13 @@ public:
     // the pixels, made from the upright (and mirrored) pixels into the turned box
     // (turned::SizeOf): for the software renderer, which draws turned triangles slowly. Turned
     // textures are derived: never written to the disk cache, and dropped soon once not drawn.
+    // `tint`: the colour (0xRRGGBB) multiplied into the pixels as a renderer's colour modulation
+    // would (for the software renderer, whose modulated copies are slow); derived too. Not with
+    // a turn.
     static constexpr int kFlipX = 1, kFlipY = 2;
-    const Picture* Get(const Sprite& sprite, int width, int height, Look look, int radius = 0, int flip = 0, int turn = 0);
+    static constexpr int kNoTint = 0xFFFFFF;
+    const Picture* Get(const Sprite& sprite, int width, int height, Look look, int radius = 0, int flip = 0, int turn = 0,
+                       int tint = kNoTint);
 
     // One texture a frame will ask Get for.
     struct Want {
@@ -75,7 +91,14 @@ public:
     void Prepare(const std::vector<Want>& wants);
 
     // Marks the start of a frame: textures used in the current frame are never evicted.
-    void BeginFrame() { ++frame_; }
+    void BeginFrame() {
+        ++frame_;
+        bucketed_.clear();
+    }
+    // Pictures made at a size bucket keep their pixels too (Picture::pixels), so that the caller
+    // can resample them to the drawn size itself: the software renderer's own scaled blended
+    // copy makes and frees two surfaces for each.
+    void SetKeepScaledPixels(bool on) { keepScaledPixels_ = on; }
     void Clear();
 
     static int Bucket(int pixels);
@@ -94,16 +117,19 @@ public:
 
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
-    std::size_t turnedBytes() const { return turnedBytes_; }
-    // Turned textures not drawn for this many drawn frames go (when another is made), then the
-    // least recent while they hold more than kTurnedMaxBytes.
-    static constexpr std::uint64_t kTurnedKeepFrames = 240;
-    static constexpr std::size_t kTurnedMaxBytes = 6u << 20;
+    // Derived textures (turned or tinted) not drawn for this many drawn frames go (when another
+    // is made), then the least recent while they hold more than kDerivedMaxBytes.
+    std::size_t derivedBytes() const { return derivedBytes_; }
+    static constexpr std::uint64_t kDerivedKeepFrames = 3600;
+    static constexpr std::size_t kDerivedMaxBytes = 6u << 20;
+    // Any other picture not drawn for this many drawn frames goes (when another is made).
+    static constexpr std::uint64_t kKeepFrames = 1800;
     std::uint64_t rasterizations() const { return rasterizations_; }
     const SvgRasterizer& rasterizer() const { return rasterizer_; }
 
 private:
-    using Key = std::tuple<const SpriteAsset*, int, int, int, int, int>;  // sprite, w, h, look | flip << 4, radius, turn
+    using Key = std::tuple<const SpriteAsset*, int, int, int, int, int, int>;  // sprite, w, h, look | flip << 4, radius, turn, tint
+    static bool Derived(const Key& k) { return std::get<5>(k) != 0 || std::get<6>(k) != kNoTint; }
     struct Entry {
         Key key;
         Sprite sprite;  // keeps the key's pointer valid
@@ -115,7 +141,7 @@ private:
     // The key of the texture drawn for this size: the size itself once settled, its bucket
     // while it changes. Called for the same picture and size more than once a frame, it
     // answers the same.
-    Key KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip, int turn = 0);
+    Key KeyOf(const Sprite& sprite, int& width, int& height, Look look, int& radius, int flip, int turn = 0, int tint = kNoTint);
     static void Mirror(PixelImage& img, int flip);
     static constexpr std::int64_t kSettleFrames = 30;
     struct SeenSize {
@@ -134,17 +160,23 @@ private:
     bool FromDisk(const Key& key, const Sprite& sprite);
     // The upright picture's pixels: from the disk cache, else rasterised (and kept there).
     PixelImage Pixels(const Key& key, const Sprite& sprite);
-    // A turned picture, from the upright pixels kept for turning (made once).
-    const Picture* MakeTurned(const Key& key, const Sprite& sprite);
-    // Turned textures and their upright pixels not drawn for kTurnedKeepFrames go; then the
-    // least recent turned ones while over kTurnedMaxBytes.
-    void DropStaleTurns();
-    struct TurnSource {
+    // A turned or tinted picture, from the upright pixels kept for them (made once).
+    const Picture* MakeDerived(const Key& key, const Sprite& sprite);
+    // Derived textures and their upright pixels not drawn for kDerivedKeepFrames go, then the
+    // least recent derived ones while over kDerivedMaxBytes; then any picture not drawn for
+    // kKeepFrames.
+    void DropStale();
+    struct UprightSource {
         PixelImage pixels;
         std::uint64_t lastFrame = 0;
     };
-    std::map<Key, TurnSource> turnSources_;  // upright key
-    std::size_t turnedBytes_ = 0;  // of turned textures
+    std::map<Key, UprightSource> uprights_;  // upright key
+    std::size_t derivedBytes_ = 0;  // of derived textures
+    std::uint64_t serials_ = 0;
+    std::size_t freedSinceTrim_ = 0;
+    std::uint64_t lastTrimFrame_ = 0;
+    static constexpr std::size_t kTrimBytes = 4u << 20;
+    static constexpr std::uint64_t kTrimFrames = 3600;
     void ToDisk(const Key& key, const Sprite& sprite, const PixelImage& img);
     void Evict();
 
@@ -161,6 +193,8 @@ private:
     std::list<Entry> lru_;  // most recent first
     std::map<Key, std::list<Entry>::iterator> entries_;
     std::vector<std::pair<Key, const Sprite*>> missing_;  // kept for its capacity
+    bool keepScaledPixels_ = false;
+    std::vector<Key> bucketed_;  // this frame's keys made at a bucket (kept for its capacity)
 };
 
 }  // namespace engine

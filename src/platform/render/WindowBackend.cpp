@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/Camera.h"
 #include "platform/DebugPanel.h"
@@ -47,6 +49,24 @@ SDL_Keycode SdlKey(Key k) {
         if (n.key == k) return n.sdl;
     }
     return SDLK_UNKNOWN;
+}
+
+// The name of the OpenGL rasteriser behind `renderer` when it is software, else null.
+const char* SoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return nullptr;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((asked && *asked) || std::strncmp(info.name, "opengl", 6) != 0) return nullptr;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER, of the current context
+    if (!name) return nullptr;
+    static std::string found;
+    found = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (found.find(soft) != std::string::npos) return found.c_str();
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -146,6 +166,16 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
     SetIcon(b->window_, options.icon);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
+    // OpenGL drawn by a software rasteriser (a machine or a virtual one without a graphics
+    // driver: llvmpipe) spends many times the CPU of SDL's own software renderer on the same 2D
+    // frame, and more again to present it; the window then draws with SDL's, straight into the
+    // window's shared-memory pixels. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+    if (const char* gl = SoftwareOpenGl(b->renderer_)) {
+        Log::Info(std::string("OpenGL is drawn in software here (") + gl + "): the window draws with SDL's software renderer");
+        SDL_DestroyRenderer(b->renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        b->renderer_ = nullptr;
+    }
     if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!b->renderer_) {
         Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
@@ -163,6 +193,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options)
     std::string assets = Engine::HasCurrent() ? Engine::Current().config().assetsDir : std::string();
     std::string cache = Engine::HasCurrent() ? Engine::Current().config().pictureCacheDir : std::string();
     b->scene_ = std::make_unique<SceneRenderer>(b->renderer_, assets, cache);
+    if (options.checkDrawing) b->checkScene_ = std::make_unique<SceneRenderer>(b->renderer_, assets, cache);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -182,7 +213,9 @@ WindowBackend::~WindowBackend() {
     if (imgui_) imgui_sdl::Shutdown();
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     scene_.reset();
-    if (edges_) SDL_DestroyTexture(edges_);
+    checkScene_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (checkFrame_) SDL_DestroyTexture(checkFrame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -229,6 +262,7 @@ void WindowBackend::UpdatePause(Engine& engine) {
         pausedByWindow_ = false;
         engine.SetPaused(false);
     }
+    engine.SetVisible(!minimized_);  // unseen, the board's life rests; seen again, it wakes
 }
 
 void WindowBackend::Post(WindowEvent e) {
@@ -330,6 +364,8 @@ void WindowBackend::HandleEvent(Engine& engine, const SDL_Event& ev) {
     Input& input = engine.input();
     switch (ev.type) {
         case SDL_QUIT: engine.Quit(); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: dirty_ = true; break;  // the kept frame is gone
         case SDL_APP_WILLENTERBACKGROUND:
             minimized_ = true;
             UpdatePause(engine);
@@ -462,17 +498,23 @@ void WindowBackend::Render(Engine& engine) {
         ++skipped_;
         return;
     }
-    DrawAll(showPanel);
+    // Only what changed is drawn into the frame kept in the target; a frame whose draw list
+    // changed without moving a pixel (a cat breathing by less than a pixel) is not presented.
+    const bool changed = DrawScene(dirty_);
+    if (checkScene_) CheckFrame(engine);
+    lastDigest_ = digest;
+    if (!changed && !dirty_ && !showPanel && !panelWasVisible_) {
+        ++skipped_;
+        return;
+    }
+    ShowFrame(showPanel);
     SDL_RenderPresent(renderer_);
     ++presented_;
-    lastDigest_ = digest;
     dirty_ = false;
     panelWasVisible_ = showPanel;
 }
 
-void WindowBackend::DrawAll(bool withPanel) {
-    DrawSceneToEdges();
-    if (!withPanel) return;
+void WindowBackend::DrawPanel() {
     DebugPanel& panel = DebugPanel::Current();
     imgui_sdl::NewFrame();
     ImGui::NewFrame();
@@ -484,47 +526,117 @@ void WindowBackend::DrawAll(bool withPanel) {
     imgui_sdl::Render(ImGui::GetDrawData());
 }
 
-void WindowBackend::DrawSceneToEdges() {
+bool WindowBackend::DrawScene(bool whole) {
     const CanvasViewport vp = Viewport();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    // The canvas' first and last whole pixel columns and rows.
-    const int l = static_cast<int>(std::ceil(vp.offsetX)), t = static_cast<int>(std::ceil(vp.offsetY));
-    const int r = static_cast<int>(std::floor(vp.offsetX + kCanvasWidth * vp.scale));
-    const int b = static_cast<int>(std::floor(vp.offsetY + kCanvasHeight * vp.scale));
-    if (l <= 0 && t <= 0) {
+    // The frame is kept in a texture of the window's size: a window's own pixels are not kept
+    // from one present to the next, and cannot be read from while they are drawn (the bands).
+    if (frame_ && (frameW_ != w || frameH_ != h)) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    if (!frame_) {
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (frame_) {
+            // Nearest texels: a linear stretch of one column would blend in its dark neighbour
+            // outside the canvas, shading each band towards the window's edge.
+            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        }
+        frameW_ = w;
+        frameH_ = h;
+        whole = true;
+    }
+    if (!frame_ || SDL_SetRenderTarget(renderer_, frame_) != 0) {
+        frameUsable_ = false;
+        scene_->Draw(vp);  // no target textures here: the window's own pixels, whole, black bands
+        return true;
+    }
+    frameUsable_ = true;
+    bool changed = true;
+    if (whole) {
         scene_->Draw(vp);
-        return;
+    } else {
+        changed = scene_->DrawChanged(vp);
     }
-    // A window wider or taller than the canvas: the canvas' edge columns (or rows) stretched
-    // over the bands, so the background and the bars reach the window's edges. The frame is
-    // drawn into a texture first, since a window cannot be read from while it is drawn.
-    if (edges_ && (edgesW_ != w || edgesH_ != h)) {
-        SDL_DestroyTexture(edges_);
-        edges_ = nullptr;
-    }
-    if (!edges_) {
-        edges_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        // Nearest texels: a linear stretch of one column would blend in its dark neighbour
-        // outside the canvas, shading each band towards the window's edge.
-        if (edges_) SDL_SetTextureScaleMode(edges_, SDL_ScaleModeNearest);
-        edgesW_ = w;
-        edgesH_ = h;
-    }
-    if (!edges_ || SDL_SetRenderTarget(renderer_, edges_) != 0) {
-        scene_->Draw(vp);  // no target textures here: black bands
-        return;
-    }
-    scene_->Draw(vp);
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, edges_, nullptr, nullptr);
-    const SDL_Rect bands[4][2] = {
-        {{l, t, 1, b - t}, {0, t, l, b - t}}, {{r - 1, t, 1, b - t}, {r, t, w - r, b - t}},
-        {{l, t, r - l, 1}, {l, 0, r - l, t}}, {{l, b - 1, r - l, 1}, {l, b, r - l, h - b}}};
-    for (const auto& [src, dst] : bands) {
-        if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, edges_, &src, &dst);
+    return changed;
+}
+
+void WindowBackend::ShowFrame(bool withPanel) {
+    if (frameUsable_) {
+        const CanvasViewport vp = Viewport();
+        const int w = frameW_, h = frameH_;
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        // A window wider or taller than the canvas: the canvas' edge columns (or rows)
+        // stretched over the bands, so the background and the bars reach the window's edges.
+        const int l = static_cast<int>(std::ceil(vp.offsetX)), t = static_cast<int>(std::ceil(vp.offsetY));
+        const int r = static_cast<int>(std::floor(vp.offsetX + kCanvasWidth * vp.scale));
+        const int b = static_cast<int>(std::floor(vp.offsetY + kCanvasHeight * vp.scale));
+        if (l > 0 || t > 0) {
+            const SDL_Rect bands[4][2] = {
+                {{l, t, 1, b - t}, {0, t, l, b - t}}, {{r - 1, t, 1, b - t}, {r, t, w - r, b - t}},
+                {{l, t, r - l, 1}, {l, 0, r - l, t}}, {{l, b - 1, r - l, 1}, {l, b, r - l, h - b}}};
+            for (const auto& [src, dst] : bands) {
+                if (dst.w > 0 && dst.h > 0 && src.w > 0 && src.h > 0) SDL_RenderCopy(renderer_, frame_, &src, &dst);
+            }
+            if (t > 0) DrawAboveCanvas(l, r, t);
+        }
     }
-    if (t > 0) DrawAboveCanvas(l, r, t);
+    if (withPanel) DrawPanel();
+}
+
+bool WindowBackend::ReadTexture(SDL_Texture* texture, PixelImage& out) {
+    int w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || SDL_SetRenderTarget(renderer_, texture) != 0) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return ok;
+}
+
+PixelImage WindowBackend::KeptFrame() {
+    PixelImage img;
+    if (!frameUsable_ || !ReadTexture(frame_, img)) return {};
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the frame is opaque
+    return img;
+}
+
+void WindowBackend::CheckFrame(Engine& engine) {
+    if (!frameUsable_) return;
+    if (checkFrame_) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(checkFrame_, nullptr, nullptr, &w, &h);
+        if (w != frameW_ || h != frameH_) {
+            SDL_DestroyTexture(checkFrame_);
+            checkFrame_ = nullptr;
+        }
+    }
+    if (!checkFrame_) checkFrame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
+    if (!checkFrame_ || SDL_SetRenderTarget(renderer_, checkFrame_) != 0) return;
+    checkScene_->Collect(engine);
+    checkScene_->Draw(Viewport());
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!ReadTexture(frame_, checkA_) || !ReadTexture(checkFrame_, checkB_) || checkA_.rgba.size() != checkB_.rgba.size()) return;
+    std::uint64_t differing = 0;
+    for (std::size_t i = 0; i < checkA_.rgba.size(); i += 4) {
+        differing += checkA_.rgba[i] != checkB_.rgba[i] || checkA_.rgba[i + 1] != checkB_.rgba[i + 1] ||
+                     checkA_.rgba[i + 2] != checkB_.rgba[i + 2];
+    }
+    ++check_.frames;
+    check_.differingFrames += differing > 0;
+    check_.differingPixels += differing;
+    double drawn = 0;
+    if (scene_->lastWhole()) {
+        drawn = 1;
+    } else {
+        for (const SceneRenderer::Region& r : scene_->regions()) drawn += static_cast<double>(r.w) * r.h;
+        drawn /= static_cast<double>(frameW_) * frameH_;
+    }
+    check_.drawnShare += drawn;
 }
 
 void WindowBackend::DrawAboveCanvas(int l, int r, int t) {
@@ -548,7 +660,8 @@ void WindowBackend::DrawAboveCanvas(int l, int r, int t) {
 bool WindowBackend::SaveScreenshot(Engine& engine, const std::string& path) {
     if (!renderer_) return false;
     scene_->Collect(engine);
-    DrawAll(imgui_ && DebugPanel::Current().visible());
+    DrawScene(true);
+    ShowFrame(imgui_ && DebugPanel::Current().visible());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     PixelImage img;

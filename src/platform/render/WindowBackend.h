@@ -1,11 +1,13 @@
 #pragma once
 // The window backend: an SDL2 window, resizable and HiDPI aware, showing the portrait
 // canvas letterboxed at any size. Mouse and touch become canvas screen units; minimising or
-// hiding the window pauses the engine, as a phone app going to the background (a click on
-// another window only takes the focus away); closing quits it. A frame whose draw list did not change
-// is not drawn again, so a still window costs almost nothing. F1 shows the debug panel; F11 or
-// Alt+Enter turns fullscreen on and off. The window is never smaller than kMinWidth x
-// kMinHeight points, where the cages and buttons are still comfortable to press.
+// hiding the window pauses the engine and lets the game rest unseen, as a phone app going to the
+// background (a click on another window only takes the focus away); closing quits it. The frame
+// is kept in a texture and only the regions whose pixels change are drawn again into it; a frame
+// that changes no pixel is not presented, so a still window, or a calm board, costs little.
+// F1 shows the debug panel; F11 or Alt+Enter turns fullscreen on and off. The window is never
+// smaller than kMinWidth x kMinHeight points, where the cages and buttons are still comfortable
+// to press.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +41,7 @@ struct WindowOptions {
     // Wayland app id of the window, so the desktop ties the window to its entry and icon.
     std::string appId;
     PixelImage icon;  // the window's own icon; empty: the desktop's default
+    bool checkDrawing = false;  // see WindowBackend::drawingCheck
 };
 
 class WindowBackend : public Backend {
@@ -95,13 +98,35 @@ public:
     // Seconds spent working (everything but the wait for the next frame), since opening.
     double busySeconds() const { return busySeconds_; }
 
+    // The frame kept between presents, as last drawn (the window shows it, with the bands
+    // and the debug panel around and over it).
+    PixelImage KeptFrame();
+    // With the check on (WindowOptions::checkDrawing, `--check-drawing`), every frame is also
+    // drawn whole, by a renderer of its own into a texture of its own, and compared with the
+    // frame drawn in regions, pixel for pixel: a developer's check of the region drawing on
+    // this machine's renderer (it draws everything twice).
+    struct DrawingCheck {
+        std::uint64_t frames = 0;           // frames compared
+        std::uint64_t differingFrames = 0;  // of them, those with a pixel that differs
+        std::uint64_t differingPixels = 0;  // in all
+        double drawnShare = 0;              // the share of the frame's pixels drawn, summed
+    };
+    const DrawingCheck& drawingCheck() const { return check_; }
+
 private:
     WindowBackend() = default;
     CanvasViewport Viewport() const;
     void HandleEvent(Engine& engine, const SDL_Event& ev);
     void UpdatePause(Engine& engine);
-    void DrawAll(bool withPanel);  // the scene, then the debug panel over it
-    void DrawSceneToEdges();       // the scene, its background and bars reaching the window's edges
+    // Draws the scene into the kept frame (whole, or only where it changed); false when no
+    // pixel changed.
+    bool DrawScene(bool whole);
+    // The kept frame on the window, its background and bars reaching the window's edges, then
+    // the debug panel over it.
+    void ShowFrame(bool withPanel);
+    void DrawPanel();
+    void CheckFrame(Engine& engine);
+    bool ReadTexture(SDL_Texture* texture, PixelImage& out);
     // A tall window's band above the canvas (columns l..r, rows 0..t): the main camera's
     // picture for it, when it has one.
     void DrawAboveCanvas(int l, int r, int t);
@@ -113,8 +138,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
-    SDL_Texture* edges_ = nullptr;  // the frame, when bands around the canvas copy its edges
-    int edgesW_ = 0, edgesH_ = 0;
+    SDL_Texture* frame_ = nullptr;  // the frame kept between presents
+    int frameW_ = 0, frameH_ = 0;
+    bool frameUsable_ = false;      // drawn into frame_ (else straight into the window)
     WindowOptions options_;
     bool vsync_ = false;
     std::string rendererName_;
@@ -132,6 +158,10 @@ private:
     std::uint64_t presented_ = 0, skipped_ = 0;
     std::uint64_t lastTick_ = 0, nextDue_ = 0;
     std::unique_ptr<MixerAudioOpener> sound_;
+    DrawingCheck check_;
+    std::unique_ptr<SceneRenderer> checkScene_;  // draws every frame whole, for the check
+    SDL_Texture* checkFrame_ = nullptr;
+    PixelImage checkA_, checkB_;
 };
 
 }  // namespace engine

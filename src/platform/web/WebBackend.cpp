@@ -38,6 +38,7 @@ enum Field {
     kKind, kX, kY, kW, kH, kRotation, kFlags, kR, kG, kB, kA,
     kClipX0, kClipY0, kClipX1, kClipY1, kSprite, kMaterial, kMatR, kMatG, kMatB, kMatA, kMatWidth,
     kFillMethod, kFillAmount, kText, kTextLength, kFontSize, kAlign, kOutR, kOutG, kOutB, kOutA, kOutWidth,
+    kNode, kOrdinal,  // which command it is, from one frame to the next: its node, and its place among the node's
     kStride
 };
 enum Flag { kFlipX = 1, kFlipY = 2, kFromEnd = 4, kBold = 8, kWrap = 16, kHasClip = 32 };
@@ -158,8 +159,14 @@ void WebBackend::Render(Engine& engine) {
     const float ox = kCanvasWidth / 2 - camera.x, oy = kCanvasHeight / 2 - camera.y;  // world to screen units
     records_.assign(list_.commands.size() * kStride, 0.0);
     double* r = records_.data();
+    const Node* lastNode = nullptr;
+    int ordinal = 0;
     for (const DrawCommand& c : list_.commands) {
         const bool text = c.kind == DrawCommand::Kind::Text;
+        ordinal = c.node == lastNode ? ordinal + 1 : 0;
+        lastNode = c.node;
+        r[kNode] = static_cast<double>(reinterpret_cast<std::uintptr_t>(c.node));
+        r[kOrdinal] = ordinal;
         r[kKind] = text ? 1 : 0;
         r[kX] = c.center.x + ox;
         r[kY] = c.center.y + oy;
@@ -205,11 +212,16 @@ void WebBackend::Render(Engine& engine) {
         }
         r += kStride;
     }
-    // Incomplete (a picture still decoding): drawn again next frame until it is whole.
-    const bool complete = cattery_js_draw(records_.data(), static_cast<int>(list_.commands.size()), kStride) != 0;
-    ++drawn_;
+    // Incomplete (a picture still decoding): drawn again next frame until it is whole. The page
+    // draws only what changed, and says when that was nothing.
+    const int drawn = cattery_js_draw(records_.data(), static_cast<int>(list_.commands.size()), kStride);
+    if (drawn == 1) {
+        ++drawn_;
+    } else {
+        ++skipped_;
+    }
     lastDigest_ = digest;
-    dirty_ = !complete;
+    dirty_ = drawn == 0;
 }
 
 FramePacer::Next WebBackend::Tick(double timeMs, FramePacer::Source came) {
@@ -339,7 +351,7 @@ EMSCRIPTEN_KEEPALIVE void cattery_web_visible(int visible) {
     Engine& e = Engine::Current();
     e.focused = visible != 0;
     e.SetPaused(visible == 0);
-    if (visible) e.Wake();  // the player is back: the board comes alive
+    e.SetVisible(visible != 0);
     if (auto* web = engine::WebBackend::Current()) web->MarkDirty();
 }
 

@@ -4,9 +4,11 @@
 // page script (cattery-page.js) owns the canvas, its letterbox and the events; it calls the
 // exported cattery_web_* functions below with pointer positions already in canvas screen
 // units. The loop is the browser's animation frame: the page calls Run() once the game is
-// booted. A frame whose draw list did not change is not drawn again, and a resting or paused
-// game takes some of its frames from a timer instead (FramePacer). Any input or page event
-// brings the animation frames back.
+// booted. A frame whose draw list did not change is not drawn again, and the page draws only
+// the regions whose pixels change. An animation-frame request keeps the page and the browser's
+// compositor working at the display's rate even when nothing is drawn, so a resting game
+// (RestPhase) or a paused one asks for fewer, from a timer (FramePacer decides). Any input or
+// page event brings them back.
 
 #include <cstdint>
 #include <functional>

@@ -476,12 +476,12 @@ TEST(TextureCache, TurnedPicturesStayOffDiskAndGoWhenNoLongerDrawn) {
     cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, TextureCache::kFlipX, 1050);
     EXPECT_EQ(cache.rasterizations(), 2u) << "the upright picture once, and once mirrored";
     EXPECT_EQ(files(), 2) << "only the upright pictures are kept on disk";
-    EXPECT_GT(cache.turnedBytes(), 0u);
+    EXPECT_GT(cache.derivedBytes(), 0u);
     cache.Get(a, 64, 64, TextureCache::Look::Plain);
     EXPECT_EQ(cache.rasterizations(), 2u) << "the upright texture read back from disk";
-    const std::size_t oneTurned = cache.turnedBytes() / 3;
+    const std::size_t oneTurned = cache.derivedBytes() / 3;
 
-    for (std::uint64_t i = 0; i <= TextureCache::kTurnedKeepFrames; ++i) {
+    for (std::uint64_t i = 0; i <= TextureCache::kDerivedKeepFrames; ++i) {
         cache.BeginFrame();
         cache.Get(a, 64, 64, TextureCache::Look::Plain);
     }
@@ -489,7 +489,7 @@ TEST(TextureCache, TurnedPicturesStayOffDiskAndGoWhenNoLongerDrawn) {
     cache.BeginFrame();
     cache.Get(a, 64, 64, TextureCache::Look::Plain, 0, 0, 2000);
     EXPECT_EQ(cache.size(), 2u) << "the upright texture and the new turned one";
-    EXPECT_NEAR(static_cast<double>(cache.turnedBytes()), static_cast<double>(oneTurned), oneTurned * 0.2);
+    EXPECT_NEAR(static_cast<double>(cache.derivedBytes()), static_cast<double>(oneTurned), oneTurned * 0.2);
     EXPECT_EQ(files(), 2);
     EXPECT_EQ(cache.rasterizations(), 2u) << "turned from the upright pixels it keeps";
 
@@ -499,10 +499,10 @@ TEST(TextureCache, TurnedPicturesStayOffDiskAndGoWhenNoLongerDrawn) {
     for (int i = 1; i <= 24; ++i) {
         cache.BeginFrame();
         cache.Get(big, 400, 400, TextureCache::Look::Plain, 0, 0, i * 150);
-        most = std::max(most, cache.turnedBytes());
+        most = std::max(most, cache.derivedBytes());
     }
-    EXPECT_GT(most, TextureCache::kTurnedMaxBytes * 3 / 4) << "the budget was reached";
-    EXPECT_LE(most, TextureCache::kTurnedMaxBytes);
+    EXPECT_GT(most, TextureCache::kDerivedMaxBytes * 3 / 4) << "the budget was reached";
+    EXPECT_LE(most, TextureCache::kDerivedMaxBytes);
 }
 
 TEST(CanvasViewport, LetterboxesThePortraitCanvasAndMapsScreenUnits) {
@@ -604,7 +604,7 @@ TEST(HeadlessRenderer, TurnedPicturesFromTurnedTexturesMatchTheTriangles) {
     SceneRenderer& scene = *backend.sceneRenderer();
     ASSERT_TRUE(scene.turnsInPixels()) << "the headless renderer is a software one";
     PixelImage pixels = backend.Capture(w.engine());
-    EXPECT_GT(scene.textures().turnedBytes(), 0u) << "turned textures drawn";
+    EXPECT_GT(scene.textures().derivedBytes(), 0u) << "turned textures drawn";
     scene.SetTurnsInPixels(false);
     backend.DrawFrame(w.engine());
     PixelImage triangles = backend.Capture(w.engine());

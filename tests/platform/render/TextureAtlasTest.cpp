@@ -12,6 +12,7 @@
 #include "platform/render/PngCodec.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextureAtlas.h"
+#include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
 #include "support/GameWorld.h"
 #include "support/Screenshots.h"
@@ -190,6 +191,69 @@ TEST(TextureAtlas, SmallPicturesShareAPageBigOnesKeepTheirOwnAndEvictionFreesThe
     EXPECT_EQ(cache.atlas()->bytes(), 0u);
 }
 
+// What is kept follows what is shown: a picture not drawn for a while goes when another is
+// made, and a page it emptied is given back, however roomy the budget.
+TEST(TextureAtlas, PicturesNoLongerDrawnGoAndTheirEmptiedPageIsGivenBack) {
+    HeadlessBackend target(64, 64);
+    ASSERT_TRUE(target.ok());
+    TextureCache cache(target.renderer(), 64u << 20, /*atlas=*/true);
+    // Translucent pictures share a page; opaque ones have textures of their own.
+    Sprite a = Svg("a", kDisc), b = Svg("b", kDisc), shown = Svg("shown", kFull), later = Svg("later", kFull);
+    cache.BeginFrame();
+    cache.Get(a, 64, 64, TextureCache::Look::Plain);
+    cache.Get(b, 64, 64, TextureCache::Look::Plain);
+    cache.Get(shown, 64, 64, TextureCache::Look::Plain);
+    EXPECT_EQ(cache.atlas()->pages(), 1);
+    for (std::uint64_t i = 0; i < TextureCache::kKeepFrames; ++i) {
+        cache.BeginFrame();
+        cache.Get(shown, 64, 64, TextureCache::Look::Plain);
+    }
+    EXPECT_EQ(cache.size(), 3u) << "nothing goes until another picture is made";
+    cache.BeginFrame();
+    cache.Get(shown, 64, 64, TextureCache::Look::Plain);
+    cache.Get(later, 64, 64, TextureCache::Look::Plain);
+    EXPECT_EQ(cache.size(), 2u) << "the pictures not drawn for a while went";
+    EXPECT_EQ(cache.atlas()->pages(), 0) << "and the page they were on";
+    EXPECT_EQ(cache.bytes(), 2u * 64 * 64 * 4);
+}
+
+// A picture keeps the box of what of it is not wholly transparent; tinted, its pixels are
+// multiplied by the tint (as a renderer's colour modulation), a texture derived like a turned
+// one; made at a size bucket, it keeps its pixels for resampling when asked.
+TEST(TextureCache, CropsTintsAndPixelsKeptForResampling) {
+    HeadlessBackend target(64, 64);
+    ASSERT_TRUE(target.ok());
+    TextureCache cache(target.renderer());
+    cache.SetKeepScaledPixels(true);
+    Sprite disc = Svg("disc", kDisc), full = Svg("full", kFull);
+    cache.BeginFrame();
+    const TextureCache::Picture* d = cache.Get(disc, 64, 64, TextureCache::Look::Plain);
+    const TextureCache::Picture* f = cache.Get(full, 64, 64, TextureCache::Look::Plain);
+    ASSERT_TRUE(d && f);
+    EXPECT_TRUE(f->cropX == 0 && f->cropY == 0 && f->cropWidth == 64 && f->cropHeight == 64) << "opaque: the whole";
+    EXPECT_GT(d->cropX, 0) << "a disc inside its square leaves a border";
+    EXPECT_LT(d->cropWidth, 64);
+    EXPECT_EQ(d->cropX * 2 + d->cropWidth, 64) << "centred";
+    EXPECT_EQ(d->pixels, nullptr) << "made at its size at first sight: no pixels kept";
+
+    const std::size_t derived = cache.derivedBytes();
+    const TextureCache::Picture* tinted = cache.Get(full, 64, 64, TextureCache::Look::Plain, 0, 0, 0, 0x804020);
+    ASSERT_TRUE(tinted);
+    EXPECT_NE(tinted->serial, f->serial) << "a picture of its own";
+    EXPECT_EQ(cache.derivedBytes(), derived + 64 * 64 * 4);
+    EXPECT_EQ(cache.Get(full, 64, 64, TextureCache::Look::Plain, 0, 0, 0, 0x804020), tinted) << "made once";
+
+    // A new size, asked for on the next frames: bucketed until it settles, pixels kept.
+    const TextureCache::Picture* scaled = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        cache.BeginFrame();
+        scaled = cache.Get(disc, 70 + i, 70 + i, TextureCache::Look::Plain);
+    }
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->width, TextureCache::Bucket(72));
+    ASSERT_NE(scaled->pixels, nullptr);
+}
+
 // The gutter repeats the picture's edge pixels, so filtering at its edge never reads a
 // neighbour; a page is dropped with its last picture.
 TEST(TextureAtlas, TheGutterRepeatsThePicturesEdgeAndTheLastPictureTakesThePage) {
@@ -265,4 +329,28 @@ TEST(TextureAtlas, ABoardDrawnFromThePagesLooksAsWithoutThem) {
     EXPECT_LE(differing, plain.rgba.size() / 200);
     PngCodec::Write((ScreenshotDir() / "atlas-level200.png").string(), paged);
     PngCodec::Write((ScreenshotDir() / "atlas-level200-plain.png").string(), plain);
+}
+
+// Strings not drawn for a while are forgotten (a level's label, a counter's old values), not
+// only when the cache is full.
+TEST(TextCache, StringsNoLongerDrawnAreForgotten) {
+    HeadlessBackend target(64, 64);
+    ASSERT_TRUE(target.ok());
+    TextCache texts(target.renderer(), "");
+    if (!texts.HasFont()) GTEST_SKIP() << "no font on this machine";
+    TextCache::Request level, shown;
+    level.text = "LEVEL 5";
+    shown.text = "2";
+    level.pixelSize = shown.pixelSize = 24;
+    level.color = shown.color = Color(1, 1, 1, 1);
+    texts.BeginFrame();
+    ASSERT_TRUE(texts.Get(level).texture);
+    for (int i = 0; i < 2200; ++i) {
+        texts.BeginFrame();
+        texts.Get(shown);
+    }
+    EXPECT_EQ(texts.size(), 1u) << "the label went; the string still drawn stays";
+    const auto renders = texts.renders();
+    texts.Get(shown);
+    EXPECT_EQ(texts.renders(), renders) << "not made again";
 }
