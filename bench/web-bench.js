@@ -22,7 +22,7 @@
 //   - the renderer's memory at pixel ratio 3 through five minutes of play (WEB_BENCH_MINUTES),
 //     each minute.
 //
-//   node bench/web-bench.js BUILD_WEB_DIR
+//   node bench/web-bench.js BUILD_WEB_DIR    (WEB_BENCH_ONLY=first-visit: the bytes and first frames only)
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -273,6 +273,7 @@ async function visit(browser, url, slowdown, network, viewport = kWindow) {
       console.log(`${label}: first paint ${median(paints).toFixed(0)} ms, first complete frame ${median(times).toFixed(0)} ms ` +
         `(median of ${runs}; ${times.map((t) => t.toFixed(0)).join(', ')})`);
     }
+    if (process.env.WEB_BENCH_ONLY === 'first-visit') return;
 
     const v = await visit(browser, url, 1);
     const page = v.page;

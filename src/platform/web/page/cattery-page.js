@@ -184,8 +184,16 @@
 
   // A picture is drawn from an ImageBitmap of it once the browser has made one: a canvas as
   // the source is snapshotted again on every draw, a good part of a frame's script time. The
-  // bitmap shares the canvas' pixels, which are never drawn again.
+  // bitmap shares the canvas' pixels, which are never drawn again. Those of the first complete
+  // frame are asked for after it: each costs the page's thread a copy, and that frame draws
+  // every picture once.
   const source = (c) => c.bitmap || c;
+  const bitmapsOwed = [];
+  function makeBitmap(c) {
+    createImageBitmap(c).then((b) => {
+      if (looks.get(c.key) === c) c.bitmap = b; else b.close();
+    }, () => {});  // drawn from the canvas
+  }
   function remember(key, c) {
     c.key = key;
     c.uid = ++uids;
@@ -193,9 +201,7 @@
     looks.set(key, c);
     lookBytes += c.width * c.height * 4;
     if (window.createImageBitmap) {
-      createImageBitmap(c).then((b) => {
-        if (looks.get(key) === c) c.bitmap = b; else b.close();
-      }, () => {});  // drawn from the canvas
+      if (everComplete) makeBitmap(c); else bitmapsOwed.push(c);
     }
     dropStale();
     return c;
@@ -1059,7 +1065,10 @@
       stats.firstCompleteMs = performance.now();
       setTimeout(() => early.clear(), 5000);
       // After the frame is on the screen.
-      requestAnimationFrame(() => resolveReady());
+      requestAnimationFrame(() => {
+        resolveReady();
+        for (const c of bitmapsOwed.splice(0)) makeBitmap(c);
+      });
     }
     return complete ? result : 0;
   }
