@@ -12,8 +12,10 @@
 //   - a .gz and a .br copy beside every file that compresses, for hosts that serve them.
 // The same parts always give the same site, byte for byte.
 'use strict';
+const { execFileSync } = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
@@ -24,7 +26,36 @@ if (!staging || !out) {
 }
 
 const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
-const gzip = (bytes) => zlib.gzipSync(bytes, { level: 9 });
+// gzip copies from Zopfli where it is installed (standard gzip, about a tenth smaller than
+// zlib's best on the wasm and the data: a phone's first visit crosses the network sooner),
+// else from zlib. Each file is compressed once.
+const zopfli = (() => {
+  try {
+    execFileSync('zopfli', ['-h'], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+})();
+const gzipped = new Map();  // digest -> the gzip copy
+function gzip(bytes) {
+  const key = digest(bytes);
+  if (gzipped.has(key)) return gzipped.get(key);
+  let z;
+  if (zopfli && bytes.length > 0) {
+    const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'web-layout-'));
+    try {
+      fs.writeFileSync(path.join(tmp, 'f'), bytes);
+      z = execFileSync('zopfli', ['--i5', '-c', path.join(tmp, 'f')], { maxBuffer: 1 << 30 });
+    } finally {
+      fs.rmSync(tmp, { recursive: true, force: true });
+    }
+  } else {
+    z = zlib.gzipSync(bytes, { level: 9 });
+  }
+  gzipped.set(key, z);
+  return z;
+}
 const brotli = (bytes) => zlib.brotliCompressSync(bytes, {
   params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
 });
