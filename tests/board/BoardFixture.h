@@ -85,6 +85,7 @@ public:
         n->SetLocalPosition(SlotPosition(i));
         n->SetLocalScale({0.9f, 0.9f, 1});
         auto* cage = n->GetComponent<CageController>();
+        cage->SetPlayer(gm);
         cage->Index = static_cast<int>(i / 2);
         for (std::size_t s = 0; s < seats.size() && s < 4; ++s) {
             TYPE_CAT k = KindOf(seats[s]);
