@@ -11,22 +11,6 @@ void CageController::Start() {
     });
 }
 
-void CageController::SetPlayer(CagePlayer* player) {
-    player_ = player;
-    auto* obj = dynamic_cast<const engine::Object*>(player);
-    playerIsSceneObject_ = obj != nullptr;
-    playerLife_ = obj ? std::weak_ptr<engine::ObjectLife>(obj->Life()) : std::weak_ptr<engine::ObjectLife>();
-}
-
-CagePlayer* CageController::Player() const {
-    if (!player_) return nullptr;
-    if (playerIsSceneObject_) {
-        auto life = playerLife_.lock();
-        if (!life || !life->alive) return nullptr;
-    }
-    return player_;
-}
-
 board_rules::CageSeats CageController::Seats() const {
     board_rules::CageSeats out{};
     for (std::size_t i = 0; i < out.size() && i < StandPositionLists.size(); ++i) {

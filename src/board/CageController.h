@@ -4,11 +4,11 @@
 // stack whose top is its highest occupied seat. Every query reads the seats' caches only.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "board/BoardRules.h"
 #include "board/CatController.h"
+#include "board/Handed.h"
 #include "board/StandPos.h"
 #include "board/TYPE_CAT.h"
 #include "platform/Platform.h"
@@ -50,8 +50,8 @@ public:
 
     void Start() override;
     // The move engine this cage reports to (none once that engine is gone).
-    void SetPlayer(CagePlayer* player);
-    CagePlayer* Player() const;
+    void SetPlayer(CagePlayer* player) { player_.Set(player); }
+    CagePlayer* Player() const { return player_.Get(); }
 
     // The seats' cached kinds as the rules read them: 0 for an empty seat (a missing seat
     // counts as empty), the kind's number + 1 otherwise.
@@ -89,7 +89,5 @@ private:
     void CollectRun(StandPosList& out) const;
     void LeaveNow();
     bool clearing_ = false;
-    CagePlayer* player_ = nullptr;
-    std::weak_ptr<engine::ObjectLife> playerLife_;
-    bool playerIsSceneObject_ = false;
+    Handed<CagePlayer> player_;
 };

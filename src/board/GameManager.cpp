@@ -32,20 +32,10 @@ void GameManager::CURRENT_STEP(STEP) {
 
 void GameManager::SetHost(BoardHost* host) {
     if (host != Host()) DeoutlineChosenCats();
-    host_ = host;
-    auto* obj = dynamic_cast<const engine::Object*>(host);
-    hostIsSceneObject_ = obj != nullptr;
-    hostLife_ = obj ? std::weak_ptr<engine::ObjectLife>(obj->Life()) : std::weak_ptr<engine::ObjectLife>();
+    host_.Set(host);
 }
 
-BoardHost* GameManager::Host() const {
-    if (!host_) return nullptr;
-    if (hostIsSceneObject_) {
-        auto life = hostLife_.lock();
-        if (!life || !life->alive) return nullptr;
-    }
-    return host_;
-}
+BoardHost* GameManager::Host() const { return host_.Get(); }
 
 void GameManager::OnBoardBuilt() {
     BackStepsList.clear();

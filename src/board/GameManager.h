@@ -10,6 +10,7 @@
 
 #include "board/BoardRules.h"
 #include "board/CageController.h"
+#include "board/Handed.h"
 #include "board/StandPos.h"
 #include "common/MonoSingleton.h"
 #include "platform/Platform.h"
@@ -111,9 +112,7 @@ private:
 
     STEP m_currentstep = STEP::START;
     bool waitingDrop_ = false;  // the picked cats hover (their cage of destination may be gone)
-    BoardHost* host_ = nullptr;
-    std::weak_ptr<engine::ObjectLife> hostLife_;
-    bool hostIsSceneObject_ = false;
+    Handed<BoardHost> host_;
     // Reused by every read of the board, so a refresh of the undo button allocates nothing
     // once warm.
     board_rules::Board read_;

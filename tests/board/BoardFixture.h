@@ -59,7 +59,7 @@ public:
         background = engine::Node::Create("Background", root);
         background->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
         background->AddComponent<engine::Image>()->color = engine::Color{0.2f, 0.3f, 0.4f, 1};
-        background->AddComponent<BackgroundController>();
+        background->AddComponent<BackgroundController>()->SetHost(this);
         gm->SetHost(this);
         Build(cages);
     }
