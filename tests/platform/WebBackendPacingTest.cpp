@@ -8,7 +8,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/FramePacer.h"
-#include "platform/render/HopSkeleton.h"
+#include "render/HopSkeleton.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
