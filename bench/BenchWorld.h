@@ -22,9 +22,9 @@
 #include "content/GameBoot.h"
 #include "content/audio/SoundLibrary.h"
 #include "platform/Platform.h"
-#include "platform/render/HeadlessBackend.h"
-#include "platform/render/WindowBackend.h"
-#include "platform/services/DesktopServices.h"
+#include "render/HeadlessBackend.h"
+#include "render/WindowBackend.h"
+#include "services/DesktopServices.h"
 
 #ifndef CATTERY_SOURCE_ASSETS
 #define CATTERY_SOURCE_ASSETS "assets"

@@ -25,9 +25,9 @@
 #include "board/CatController.h"
 #include "board/StandPos.h"
 #include "platform/DrawList.h"
-#include "platform/render/HeadlessBackend.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/WindowBackend.h"
+#include "render/HeadlessBackend.h"
+#include "render/SceneRenderer.h"
+#include "render/WindowBackend.h"
 #include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"
 

@@ -8,7 +8,7 @@
 #include "BenchWorld.h"
 #include "board/CageController.h"
 #include "content/GameBoot.h"
-#include "platform/render/HeadlessBackend.h"
+#include "render/HeadlessBackend.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
 #include "support/GameWorld.h"

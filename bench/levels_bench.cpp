@@ -12,7 +12,7 @@
 #include "editor/LevelCheck.h"
 #include "editor/Solver.h"
 #include "platform/Platform.h"
-#include "tools/LevelGenerator.h"
+#include "levelgen/LevelGenerator.h"
 
 namespace {
 

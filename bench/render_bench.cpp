@@ -3,8 +3,8 @@
 // digest check a still window pays every frame).
 #include <benchmark/benchmark.h>
 
-#include "platform/render/DemoScene.h"
-#include "platform/render/HeadlessBackend.h"
+#include "app/demo/DemoScene.h"
+#include "render/HeadlessBackend.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -17,7 +17,7 @@
 #include "common/SingletonStatics.h"
 #include "content/EditorBoot.h"
 #include "editor/pfb_MapMaker.h"
-#include "platform/services/EventLogFile.h"
+#include "services/EventLogFile.h"
 #include "progress/DataController.h"
 #include "progress/Facade.h"
 #include "progress/SkinBackgroundConfig.h"

@@ -6,7 +6,7 @@
 #include "ads/AdsConfig.h"
 #include "ads/AppOpenAdsManager.h"
 #include "ads/FirebaseManager.h"
-#include "platform/services/NoAdNetwork.h"
+#include "services/NoAdNetwork.h"
 
 using engine::MediationService;
 

@@ -11,7 +11,7 @@
 
 #include "ads/ADRewardConfig.h"
 #include "common/MonoSingleton.h"
-#include "platform/services/MediationService.h"
+#include "services/MediationService.h"
 
 class AdManager : public MonoSingleton<AdManager> {
 public:

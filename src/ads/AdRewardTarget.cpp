@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/services/NoAdNetwork.h"
+#include "services/NoAdNetwork.h"
 
 namespace {
 const std::string kRemoveAds = "RemoveAds";

@@ -10,7 +10,7 @@
 
 #include "ads/ADRewardConfig.h"
 #include "common/MonoSingleton.h"
-#include "platform/services/AdmobService.h"
+#include "services/AdmobService.h"
 
 class AdmobManager : public MonoSingleton<AdmobManager> {
 public:

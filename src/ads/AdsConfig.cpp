@@ -4,7 +4,7 @@
 
 #include "common/SingletonStatics.h"
 #include "platform/Platform.h"
-#include "platform/services/AdIdFormat.h"
+#include "services/AdIdFormat.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "common/MonoSingleton.h"
 #include "common/SingletonStatics.h"
-#include "platform/services/AppOpenAdService.h"
+#include "services/AppOpenAdService.h"
 
 class AppOpenAdsManager : public MonoSingleton<AppOpenAdsManager> {
     static bool& RunFlag() {

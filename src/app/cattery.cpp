@@ -49,18 +49,18 @@
 #endif
 
 #include "app/ForPlayers.h"
-#include "app/autoplay/AutoplayMode.h"
+#include "app/autoplaymode/AutoplayMode.h"
 #include "app/game/WindowIdentity.h"
 #include "app/game/StartupTimings.h"
 #include "content/EditorBoot.h"
 #include "platform/DebugPanel.h"
 #include "platform/Platform.h"
-#include "platform/render/DemoScene.h"
-#include "platform/render/HeadlessBackend.h"
-#include "platform/render/PictureDiskCache.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/WindowBackend.h"
-#include "platform/services/DesktopServices.h"
+#include "app/demo/DemoScene.h"
+#include "render/HeadlessBackend.h"
+#include "render/PictureDiskCache.h"
+#include "render/SceneRenderer.h"
+#include "render/WindowBackend.h"
+#include "services/DesktopServices.h"
 
 // Provided by the game's start-up code (src/app/game/); weak so the executable links without it.
 void CatteryGameBoot(engine::Engine& engine) __attribute__((weak));

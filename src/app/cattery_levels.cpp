@@ -8,7 +8,7 @@
 //       levels the solver proves winnable without the extra cage that start with no cage full
 //       of one kind and open fairly, re-scrambling with the next seed otherwise; a level with
 //       targets keeps the scramble that holds them under every seed and is no copy of another
-//       level (tools/LevelGenerator.h). Prints each level's targets and what it got. With a
+//       level (levelgen/LevelGenerator.h). Prints each level's targets and what it got. With a
 //       cache, each level's result is kept there and made again only when its recipe changes;
 //       a level that fails is reported and the others are still written; --unmet adds the
 //       shape and target of each such level to FILE (levels/plan.py leaves them out).
@@ -69,11 +69,11 @@
 #include "editor/TutorialMaker.h"
 #include "platform/ForkPool.h"
 #include "platform/Platform.h"
-#include "platform/render/PngCodec.h"
-#include "platform/render/SvgRasterizer.h"
-#include "tools/LevelGenerator.h"
+#include "render/PngCodec.h"
+#include "render/SvgRasterizer.h"
+#include "levelgen/LevelGenerator.h"
 #include "editor/Likeness.h"
-#include "tools/LevelSchedule.h"
+#include "levelgen/LevelSchedule.h"
 
 namespace {
 

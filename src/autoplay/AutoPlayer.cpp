@@ -9,7 +9,7 @@
 #include "editor/Solver.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
-#include "platform/services/SimAdOverlay.h"
+#include "services/SimAdOverlay.h"
 #include "progress/Facade.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"

@@ -4,12 +4,11 @@
 
 #include "board/BoardHost.h"
 #include "board/CageController.h"
-#include "board/GameManager.h"
 
 void BackgroundController::Start() { CamMain = engine::Camera::main(); }
 
 void BackgroundController::OnPointerDown(engine::PointerEvent& e) {
-    BoardHost* host = GameManager::Instance()->Host();
+    BoardHost* host = host_.Get();
     if (!host || host->IsWin()) return;
     PointerPosition = {e.position.x, e.position.y, 0};
 

@@ -1,9 +1,7 @@
 #include "board/CageController.h"
 
-#include "board/BoardHost.h"
 #include "board/CatController.h"
 #include "board/CustomButton.h"
-#include "board/GameManager.h"
 
 namespace Tweens = engine::Tweens;
 
@@ -13,28 +11,19 @@ void CageController::Start() {
     });
 }
 
-bool CageController::IsEmptyCage() const {
-    for (const auto& s : StandPositionLists) {
-        if (s && !s->IsEmpty()) return false;
+board_rules::CageSeats CageController::Seats() const {
+    board_rules::CageSeats out{};
+    for (std::size_t i = 0; i < out.size() && i < StandPositionLists.size(); ++i) {
+        if (const StandPos* s = StandPositionLists[i].Get()) out[i] = SeatKind(s->TYPE_CAT);
     }
-    return true;
+    return out;
 }
 
-bool CageController::CheckFullCage() const {
-    for (const auto& s : StandPositionLists) {
-        if (!s || s->IsEmpty()) return false;
-    }
-    return true;
-}
+bool CageController::IsEmptyCage() const { return board_rules::Empty(Seats()); }
 
-bool CageController::IsFullCats() const {
-    if (StandPositionLists.empty() || !StandPositionLists[0] || StandPositionLists[0]->IsEmpty()) return false;
-    ::TYPE_CAT kind = StandPositionLists[0]->TYPE_CAT;
-    for (const auto& s : StandPositionLists) {
-        if (!s || s->TYPE_CAT != kind) return false;
-    }
-    return true;
-}
+bool CageController::CheckFullCage() const { return board_rules::EmptySeats(Seats()) == 0; }
+
+bool CageController::IsFullCats() const { return board_rules::FullOfOneKind(Seats()); }
 
 bool CageController::CheckDoingAnim() const {
     for (const auto& s : StandPositionLists) {
@@ -67,18 +56,8 @@ std::vector<::TYPE_CAT> CageController::GetTypeCats() const {
 }
 
 void CageController::CollectRun(StandPosList& out) const {
-    // From the open end down: empty seats are skipped, the first other kind ends the run.
-    StandPos* first = nullptr;
-    for (auto i = static_cast<std::ptrdiff_t>(StandPositionLists.size()) - 1; i >= 0; --i) {
-        StandPos* s = StandPositionLists[static_cast<std::size_t>(i)].Get();
-        if (!s || s->IsEmpty()) continue;
-        if (!first) {
-            first = s;
-        } else if (s->TYPE_CAT != first->TYPE_CAT) {
-            break;
-        }
-        out.emplace_back(s);
-    }
+    const board_rules::SeatList run = board_rules::RunOf(Seats());
+    for (int i = 0; i < run.n; ++i) out.push_back(StandPositionLists[run.seat[i]]);
 }
 
 const StandPosList& CageController::DetermineTheSameCats() {
@@ -87,13 +66,13 @@ const StandPosList& CageController::DetermineTheSameCats() {
     return listStandPos;
 }
 
-void CageController::DetermineTheSameCats(StandPosList& list) {
+void CageController::DetermineTheSameCats(StandPosList& list, const StandPosList& picked) {
     for (const auto& s : list) {
         if (s && s->AssignedCat) s->AssignedCat->ActiveColor(false);
     }
     list.clear();
     CollectRun(list);
-    for (const auto& s : GameManager::Instance()->FirstChosenList) {
+    for (const auto& s : picked) {
         if (s && s->AssignedCat) s->AssignedCat->ActiveColor(true);
     }
 }
@@ -114,22 +93,16 @@ void CageController::DoAnimPlatform() {
 void CageController::DoActionFullCats() {
     if (clearing_) return;  // one effect per filling: one undo entry, one sound
     clearing_ = true;
-    // Its cats can no longer be taken back, nor can cats go back into it, until it clears.
-    if (BoardHost* host = GameManager::Instance()->Host()) host->ResetBtnUndo();
+    if (CagePlayer* p = Player()) p->OnCageFilled(*this);
     // Both steps die with the cage, so a rebuilt board never sees them.
     Tweens::DelayedCall(kFullCageLeaveAt, [this] { LeaveNow(); }).SetLink(this);
     Tweens::DelayedCall(kFullCageRefreshAt, [this] {
         clearing_ = false;
-        GameManager* gm = GameManager::Instance();
-        gm->UpdateAllTypeCat();
-        gm->OnCageCleared(this);
+        if (CagePlayer* p = Player()) p->OnCageCleared(*this);
     }).SetLink(this);
 }
 
 void CageController::LeaveNow() {
-    GameManager* gm = GameManager::Instance();
-    gm->RemoveBackStepsInto(this);
-
     std::vector<StandPos*> work;
     for (std::size_t i = 0; i < 4 && i < StandPositionLists.size(); ++i) {
         if (StandPos* s = StandPositionLists[i].Get()) work.push_back(s);
@@ -143,55 +116,9 @@ void CageController::LeaveNow() {
         work.erase(work.begin() + k);
         d += kLeaveStagger;
     }
-    if (BoardHost* host = gm->Host()) host->PlayFullCageSound();
+    if (CagePlayer* p = Player()) p->OnCageLeaving(*this);
 }
 
 void CageController::onClickCage() {
-    GameManager* gm = GameManager::Instance();
-    if (IsFullCats()) {
-        // A run dropped on a cage whose cats are leaving waits, and lands once it is empty.
-        if (IsClearing() && gm->CURRENT_STEP() == STEP::END && gm->CurrentCage.Get() != this) {
-            gm->DropDestroyedSeats();
-            if (gm->CURRENT_STEP() == STEP::END) gm->WaitToDrop(this);
-        }
-        return;
-    }
-    gm->CancelWaitingDrop();  // a press elsewhere: the player changed their mind
-    gm->DropDestroyedSeats();
-    BoardHost* host = gm->Host();
-    if (host) host->MoveHandTut(BoardHost::kTutorialGlide);
-
-    if (gm->CURRENT_STEP() == STEP::START) {
-        if (IsEmptyCage()) return;
-        if (host) host->Vibrate();
-        gm->CurrentCage = this;
-        DetermineTheSameCats(gm->FirstChosenList);
-        gm->CURRENT_STEP(STEP::END);
-        return;
-    }
-    if (gm->CurrentCage.Get() == this) {
-        gm->DeoutlineChosenCats();
-        return;
-    }
-
-    if (host) host->ResetTimeDelay(BoardHost::kHandFadeTime, BoardHost::kIdleCountDown);
-    DetermineTheSameCats(gm->SecondChosenList);
-    if (gm->SecondChosenList.empty()) {
-        gm->MoveChosenCats(this, /*withFullCageCheck=*/false);
-        return;
-    }
-    ::TYPE_CAT picked = gm->FirstChosenList.front()->TYPE_CAT;
-    ::TYPE_CAT top = gm->SecondChosenList.front()->TYPE_CAT;
-    if (picked != top || CheckFullCage()) {
-        // Refused drop: the pressed cage's run becomes the picked run.
-        if (host) host->Vibrate();
-        if (picked != top) gm->CurrentCage = this;
-        gm->DeoutlineChosenCats();
-        gm->SecondChosenList.clear();
-        DetermineTheSameCats(gm->FirstChosenList);
-        gm->CURRENT_STEP(STEP::END);
-        return;
-    }
-    gm->MoveChosenCats(this, /*withFullCageCheck=*/true);
-    gm->CURRENT_STEP(STEP::END);
+    if (CagePlayer* p = Player()) p->OnCagePressed(*this);
 }

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "board/CageController.h"
-#include "board/GameManager.h"
-#include "board/StandPos.h"
 
 namespace Tweens = engine::Tweens;
 using engine::Vec3;
@@ -45,6 +42,7 @@ void CatController::DoAnimJump(float delayTime) {
     // A cat caught mid-flight holds its place on screen until its new take-off, rather than
     // replaying the old arc from its new seat.
     isDoJump = false;
+    outlineOnLanding_ = false;
     const int order = ++jumpOrder_;
     // Not targeted at the cat: stopping the cat's fidget timer must never cancel a take-off.
     Tweens::DelayedCall(delayTime, [this, order] {
@@ -76,7 +74,7 @@ void CatController::Jump(Vec3 initPos) {
         SetDrawOnTop(false);
         isDoJump = false;
         // A cat picked again while still in the air keeps showing that it is picked.
-        ActiveColor(IsPicked());
+        ActiveColor(outlineOnLanding_);
         DoAnimPlatformCage();
         if (waiting_) StartWaitBob();
     }
@@ -116,6 +114,7 @@ void CatController::Jump(Vec3 initPos, Vec3 endPos, float flightSpeed) {
 }
 
 void CatController::ActiveColor(bool active) {
+    outlineOnLanding_ = active;
     if (Image) Image->material = active ? Outline_image : nullptr;
     if (SpineAnim) SpineAnim->material = active ? Outline_spine : Nooutline_spine;
 }
@@ -147,19 +146,11 @@ void CatController::StartWaitBob() {
     });
 }
 
-bool CatController::IsPicked() const {
-    if (!GameManager::HasInstance()) return false;
-    for (const auto& s : GameManager::Instance()->FirstChosenList) {
-        if (s && s->AssignedCat.Get() == this) return true;
-    }
-    return false;
-}
-
 void CatController::DoAnimPlatformCage() {
     engine::Node* seat = node()->parent();
     engine::Node* above = seat ? seat->parent() : nullptr;
     if (!above) return;
-    if (auto* cage = above->GetComponentInParent<CageController>()) cage->DoAnimPlatform();
+    if (auto* spot = above->GetComponentInParent<LandingSpot>()) spot->OnCatLanded();
 }
 
 // ---- body animations (track 0 of the skeletal body; nothing without one)

@@ -10,6 +10,13 @@
 #include "board/TYPE_CAT.h"
 #include "platform/Platform.h"
 
+// What a landing cat bumps: the nearest one above its seat (its cage's platform).
+class LandingSpot {
+public:
+    virtual ~LandingSpot() = default;
+    virtual void OnCatLanded() = 0;
+};
+
 class CatController : public engine::Component {
 public:
     static constexpr float kJumpHeight = 75.f;
@@ -44,6 +51,8 @@ public:
 
     void DoAnimJump(float delayTime);
     void DoAnimEnd(float delayTime);
+    // The outline on or off. A moved cat keeps its outline in the air and drops it when it
+    // lands, unless it was outlined again meanwhile (picked again in its new cage).
     void ActiveColor(bool active);
     // A picked cat whose drop waits for its cage to clear hovers above its seat, bobbing;
     // off, it settles back (a flight that starts meanwhile takes it from where it is).
@@ -62,12 +71,12 @@ public:
 
 private:
     void FindParts();
-    bool IsPicked() const;
     void Play(const std::string& name, bool loop, float timeScale, void (CatController::*then)());
     void SetDrawOnTop(bool on);
     // Each new flight order supersedes a take-off still waiting from an older one.
     void StartWaitBob();
     int jumpOrder_ = 0;
+    bool outlineOnLanding_ = false;
     bool waiting_ = false;
     int waitKey_ = 0;  // the hover's tweens
     int endOrder_ = 0;

@@ -13,7 +13,7 @@ namespace {
 // Moves a cat under another seat, keeping its place on screen so its flight starts there.
 // The two seats are refreshed at once, so even a cage missing from the host's list (or no
 // host at all) can never get two cats in one seat.
-void Reseat(CatController* cat, StandPos* from, StandPos* to) {
+void MoveCat(CatController* cat, StandPos* from, StandPos* to) {
     cat->node()->SetParent(to->node(), true);
     if (from) from->UpdateCatType();
     to->UpdateCatType();
@@ -32,20 +32,10 @@ void GameManager::CURRENT_STEP(STEP) {
 
 void GameManager::SetHost(BoardHost* host) {
     if (host != Host()) DeoutlineChosenCats();
-    host_ = host;
-    auto* obj = dynamic_cast<const engine::Object*>(host);
-    hostIsSceneObject_ = obj != nullptr;
-    hostLife_ = obj ? std::weak_ptr<engine::ObjectLife>(obj->Life()) : std::weak_ptr<engine::ObjectLife>();
+    host_.Set(host);
 }
 
-BoardHost* GameManager::Host() const {
-    if (!host_) return nullptr;
-    if (hostIsSceneObject_) {
-        auto life = hostLife_.lock();
-        if (!life || !life->alive) return nullptr;
-    }
-    return host_;
-}
+BoardHost* GameManager::Host() const { return host_.Get(); }
 
 void GameManager::OnBoardBuilt() {
     BackStepsList.clear();
@@ -169,12 +159,6 @@ void GameManager::CancelWaitingDrop() {
     }
 }
 
-void GameManager::OnCageCleared(CageController* cage) {
-    if (!cage || WaitingDrop.Get() != cage) return;
-    CancelWaitingDrop();
-    cage->onClickCage();
-}
-
 void GameManager::DropDestroyedSeats() {
     auto dead = [](const engine::Ref<StandPos>& s) { return !s; };
     bool stale = std::erase_if(FirstChosenList, dead) > 0;
@@ -187,59 +171,171 @@ void GameManager::DropDestroyedSeats() {
     }
 }
 
-void GameManager::MoveChosenCats(CageController* D, bool withFullCageCheck) {
-    AddBackStep(D, CurrentCage.Get());
+board_rules::Board& GameManager::ReadBoard(bool wholeBoard, CageController* also) {
+    board_rules::Board& b = read_;
+    b.cages.clear();
+    b.clearing.clear();
+    b.history.clear();
+    b.picked = -1;
+    b.run = {};
+    b.waiting = -1;
+    readCages_.clear();
+    if (wholeBoard) {
+        if (BoardHost* host = Host()) {
+            for (CageController* c : host->GetCageList()) {
+                if (c) ReadIndex(c);
+            }
+        }
+    }
+    if (also) ReadIndex(also);
+    if (m_currentstep == STEP::END) {
+        if (CageController* picked = CurrentCage.Get()) {
+            b.picked = ReadIndex(picked);
+            for (const auto& s : FirstChosenList) {
+                const auto& seats = picked->StandPositionLists;
+                for (std::size_t i = 0; i < seats.size() && i < board_rules::kSeats; ++i) {
+                    if (s && seats[i].Get() == s.Get()) b.run.push(static_cast<int>(i));
+                }
+            }
+            if (b.run.empty()) b.picked = -1;
+        }
+    }
+    if (waitingDrop_) {
+        if (CageController* w = WaitingDrop.Get()) b.waiting = ReadIndex(w);
+    }
+    for (const BackStep& e : BackStepsList) {
+        CageController* to = e.CurrentCage.Get();
+        CageController* from = e.BackCage.Get();
+        b.history.push_back({to ? ReadIndex(to) : -1, from ? ReadIndex(from) : -1});
+    }
+    return b;
+}
+
+int GameManager::ReadIndex(CageController* cage) {
+    for (std::size_t i = 0; i < readCages_.size(); ++i) {
+        if (readCages_[i] == cage) return static_cast<int>(i);
+    }
+    readCages_.push_back(cage);
+    read_.cages.push_back(cage->Seats());
+    read_.clearing.push_back(cage->IsClearing() ? 1 : 0);
+    return static_cast<int>(readCages_.size()) - 1;
+}
+
+CageController* GameManager::ReadCage(int index) const {
+    return index >= 0 && index < static_cast<int>(readCages_.size()) ? readCages_[static_cast<std::size_t>(index)]
+                                                                      : nullptr;
+}
+
+void GameManager::Press(CageController* cage) {
+    if (!cage) return;
+    DropDestroyedSeats();  // a board rebuilt under a live selection: nothing stale may move
+    board_rules::Board& b = ReadBoard(true, cage);
+    CageController* source = ReadCage(b.picked);
+    const board_rules::Outcome o = board_rules::Press(b, ReadIndex(cage));
+    using board_rules::Pressed;
+    if (o.what == Pressed::Ignored) return;
+    if (o.what == Pressed::Waits) {
+        WaitToDrop(cage);
+        return;
+    }
+    CancelWaitingDrop();
+    BoardHost* host = Host();
+    if (o.hand && host) host->MoveHandTut(BoardHost::kTutorialGlide);
+    switch (o.what) {
+        case Pressed::Nothing: return;
+        case Pressed::Picked:
+            if (o.vibrate && host) host->Vibrate();
+            CurrentCage = cage;
+            PlayPick(cage, b.run);
+            CURRENT_STEP(STEP::END);
+            return;
+        case Pressed::Unpicked: DeoutlineChosenCats(); return;
+        default: break;
+    }
+    // A second press on another cage.
+    if (o.idleReset && host) host->ResetTimeDelay(BoardHost::kHandFadeTime, BoardHost::kIdleCountDown);
+    cage->DetermineTheSameCats(SecondChosenList, FirstChosenList);
+    if (o.what == Pressed::Repicked) {
+        // Refused drop: the pressed cage's run becomes the picked run.
+        if (o.vibrate && host) host->Vibrate();
+        CurrentCage = cage;
+        DeoutlineChosenCats();
+        SecondChosenList.clear();
+        PlayPick(cage, b.run);
+        CURRENT_STEP(STEP::END);
+        return;
+    }
+    PlayDrop(cage, o, source);
+}
+
+void GameManager::PlayPick(CageController* cage, const board_rules::SeatList& run) {
+    for (const auto& s : FirstChosenList) {
+        if (s && s->AssignedCat) s->AssignedCat->ActiveColor(false);
+    }
+    FirstChosenList.clear();
+    for (int i = 0; i < run.n; ++i) FirstChosenList.push_back(cage->StandPositionLists[run.seat[i]]);
+    for (const auto& s : FirstChosenList) {
+        if (s && s->AssignedCat) s->AssignedCat->ActiveColor(true);
+    }
+}
+
+void GameManager::PlayDrop(CageController* D, const board_rules::Outcome& o, CageController* source) {
+    AddBackStep(D, source);
     CurrentCage = D;
     DetermineSecondPosList(D->StandPositionLists);
     DetermineEmptyCatList();
     D->timeCallAnim = 0;
-    const StandPosList run = FirstChosenList;  // the refresh below must not disturb the walk
-    ReseatRun(run, EmptyCatList, D->timeCallAnim);
-    if (withFullCageCheck && D->IsFullCats()) D->DoActionFullCats();
+    Reseat(source, D, o.seats.data(), o.moved, D->timeCallAnim);
+    if (o.filled) D->DoActionFullCats();
     RemoveCatFromFirstList();
 }
 
-void GameManager::ReseatRun(const StandPosList& run, const StandPosList& empties, float& delay) {
-    for (const auto& S : run) {
-        StandPos* T = GetEmptyPosFromEmptyList(empties);
-        // No room left: the cat stays picked. (Into an empty cage everything always fits.)
-        if (!T) continue;
+void GameManager::Reseat(CageController* from, CageController* to, const board_rules::SeatMove* moves, int count,
+                         float& delay) {
+    for (int i = 0; i < count; ++i) {
+        StandPos* S = from->StandPositionLists[moves[i].from].Get();
+        StandPos* T = to->StandPositionLists[moves[i].to].Get();
         CatController* cat = S ? S->AssignedCat.Get() : nullptr;
-        if (!cat) continue;
-        Reseat(cat, S.Get(), T);
+        if (!cat || !T) continue;
+        MoveCat(cat, S, T);
         cat->DoAnimJump(delay);
         UpdateAllTypeCat();
         delay += kTakeOffStagger;
     }
 }
 
-int GameManager::UndoableStep() {
-    for (int i = static_cast<int>(BackStepsList.size()) - 1; i >= 0; --i) {
-        const BackStep& e = BackStepsList[static_cast<std::size_t>(i)];
-        CageController* to = e.CurrentCage.Get();
-        CageController* back = e.BackCage.Get();
-        if (!to || !back) continue;  // a cage of an old board
-        if (to->DetermineTheSameCats().empty()) continue;
-        if (to->IsFullCats() || to->IsClearing() || back->IsClearing()) return -1;
-        if (!GetEmptyPosFromEmptyList(back->StandPositionLists)) continue;
-        return i;
-    }
-    return -1;
-}
+int GameManager::UndoableStep() { return board_rules::Undoable(ReadBoard(false)); }
 
 bool GameManager::UndoStep() {
-    const int i = UndoableStep();
-    if (i < 0) return false;
+    board_rules::Board& b = ReadBoard(false);
+    const board_rules::Undone u = board_rules::Undo(b);
+    if (!u.done) return false;
+    CageController* to = ReadCage(u.to);
+    CageController* back = ReadCage(u.from);
     DeoutlineChosenCats();
     ResetStep();
-    BackStepsList.erase(BackStepsList.begin() + i + 1, BackStepsList.end());
-    CageController* to = BackStepsList.back().CurrentCage.Get();
-    CageController* back = BackStepsList.back().BackCage.Get();
-    const StandPosList R = to->DetermineTheSameCats();
-    const StandPosList F = GetEmptyCatList(back->StandPositionLists);
+    BackStepsList.erase(BackStepsList.begin() + u.entry + 1, BackStepsList.end());
     float d = 0;
-    ReseatRun(R, F, d);
-    if (back->IsFullCats()) back->DoActionFullCats();
+    Reseat(to, back, u.seats.data(), u.moved, d);
+    if (u.filled) back->DoActionFullCats();
     RemoveNewestBackStep();
     return true;
+}
+
+void GameManager::OnCageFilled(CageController&) {
+    // Its cats can no longer be taken back, nor can cats go back into it, until it clears.
+    if (BoardHost* host = Host()) host->ResetBtnUndo();
+}
+
+void GameManager::OnCageLeaving(CageController& cage) {
+    RemoveBackStepsInto(&cage);
+    if (BoardHost* host = Host()) host->PlayFullCageSound();
+}
+
+void GameManager::OnCageCleared(CageController& cage) {
+    UpdateAllTypeCat();
+    if (WaitingDrop.Get() != &cage) return;
+    // The drop that waited for it lands now, as the press it was.
+    CancelWaitingDrop();
+    Press(&cage);
 }

@@ -1,22 +1,25 @@
 #pragma once
-// The move engine: the player's selection, the undo history and the rules of a move. A
-// press on a cage drives it (CageController::onClickCage): the first press picks the run at
-// the cage's open end, the second drops as many of those cats as fit into another cage.
+// The move engine: the player's selection and the undo history on the scene's cages. A press
+// on a cage drives it (CageController::onClickCage): the engine reads the board as the rules
+// see it (board/BoardRules.h), takes the rules' step and plays what it says on the scene:
+// outlines, re-parented cats and their flights, the full-cage effect, the undo button.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "board/BoardRules.h"
+#include "board/CageController.h"
+#include "board/Handed.h"
 #include "board/StandPos.h"
 #include "common/MonoSingleton.h"
 #include "platform/Platform.h"
 
 class BoardHost;
-class CageController;
 
 enum class STEP : std::int32_t { START = 0, END = 1 };
 
-class GameManager : public MonoSingleton<GameManager> {
+class GameManager : public MonoSingleton<GameManager>, public CagePlayer {
 public:
     static constexpr float kTakeOffStagger = 0.11f;
     static constexpr float kWinCheckDelay = 0.6f;
@@ -70,16 +73,10 @@ public:
     void ResetStep();
     void DeoutlineChosenCats();
 
-    // Drops the picked run into `D`, top cat first, each into D's lowest empty seat. With
-    // the full-cage check, cats that do not fit stay picked and a cage filled with one kind
-    // starts its full-cage effect.
-    void MoveChosenCats(CageController* D, bool withFullCageCheck);
-    // The entry an undo would take back now, or -1 when a press would move no cat back.
-    // Entries are looked at newest first: one whose receiving cage holds no cat, or whose
-    // giving cage has no room, has nothing left to take back and is passed over; one whose
-    // receiving cage is full of one kind (the filling move) or whose giving cage is still
-    // clearing waits, and so does every older one. Cats in flight can be taken back: they
-    // turn round in the air.
+    // The press on `cage` (its onClickCage).
+    void Press(CageController* cage);
+    // The entry an undo would take back now, or -1 when a press would move no cat back
+    // (board_rules::Undoable). Cats in flight can be taken back: they turn round in the air.
     int UndoableStep();
     bool CanUndo() { return UndoableStep() >= 0; }
     // Takes back the move UndoableStep names, dropping the entries above it that had nothing
@@ -88,20 +85,36 @@ public:
     // The picked run waits to drop into `cage`, which is clearing; its cats hover meanwhile.
     void WaitToDrop(CageController* cage);
     void CancelWaitingDrop();
-    // `cage` has just cleared: a drop waiting for it lands now, as the press it was.
-    void OnCageCleared(CageController* cage);
     // Forgets seats of destroyed cages (a board rebuilt under a live selection).
     void DropDestroyedSeats();
 
+    // The board as the rules see it now: with `wholeBoard` the host's cages in board order,
+    // then any other cage that `also`, the selection or the history names. Valid until the
+    // next read; ReadCage gives the cage of an index.
+    board_rules::Board& ReadBoard(bool wholeBoard, CageController* also = nullptr);
+    CageController* ReadCage(int index) const;
+
+    // ---- CagePlayer
+    void OnCagePressed(CageController& cage) override { Press(&cage); }
+    void OnCageFilled(CageController& cage) override;
+    void OnCageLeaving(CageController& cage) override;
+    void OnCageCleared(CageController& cage) override;
+
 private:
-    // Moves the cats of `run` into the empty seats `empties` (first empty first), each
-    // taking off `delay` after the one before (`delay` grows by the stagger per cat).
-    // Shared by a move and its undo.
-    void ReseatRun(const StandPosList& run, const StandPosList& empties, float& delay);
+    // Plays seat moves of the rules on the scene: each cat from its seat in `from` into its
+    // seat in `to`, taking off `delay` after the one before (`delay` grows by the stagger).
+    void Reseat(CageController* from, CageController* to, const board_rules::SeatMove* moves, int count, float& delay);
+    // A drop the rules made: its undo entry, then its cats.
+    void PlayDrop(CageController* D, const board_rules::Outcome& o, CageController* source);
+    // The picked run: the seats of `cage` the rules picked, outlined.
+    void PlayPick(CageController* cage, const board_rules::SeatList& run);
+    int ReadIndex(CageController* cage);
 
     STEP m_currentstep = STEP::START;
     bool waitingDrop_ = false;  // the picked cats hover (their cage of destination may be gone)
-    BoardHost* host_ = nullptr;
-    std::weak_ptr<engine::ObjectLife> hostLife_;
-    bool hostIsSceneObject_ = false;
+    Handed<BoardHost> host_;
+    // Reused by every read of the board, so a refresh of the undo button allocates nothing
+    // once warm.
+    board_rules::Board read_;
+    std::vector<CageController*> readCages_;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "editor/BoardRules.h"
+#include "board/BoardRules.h"
 
 using namespace board_rules;
 
@@ -153,7 +153,7 @@ bool Playout(State st, Difficulty::Player player, Stream& rng, int maxMoves) {
 
 int Difficulty::Wins(const SolverBoard& board, Player player, Options options) {
     State start;
-    if (!ToState(board, false, start)) return 0;
+    if (!ToState(board.cages, SolverBoard::kEmpty, false, start)) return 0;
     int wins = 0;
     for (int i = 0; i < options.playouts; ++i) {
         Stream rng(PlayoutSeed(options.seed, player, i));

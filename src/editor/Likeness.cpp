@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "editor/BoardRules.h"
+#include "board/BoardRules.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ int Kinds(const State& st) {
 
 int Likeness::Distance(const SolverBoard& a, const SolverBoard& b, int budget) {
     State sa, sb;
-    if (!ToState(a, false, sa) || !ToState(b, false, sb)) return budget + 1;
+    if (!ToState(a.cages, SolverBoard::kEmpty, false, sa) || !ToState(b.cages, SolverBoard::kEmpty, false, sb)) return budget + 1;
     if (sa.n != sb.n || Kinds(sa) != Kinds(sb)) return budget + 1;
     // Each differing seat changes one cage's count of cats by at most one.
     std::vector<int> fa, fb;

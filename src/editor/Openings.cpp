@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/BoardRules.h"
+#include "board/BoardRules.h"
 #include "editor/StateKeys.h"
 
 namespace {
@@ -113,7 +113,7 @@ bool StuckWithin(const State& st, int moves) {
 Openings::Figures Openings::Measure(const SolverBoard& board, const SolveResult& line) {
     Figures f;
     State start;
-    if (!ToState(board, false, start)) {
+    if (!ToState(board.cages, SolverBoard::kEmpty, false, start)) {
         f.complete = false;
         return f;
     }

@@ -1,63 +1,43 @@
 #include "editor/PressPlan.h"
 
-namespace {
-
-constexpr int kEmpty = SolverBoard::kEmpty;
-using Seats = std::array<int, SolverBoard::kSeats>;
-
-int TopKind(const Seats& c) {
-    for (int s = SolverBoard::kSeats - 1; s >= 0; --s) {
-        if (c[s] != kEmpty) return c[s];
-    }
-    return kEmpty;
-}
-
-int RunLength(const Seats& c) {
-    int kind = kEmpty, n = 0;
-    for (int s = SolverBoard::kSeats - 1; s >= 0; --s) {
-        if (c[s] == kEmpty) continue;
-        if (kind == kEmpty) {
-            kind = c[s];
-        } else if (c[s] != kind) {
-            break;
-        }
-        ++n;
-    }
-    return n;
-}
-
-int EmptySeats(const Seats& c) {
-    int n = 0;
-    for (int k : c) n += k == kEmpty;
-    return n;
-}
-
-}  // namespace
+#include "board/BoardRules.h"
 
 std::vector<int> PressPlan::FromMoves(const SolverBoard& start, const std::vector<std::pair<int, int>>& moves) {
-    SolverBoard board = start;
+    // The presses are found by pressing: the rules' own board, played by a patient player
+    // who lets each full cage clear before the next press.
+    board_rules::Board board;
+    for (const auto& c : start.cages) {
+        board_rules::CageSeats seats{};
+        for (int s = 0; s < board_rules::kSeats; ++s) {
+            if (c[s] == SolverBoard::kEmpty) continue;
+            if (c[s] < 0 || c[s] > 254) return {};  // no seat number for it
+            seats[s] = static_cast<std::uint8_t>(c[s] + 1);
+        }
+        board.add(seats);
+    }
     std::vector<int> presses;
-    int picked = -1;  // the cage whose top cats are still picked after a partial drop
+    auto press = [&](int cage) {
+        presses.push_back(cage);
+        const board_rules::Outcome o = board_rules::Press(board, cage);
+        if (o.filled) {
+            board_rules::Leave(board, cage);
+            board_rules::Clear(board, cage);
+        }
+        return o.what;
+    };
+    using board_rules::Pressed;
     for (auto [from, to] : moves) {
-        if (from < 0 || to < 0 || from >= static_cast<int>(board.cages.size()) ||
-            to >= static_cast<int>(board.cages.size())) {
-            return {};
-        }
-        const Seats& src = board.cages[static_cast<std::size_t>(from)];
-        if (picked != from) {
-            if (picked >= 0) {
-                // Pressing the source would drop the picked cats onto it when it can take them.
-                const Seats& held = board.cages[static_cast<std::size_t>(picked)];
-                if (TopKind(src) == TopKind(held) && EmptySeats(src) > 0) presses.push_back(picked);
+        if (from < 0 || to < 0 || from >= board.size() || to >= board.size()) return {};
+        if (board.picked != from) {
+            if (board.picked >= 0) {
+                // Pressing the source would drop the picked cats onto it when it can take them:
+                // the picked cage is pressed once more first, to put them down.
+                board_rules::Board trial = board;
+                if (board_rules::Press(trial, from).what == Pressed::Dropped) press(board.picked);
             }
-            presses.push_back(from);
+            press(from);
         }
-        const Seats& dst = board.cages[static_cast<std::size_t>(to)];
-        const bool intoEmpty = EmptySeats(dst) == SolverBoard::kSeats;
-        const bool leftover = !intoEmpty && RunLength(src) > EmptySeats(dst);
-        presses.push_back(to);
-        if (!Solver::ApplyMove(board, from, to)) return {};
-        picked = leftover ? from : -1;
+        if (press(to) != Pressed::Dropped) return {};
     }
     return presses;
 }

@@ -1,10 +1,9 @@
 #include "editor/Solver.h"
 
 #include <algorithm>
-#include <map>
 #include <queue>
 
-#include "editor/BoardRules.h"
+#include "board/BoardRules.h"
 #include "editor/StateKeys.h"
 
 namespace {
@@ -13,30 +12,6 @@ using namespace board_rules;
 using namespace board_keys;
 
 }  // namespace
-
-bool board_rules::ToState(const SolverBoard& board, bool extraCage, State& st) {
-    int n = static_cast<int>(board.cages.size()) + (extraCage ? 1 : 0);
-    if (n > kMaxCages) return false;
-    st.n = n;
-    std::map<int, std::uint8_t> ids;
-    for (std::size_t i = 0; i < board.cages.size(); ++i) {
-        for (int s = 0; s < kSeats; ++s) {
-            int kind = board.cages[i][s];
-            if (kind == SolverBoard::kEmpty) {
-                st.cages[i][s] = 0;
-                continue;
-            }
-            auto it = ids.find(kind);
-            if (it == ids.end()) {
-                if (ids.size() >= 31) return false;
-                it = ids.emplace(kind, static_cast<std::uint8_t>(ids.size() + 1)).first;
-            }
-            st.cages[i][s] = it->second;
-        }
-    }
-    if (extraCage) st.cages[n - 1] = CageSeats{};
-    return true;
-}
 
 SolverBoard SolverBoard::FromLevel(const LevelConfig::Data& level) {
     SolverBoard b;
@@ -71,18 +46,26 @@ bool Solver::IsWon(const SolverBoard& board) {
 
 bool Solver::ApplyMove(SolverBoard& board, int from, int to) {
     int n = static_cast<int>(board.cages.size());
-    if (from < 0 || to < 0 || from >= n || to >= n) return false;
-    State st;
-    if (!ToState(board, false, st)) return false;
-    // Map the solver's numbering back to the board's kinds.
-    std::array<int, 32> back{};
-    for (int i = 0; i < n; ++i) {
-        for (int s = 0; s < kSeats; ++s) back[st.cages[i][s]] = board.cages[i][s];
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to) return false;
+    // The two cages in the rules' numbers (at most eight kinds between them), and back.
+    std::array<int, 2 * kSeats + 1> kinds{};
+    int known = 1;
+    auto number = [&](int kind) -> std::uint8_t {
+        if (kind == SolverBoard::kEmpty) return 0;
+        for (int i = 1; i < known; ++i) {
+            if (kinds[i] == kind) return static_cast<std::uint8_t>(i);
+        }
+        kinds[known] = kind;
+        return static_cast<std::uint8_t>(known++);
+    };
+    std::array<CageSeats, 2> cages{};
+    for (int c = 0; c < 2; ++c) {
+        for (int s = 0; s < kSeats; ++s) cages[c][s] = number(board.cages[c == 0 ? from : to][s]);
     }
-    if (Apply(st, from, to) == 0) return false;
-    for (int i : {from, to}) {
+    if (Drop(cages[0], cages[1]) == 0) return false;
+    for (int c = 0; c < 2; ++c) {
         for (int s = 0; s < kSeats; ++s) {
-            board.cages[i][s] = st.cages[i][s] == 0 ? SolverBoard::kEmpty : back[st.cages[i][s]];
+            board.cages[c == 0 ? from : to][s] = cages[c][s] == 0 ? SolverBoard::kEmpty : kinds[cages[c][s]];
         }
     }
     return true;
@@ -91,7 +74,7 @@ bool Solver::ApplyMove(SolverBoard& board, int from, int to) {
 SolveResult Solver::Solve(const SolverBoard& board, Options options) {
     SolveResult result;
     State start;
-    if (!ToState(board, options.extraCage, start)) {
+    if (!ToState(board.cages, SolverBoard::kEmpty, options.extraCage, start)) {
         result.exhausted = true;
         return result;
     }

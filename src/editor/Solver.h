@@ -1,5 +1,6 @@
 #pragma once
-// Decides whether a board can be won under the game's rules and finds a shortest win.
+// Decides whether a board can be won under the game's rules (board/BoardRules.h, with every
+// full cage cleared at once) and finds a shortest win.
 //
 // Rules, as the cages play them: pressing a cage that is not full of one kind picks its run
 // (the same-kind cats at the open end; empty seats in between are skipped); pressing

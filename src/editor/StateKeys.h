@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/BoardRules.h"
+#include "board/BoardRules.h"
 
 namespace board_keys {
 

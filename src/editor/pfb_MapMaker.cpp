@@ -122,6 +122,7 @@ CageController* pfb_MapMaker::CreateCage(engine::Node* zone, std::vector<Ref<Cag
         return nullptr;
     }
     cage->Index = static_cast<std::int32_t>(column.size());
+    cage->SetPlayer(GameManager::Instance());  // taps play through the move engine
     n->SetName((zone == LeftCageZone ? "LeftCage_" : "RightCage_") + std::to_string(cage->Index));
     CageList.emplace_back(cage);
     column.emplace_back(cage);

@@ -41,7 +41,6 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
     if (id_ == 0) id_ = NextSourceId();
     double now = Time::realtimeSinceStartup();
     playingUntil_ = std::max(playingUntil_, now + c->Duration());
-    ++oneShots_;
     Engine::Current().audioDevice().Play(id_, *c, false, mute_ ? 0.f : volume * volumeScale);
 }
 

@@ -76,14 +76,12 @@ public:
     bool mute() const { return mute_; }
     void SetMute(bool m);
     int sourceId() const { return id_; }
-    int OneShotsStarted() const { return oneShots_; }  // for tests and diagnostics
 
 private:
     int id_ = 0;
     bool mute_ = false;
     bool looping_ = false;          // Play() with loop set
     double playingUntil_ = 0;       // real time at which the last voice ends
-    int oneShots_ = 0;
 };
 
 }  // namespace engine

@@ -58,7 +58,6 @@ public:
 
     bool IsActive() const;  // the node is active in the scene
     bool IsAwake() const { return awoken_; }
-    bool IsStarted() const { return started_; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInParent() const;
@@ -118,7 +117,6 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
-    bool InScene() const { return inScene_; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
     void DontDestroyOnLoad() { persistent_ = true; }
     bool IsPersistent() const { return persistent_; }

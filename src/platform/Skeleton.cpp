@@ -71,10 +71,6 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
     return tracks_[track];
 }
 
-void AnimationState::ClearTrack(int track) {
-    if (track >= 0 && static_cast<std::size_t>(track) < tracks_.size()) spare_[track] = std::move(tracks_[track]);
-}
-
 void AnimationState::Update(float dt, AmbientPace pace) {
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         std::shared_ptr<TrackEntry> e = tracks_[i];  // a Complete handler may replace it

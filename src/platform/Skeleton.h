@@ -80,7 +80,6 @@ public:
     // Plays `name` on a track, replacing what played there; null when no such animation.
     std::shared_ptr<TrackEntry> SetAnimation(int track, const std::string& name, bool loop);
     std::shared_ptr<TrackEntry> GetCurrent(int track) const;
-    void ClearTrack(int track);
     void Update(float dt, AmbientPace pace = {});
 
     std::shared_ptr<const SkeletonData> data;

@@ -49,7 +49,7 @@ struct TweenData {
     std::function<void(TweenData&)> onStart;
     std::function<void(float)> apply;  // eased progress in [0, 1]
     std::function<void()> call;        // delayed calls only
-    std::variant<std::monostate, float, Vec3, Color> from;
+    std::variant<std::monostate, float, Vec3> from;
     double elapsed = 0;
     double createdGame = 0;  // clock readings when the tween was made
     double createdReal = 0;
@@ -129,10 +129,6 @@ TweenHandle& TweenHandle::From(float start) {
     return *this;
 }
 TweenHandle& TweenHandle::From(Vec3 start) {
-    if (data_) data_->from = start;
-    return *this;
-}
-TweenHandle& TweenHandle::From(Color start) {
     if (data_) data_->from = start;
     return *this;
 }
@@ -328,10 +324,6 @@ template <>
 Vec3 Mix(const Vec3& a, const Vec3& b, float e) {
     return a + (b - a) * e;
 }
-template <>
-Color Mix(const Color& a, const Color& b, float e) {
-    return {a.r + (b.r - a.r) * e, a.g + (b.g - a.g) * e, a.b + (b.b - a.b) * e, a.a + (b.a - a.a) * e};
-}
 
 template <class T>
 TweenHandle MakeValue(std::function<T()> get, std::function<void(T)> set, T to, float duration, const Object* target) {
@@ -376,31 +368,9 @@ TweenHandle MoveX(Node* node, float x, float duration) {
         x, duration, node);
 }
 
-TweenHandle MoveY(Node* node, float y, float duration) {
-    return MakeValue<float>(
-        [node] { return node->position().y; },
-        [node](float v) {
-            Vec3 p = node->position();
-            p.y = v;
-            node->SetPosition(p);
-        },
-        y, duration, node);
-}
-
 TweenHandle LocalMove(Node* node, Vec3 to, float duration) {
     return MakeValue<Vec3>([node] { return node->localPosition(); },
                            [node](Vec3 v) { node->SetLocalPosition(v); }, to, duration, node);
-}
-
-TweenHandle LocalMoveX(Node* node, float x, float duration) {
-    return MakeValue<float>(
-        [node] { return node->localPosition().x; },
-        [node](float v) {
-            Vec3 p = node->localPosition();
-            p.x = v;
-            node->SetLocalPosition(p);
-        },
-        x, duration, node);
 }
 
 TweenHandle Scale(Node* node, Vec3 to, float duration) {
@@ -412,10 +382,6 @@ TweenHandle Scale(Node* node, float to, float duration) { return Scale(node, Vec
 
 TweenHandle Fade(Graphic* g, float alpha, float duration) {
     return MakeValue<float>([g] { return g->color.a; }, [g](float v) { g->color.a = v; }, alpha, duration, g);
-}
-
-TweenHandle ColorTo(Graphic* g, Color to, float duration) {
-    return MakeValue<Color>([g] { return g->color; }, [g](Color c) { g->color = c; }, to, duration, g);
 }
 
 TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float duration,

@@ -56,7 +56,6 @@ public:
     TweenHandle& SetLink(const Object* obj);
     TweenHandle& From(float start);
     TweenHandle& From(Vec3 start);
-    TweenHandle& From(Color start);
 
     void Kill(bool complete = false);
     bool IsActive() const;
@@ -95,14 +94,11 @@ namespace Tweens {
 // World position.
 TweenHandle Move(Node* node, Vec3 to, float duration);
 TweenHandle MoveX(Node* node, float x, float duration);
-TweenHandle MoveY(Node* node, float y, float duration);
 TweenHandle LocalMove(Node* node, Vec3 to, float duration);
-TweenHandle LocalMoveX(Node* node, float x, float duration);
 TweenHandle Scale(Node* node, Vec3 to, float duration);
 TweenHandle Scale(Node* node, float to, float duration);
-// Alpha or colour of an image or text; the widget is the target.
+// Alpha of an image or text; the widget is the target.
 TweenHandle Fade(Graphic* graphic, float alpha, float duration);
-TweenHandle ColorTo(Graphic* graphic, Color to, float duration);
 // A value of your own; `target` is the kill key and link (may be null).
 TweenHandle To(std::function<float()> get, std::function<void(float)> set, float to, float duration,
                const Object* target = nullptr);

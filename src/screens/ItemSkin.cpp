@@ -3,7 +3,6 @@
 #include "progress/Facade.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/SoundManager.h"
-#include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
 #include "screens/pfb_Shop.h"
 
@@ -50,9 +49,14 @@ void ItemSkin::onClickClaim() {
     screen::RequestRewarded(ADRewardConfig::R_SKIN);
 }
 
-pfb_Shop* ItemSkin::Shop() { return UIManager::HasInstance() ? UIManager::Instance()->pfb_Shop : nullptr; }
+void ItemSkin::SetScreens(pfb_Shop* shop, pfb_GamePlay* game) {
+    shop_ = shop;
+    game_ = game;
+}
 
-pfb_GamePlay* ItemSkin::Game() { return UIManager::HasInstance() ? UIManager::Instance()->pfb_GamePlay : nullptr; }
+pfb_Shop* ItemSkin::Shop() const { return shop_.Get(); }
+
+pfb_GamePlay* ItemSkin::Game() const { return game_.Get(); }
 
 int ItemSkin::CurrentLevel() { return screen::Level(); }
 

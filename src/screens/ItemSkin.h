@@ -34,6 +34,9 @@ public:
     engine::Button* btnClaim = nullptr;      // "BtnClaim": claim through a rewarded ad
     SKIN_TYPE _SkinType = SKIN_TYPE::CAT;
 
+    // The shop it offers claims through and the game screen a chosen skin changes, handed to
+    // the tile by the zone that makes it.
+    void SetScreens(pfb_Shop* shop, pfb_GamePlay* game);
     // Wires the two buttons, fills the look and starts the claim button's pulse.
     void Start() override;
     virtual void onClickClaim();
@@ -46,8 +49,8 @@ public:
     virtual bool IsOwned() const { return false; }
 
 protected:
-    static pfb_Shop* Shop();
-    static pfb_GamePlay* Game();
+    pfb_Shop* Shop() const;
+    pfb_GamePlay* Game() const;
     static int CurrentLevel();
     static void SetShown(engine::Component* widget, bool shown);
     static void SetAlpha(engine::Graphic* g, float alpha);
@@ -55,7 +58,7 @@ protected:
     // The shop's own claim button, offering this tile (then also the pending claim), or
     // offering nothing and hidden.
     void OfferShopClaim();
-    static void HideShopClaim();
+    void HideShopClaim();
     // The look of a tile that opens with the level (cages and backgrounds): locked up to its
     // level, then claimable until owned. True when it shows as the skin in use.
     bool FillLevelLook(int levelUnlock, bool unlocked, bool used);
@@ -75,4 +78,8 @@ protected:
             }
         }
     }
+
+private:
+    engine::Ref<pfb_Shop> shop_;
+    engine::Ref<pfb_GamePlay> game_;
 };

@@ -1,5 +1,16 @@
 #include "screens/SkinZone.h"
 
+#include "screens/ItemSkin.h"
+#include "screens/pfb_GamePlay.h"
+#include "screens/pfb_Shop.h"
+
+void SkinZone::SetScreens(pfb_Shop* shop, pfb_GamePlay* game) {
+    shop_ = shop;
+    game_ = game;
+}
+
+void SkinZone::HandScreens(ItemSkin* tile) const { tile->SetScreens(shop_.Get(), game_.Get()); }
+
 engine::Node* SkinZone::MakePage(float x) {
     if (!ListItemZone || !LayoutPref) {
         engine::Log::Warning("Shop: a zone has no page container or page template");

@@ -8,6 +8,10 @@
 
 #include "platform/Platform.h"
 
+class ItemSkin;
+class pfb_GamePlay;
+class pfb_Shop;
+
 class SkinZone : public engine::Component {
 public:
     static constexpr float kPageSpacing = 924;  // local x distance between neighbouring pages
@@ -18,6 +22,9 @@ public:
     const engine::Template* LayoutPref = nullptr;    // the page: a layout that arranges its tiles
     std::vector<engine::Node*> layouts;              // the pages made so far, in order
 
+    // What the zone's tiles call: set before the tiles are made.
+    void SetScreens(pfb_Shop* shop, pfb_GamePlay* game);
+
 protected:
     engine::Node* MakePage(float x);
     // A tile on `page` carrying the behaviour T, or null when the templates are missing.
@@ -25,11 +32,16 @@ protected:
     T* MakeTile(engine::Node* page) {
         if (!page || !SkinItemPref) return nullptr;
         engine::Node* n = engine::Resources::Instantiate(SkinItemPref, page);
-        return n ? n->AddComponent<T>() : nullptr;
+        T* tile = n ? n->AddComponent<T>() : nullptr;
+        if (tile) HandScreens(tile);
+        return tile;
     }
+    void HandScreens(ItemSkin* tile) const;
     // The page for the j-th tile, or null (with one warning) past the last page.
     engine::Node* PageFor(std::size_t j);
 
 private:
     bool warnedFull_ = false;
+    engine::Ref<pfb_Shop> shop_;
+    engine::Ref<pfb_GamePlay> game_;
 };

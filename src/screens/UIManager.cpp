@@ -38,6 +38,11 @@ void UIManager::Initialize() {
     pfb_GetGift = InstantiateAndSetExistUIByName<::pfb_GetGift>("pfb_GetGift");
     pfb_PopupText = InstantiateAndSetExistUIByName<::pfb_PopupText>("pfb_PopupText");
     if (pfb_Shop) {
+        // Each tile is handed the shop and the game screen it calls.
+        for (SkinZone* zone : std::initializer_list<SkinZone*>{pfb_Shop->CatZone, pfb_Shop->CageZone,
+                                                                pfb_Shop->BackgroundZone}) {
+            if (zone) zone->SetScreens(pfb_Shop, pfb_GamePlay);
+        }
         if (pfb_Shop->CatZone) pfb_Shop->CatZone->Init();
         if (pfb_Shop->CageZone) pfb_Shop->CageZone->Init();
         if (pfb_Shop->BackgroundZone) pfb_Shop->BackgroundZone->Init();

@@ -88,6 +88,7 @@ CageController* pfb_GamePlay::MakeCage(Node* zone, const engine::Sprite* look) {
         return nullptr;
     }
     if (look) cage->SetPlatform(*look);
+    cage->SetPlayer(GameManager::Instance());  // its presses and its full-cage effect go there
     return cage;
 }
 

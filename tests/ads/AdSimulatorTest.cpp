@@ -6,11 +6,11 @@
 #include "ads/AdmobManager.h"
 #include "ads/AppOpenAdsManager.h"
 #include "ads/RecordingRewardTarget.h"
-#include "platform/services/AdSimSettings.h"
-#include "platform/services/DesktopServices.h"
-#include "platform/services/SimAdOverlay.h"
-#include "platform/services/SimBannerStrip.h"
-#include "platform/services/SimMediationService.h"
+#include "services/AdSimSettings.h"
+#include "services/DesktopServices.h"
+#include "services/SimAdOverlay.h"
+#include "services/SimBannerStrip.h"
+#include "services/SimMediationService.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

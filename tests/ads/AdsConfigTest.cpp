@@ -9,7 +9,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdsConfig.h"
 #include "ads/AppOpenAdsManager.h"
-#include "platform/services/AdIdFormat.h"
+#include "services/AdIdFormat.h"
 #include "support/TestAdServices.h"
 #include "support/TestWorld.h"
 

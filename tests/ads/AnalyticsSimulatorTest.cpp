@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/FirebaseManager.h"
-#include "platform/services/DesktopServices.h"
-#include "platform/services/EventLogFile.h"
+#include "services/DesktopServices.h"
+#include "services/EventLogFile.h"
 #include "crash/IoFaults.h"
 #include "support/TestWorld.h"
 

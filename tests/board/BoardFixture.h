@@ -59,7 +59,7 @@ public:
         background = engine::Node::Create("Background", root);
         background->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
         background->AddComponent<engine::Image>()->color = engine::Color{0.2f, 0.3f, 0.4f, 1};
-        background->AddComponent<BackgroundController>();
+        background->AddComponent<BackgroundController>()->SetHost(this);
         gm->SetHost(this);
         Build(cages);
     }
@@ -85,6 +85,7 @@ public:
         n->SetLocalPosition(SlotPosition(i));
         n->SetLocalScale({0.9f, 0.9f, 1});
         auto* cage = n->GetComponent<CageController>();
+        cage->SetPlayer(gm);
         cage->Index = static_cast<int>(i / 2);
         for (std::size_t s = 0; s < seats.size() && s < 4; ++s) {
             TYPE_CAT k = KindOf(seats[s]);

@@ -148,7 +148,9 @@ TEST(BoardProperty, RandomPressesKeepEveryCatAndEverySeatConsistent) {
                 const bool moved = board.gm->UndoStep();
                 ASSERT_EQ(moved, could) << what;
                 EXPECT_EQ(board.AllSeats() != before, moved) << "round " << round << " step " << step;
-                if (!moved) EXPECT_EQ(board.gm->BackStepsList.size(), history);
+                if (!moved) {
+                    EXPECT_EQ(board.gm->BackStepsList.size(), history);
+                }
             } else {
                 Vec2 p{std::uniform_real_distribution<float>(0, kCanvasWidth)(rng),
                        std::uniform_real_distribution<float>(0, kCanvasHeight)(rng)};

@@ -11,9 +11,9 @@
 #include <filesystem>
 
 #include "board/TYPE_CAT.h"
-#include "platform/render/HeadlessBackend.h"
-#include "platform/render/PngCodec.h"
-#include "platform/render/SvgRasterizer.h"
+#include "render/HeadlessBackend.h"
+#include "render/PngCodec.h"
+#include "render/SvgRasterizer.h"
 #include "board/LevelLoader.h"
 #include "progress/Facade.h"
 #include "screens/pfb_GamePlay.h"

@@ -15,9 +15,9 @@
 #include "editor/LevelCheck.h"
 #include "editor/Openings.h"
 #include "platform/Platform.h"
-#include "platform/render/SvgRasterizer.h"
-#include "tools/LevelGenerator.h"
-#include "tools/LevelSchedule.h"
+#include "render/SvgRasterizer.h"
+#include "levelgen/LevelGenerator.h"
+#include "levelgen/LevelSchedule.h"
 #include "support/RunProgram.h"
 
 namespace fs = std::filesystem;

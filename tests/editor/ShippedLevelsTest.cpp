@@ -12,8 +12,8 @@
 #include "editor/LevelCheck.h"
 #include "editor/Likeness.h"
 #include "editor/TutorialMaker.h"
-#include "tools/LevelGenerator.h"
-#include "tools/LevelSchedule.h"
+#include "levelgen/LevelGenerator.h"
+#include "levelgen/LevelSchedule.h"
 
 using boardtest::FakeBoard;
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/DrawList.h"
-#include "platform/render/HopSkeleton.h"
+#include "render/HopSkeleton.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

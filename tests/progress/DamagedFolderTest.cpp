@@ -28,7 +28,7 @@
 #include <sstream>
 
 #include "crash/IoFaults.h"
-#include "platform/services/EventLogFile.h"
+#include "services/EventLogFile.h"
 #include "progress/Config.h"
 #include "progress/Facade.h"
 #include "progress/SkinStateFile.h"

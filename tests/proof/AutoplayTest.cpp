@@ -8,7 +8,7 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "content/GameBoot.h"
-#include "platform/services/DesktopServices.h"
+#include "services/DesktopServices.h"
 #include "progress/Facade.h"
 #include "progress/SkinBackground.h"
 #include "progress/SkinCage.h"

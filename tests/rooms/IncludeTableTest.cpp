@@ -256,6 +256,45 @@ TEST(Rooms, OutsideLibrariesAreIncludedOnlyWhereTheirRowSays) {
     EXPECT_GT(outside, 30) << "the outside includes were read";
 }
 
+// Each room is a library of its own, and links only rooms its row allows: CMake's link order
+// then holds the layers as the includes do. The executables (app/) are no library, and the
+// browser backend (web/) exists only in the browser build, which web/Web.cmake makes.
+TEST(Rooms, EachRoomIsALibraryLinkingOnlyWhatItsRowAllows) {
+    Table table = ReadTable(ReadFile(kSource / "docs/DESIGN.md"));
+    ASSERT_FALSE(table.empty());
+    const std::string cmake = ReadFile(kSource / "CMakeLists.txt");
+    ASSERT_FALSE(cmake.empty());
+    // cattery_room(name deps...) lines: the room's sources and what it links.
+    std::map<std::string, std::vector<std::string>> links;
+    std::istringstream in(cmake);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find_first_not_of(' ');
+        if (at == std::string::npos || line.compare(at, 13, "cattery_room(") != 0) continue;
+        std::istringstream words(line.substr(at + 13, line.find(')') - at - 13));
+        std::string name, dep;
+        words >> name;
+        while (words >> dep) links[name].push_back(dep);
+    }
+    ASSERT_GE(links.size(), 5u) << "no cattery_room(...) lines were read in CMakeLists.txt";
+    for (const auto& [room, allowed] : table) {
+        if (room == "app") continue;
+        if (room == "web") {
+            EXPECT_TRUE(fs::exists(kSource / "src/web/Web.cmake"));
+            continue;
+        }
+        EXPECT_TRUE(links.count(room) || cmake.find("add_library(cattery_" + room + " ") != std::string::npos)
+            << "src/" << room << "/ has no library cattery_" << room << " in CMakeLists.txt";
+    }
+    for (const auto& [room, deps] : links) {
+        EXPECT_TRUE(table.count(room)) << "cattery_room(" << room << ") builds a room the table does not have";
+        for (const std::string& dep : deps) {
+            const std::string to = dep.rfind("cattery_", 0) == 0 ? dep.substr(8) : dep;
+            EXPECT_TRUE(table[room].count(to)) << "cattery_" << room << " links " << dep << ": " << room
+                                              << "/ may not use " << to << "/";
+        }
+    }
+}
+
 // The table draws layers: no room reaches itself through the rooms it may use.
 TEST(Rooms, TheTableHasNoCircle) {
     Table table = ReadTable(ReadFile(kSource / "docs/DESIGN.md"));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/CageController.h"
-#include "platform/render/HeadlessBackend.h"
+#include "render/HeadlessBackend.h"
 #include "content/screens/NoMovesNotice.h"
 #include "progress/Facade.h"
 #include "screens/pfb_GamePlay.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/render/HeadlessBackend.h"
+#include "render/HeadlessBackend.h"
 #include "progress/Facade.h"
 #include "screens/BackgroundZone.h"
 #include "screens/CatZone.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "crash/IoFaults.h"
-#include "platform/render/HeadlessBackend.h"
+#include "render/HeadlessBackend.h"
 #include "progress/PlayerData.h"
 #include "screens/SaveNotice.h"
 #include "screens/UIManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/AdmobService.h"
+#include "services/AdmobService.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/AppOpenAdService.h"
+#include "services/AppOpenAdService.h"
 
 namespace engine {
 

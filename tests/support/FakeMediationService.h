@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/MediationService.h"
+#include "services/MediationService.h"
 
 namespace engine {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "board/TYPE_CAT.h"
-#include "platform/services/AdSimSettings.h"
+#include "services/AdSimSettings.h"
 #include "support/TestAdServices.h"
 #include "support/TestWorld.h"
 

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/render/PixelImage.h"
-#include "platform/render/PngCodec.h"
+#include "render/PixelImage.h"
+#include "render/PngCodec.h"
 
 namespace reference {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "content/audio/Loudness.h"
+#include "synth/Loudness.h"
 #include "content/audio/SoundLibrary.h"
 #include "content/audio/SoundMeasures.h"
 

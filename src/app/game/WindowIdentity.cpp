@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "WindowIcon.h"
-#include "platform/render/PngCodec.h"
+#include "render/PngCodec.h"
 
 #ifndef CATTERY_APP_ID
 #define CATTERY_APP_ID "cattery"

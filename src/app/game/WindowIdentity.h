@@ -2,6 +2,6 @@
 // What ties the game's window to its desktop entry: the entry's id as the window's class
 // (X11) and app id (Wayland), and the desktop icon as the window's own.
 
-#include "platform/render/WindowBackend.h"
+#include "render/WindowBackend.h"
 
 void SetWindowIdentity(engine::WindowOptions& options);

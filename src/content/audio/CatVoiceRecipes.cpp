@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "content/audio/CatVoice.h"
-#include "content/audio/Instruments.h"
-#include "content/audio/Synth.h"
+#include "synth/CatVoice.h"
+#include "synth/Instruments.h"
+#include "synth/Synth.h"
 
 namespace audio {
 namespace {

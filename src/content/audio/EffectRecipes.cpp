@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "content/audio/Instruments.h"
-#include "content/audio/Synth.h"
+#include "synth/Instruments.h"
+#include "synth/Synth.h"
 
 namespace audio {
 namespace {

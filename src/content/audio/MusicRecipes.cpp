@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "content/audio/MusicLoop.h"
+#include "synth/MusicLoop.h"
 
 namespace audio {
 namespace {

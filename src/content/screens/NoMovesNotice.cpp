@@ -1,8 +1,8 @@
 #include "content/screens/NoMovesNotice.h"
 
+#include "board/BoardRules.h"
 #include "board/CageController.h"
 #include "board/StandPos.h"
-#include "editor/BoardRules.h"
 #include "editor/Solver.h"
 #include "screens/pfb_GamePlay.h"
 
@@ -41,7 +41,7 @@ bool NoMovesNotice::NoMoveLeft(const std::vector<CageController*>& cages) {
         board.cages.push_back(seats);
     }
     board_rules::State st;
-    if (!anyCat || !board_rules::ToState(board, false, st)) return false;
+    if (!anyCat || !board_rules::ToState(board.cages, SolverBoard::kEmpty, false, st)) return false;
     return !board_rules::HasMove(st);
 }
 

@@ -4,9 +4,7 @@
 // move (as long as the win check waits) and goes at the next press; a board that changes is
 // looked at afresh. A cage whose full-cage effect is under way counts as empty already.
 //
-// It asks the move rules that the solver and the player models share (editor/BoardRules.h),
-// which is why it lives where the game screen is put together rather than beside the
-// screen: the screens' room may not reach the editor's.
+// It asks the move rules (board/BoardRules.h) on the board as the solver reads it.
 
 #include <cstdint>
 #include <vector>

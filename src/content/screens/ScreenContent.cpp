@@ -61,7 +61,7 @@ void BuildGamePlay(Node& root) {
     bg->SetSize({kCanvasWidth, kCanvasHeight});
     g->Background = bg->AddComponent<Image>();
     g->Background->sprite = Resources::LoadSprite("art/backgrounds/bg_1.svg");
-    bg->AddComponent<BackgroundController>();  // a press beside the cages goes to the nearest one
+    bg->AddComponent<BackgroundController>()->SetHost(g);  // a press beside the cages goes to the nearest one
 
     g->Left_Decor = Column(&root, "Left_Decor", false);
     g->Right_Decor = Column(&root, "Right_Decor", true);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/audio/Loudness.h"
+#include "synth/Loudness.h"
 #include "content/audio/SoundLibrary.h"
 #include "content/audio/SoundMeasures.h"
 #include "support/TestWorld.h"
