@@ -5,10 +5,12 @@
 // level, and glibc's mmap threshold held as the executable holds it after the boot.
 //
 // BiggestShippedLevel() reads the shipped level files and names the one with the most cats
-// (the highest number on a tie), so the figures follow the levels when they are made again.
+// (the lowest number on a tie, as bench/biggest-level), so the figures follow the levels when
+// they are made again; CATTERY_BENCH_LEVEL=N names another.
 
 #include <malloc.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,8 +54,9 @@ inline BiggestLevel BiggestShippedLevel() {
                     for (const auto& cat : cage.listCats) cats += cat._type != TYPE_CAT::NULL_;
                 }
             }
-            if (cats > best.cats || (cats == best.cats && level > best.level)) best = {level, cats};
+            if (cats > best.cats || (cats == best.cats && level < best.level)) best = {level, cats};
         }
+        if (const char* named = std::getenv("CATTERY_BENCH_LEVEL"); named && std::atoi(named) > 0) best = {std::atoi(named), -1};
         return best;
     }();
     return found;

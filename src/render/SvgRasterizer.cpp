@@ -19,6 +19,7 @@ namespace engine {
 struct SvgRasterizer::Document {
     const CatterySvgApi* api = nullptr;
     CatterySvgDocument* handle = nullptr;  // null: the picture could not be read (logged once)
+    std::uint64_t lastUse = 0;
     ~Document() {
         if (handle) api->close(handle);
     }
@@ -84,8 +85,12 @@ bool Draw(const CatterySvgApi* api, CatterySvgDocument* handle, const SpriteAsse
 SvgRasterizer::Document* SvgRasterizer::Open(const SpriteAsset& sprite) {
     std::string key = KeyOf(sprite);
     auto it = documents_.find(key);
-    if (it != documents_.end()) return it->second.get();
+    if (it != documents_.end()) {
+        it->second->lastUse = now_;
+        return it->second.get();
+    }
     auto doc = std::make_unique<Document>();
+    doc->lastUse = now_;
     doc->api = Api();
     std::string error;
     doc->handle = Parse(doc->api, sprite, error);
@@ -199,14 +204,27 @@ void SvgRasterizer::RasterizeAll(std::vector<Job>& jobs, int threads) {
                 auto doc = std::make_unique<Document>();
                 doc->api = api;
                 doc->handle = t.handle;
+                doc->lastUse = now_;
                 documents_.emplace(t.key, std::move(doc));
                 if (!t.readError.empty()) Log::Error(t.readError);
             } else {
-                documents_[t.key]->handle = t.handle;  // null if drawing it failed
+                Document& doc = *documents_[t.key];
+                doc.handle = t.handle;  // null if drawing it failed
+                doc.lastUse = now_;
             }
             if (!t.failure.empty()) Log::Error(t.failure);
         }
         if (!jobs[i].error.empty()) Log::Error(jobs[i].error);
+    }
+}
+
+void SvgRasterizer::ForgetUnusedSince(std::uint64_t before) {
+    for (auto it = documents_.begin(); it != documents_.end();) {
+        if (it->second->handle && it->second->lastUse < before) {
+            it = documents_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // Turns SVG pictures into pixels with librsvg and cairo, through the SVG module (SvgModule,
 // opened at the first picture that is drawn, not before), and derives the material looks
 // (outline mask, greyed) from those pixels. Parsed documents are kept per picture, so a
-// picture needed at a new size is only drawn again, never parsed again.
+// picture needed at a new size is only drawn again, not parsed again, until the caller
+// forgets those it has not asked for lately (ForgetUnusedSince).
 
 #include <cstdint>
 #include <map>
@@ -60,6 +61,12 @@ public:
     static std::string Version();
 
     std::size_t parsedCount() const { return documents_.size(); }
+    // The caller's clock (its frame): each document remembers when it was last drawn from.
+    void SetNow(std::uint64_t now) { now_ = now; }
+    // Closes the parsed documents not drawn from since `before` (a skin, cage or background
+    // no longer shown holds its whole parsed tree); one that could not be read stays, so that
+    // it is not read and reported again.
+    void ForgetUnusedSince(std::uint64_t before);
     std::uint64_t threadsStarted() const { return threadsStarted_; }
 
 private:
@@ -69,6 +76,7 @@ private:
     const SvgModule* module_ = nullptr;
     std::map<std::string, std::unique_ptr<Document>> documents_;
     std::uint64_t threadsStarted_ = 0;
+    std::uint64_t now_ = 0;
 };
 
 }  // namespace engine

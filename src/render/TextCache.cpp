@@ -119,21 +119,24 @@ void TextCache::SetAtlas(TextureAtlas* atlas) {
 TextCache::~TextCache() {
     for (auto& [k, e] : strings_) Release(e);
     for (auto& [k, f] : fonts_) {
-        if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
+        if (f.font) TTF_CloseFont(static_cast<TTF_Font*>(f.font));
     }
     if (ownsTtf_) TTF_Quit();
 }
 
 void* TextCache::Font(int face, int pixelSize, int outline) {
     auto key = std::make_tuple(face, pixelSize, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.font;
+    }
     TTF_Font* f = faces_[face].empty() ? nullptr : TTF_OpenFont(faces_[face].c_str(), pixelSize);
     if (!f && !faces_[face].empty()) Log::Error("Font " + faces_[face] + " cannot be opened: " + TTF_GetError());
     if (f) {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         if (outline > 0) TTF_SetFontOutline(f, outline);
     }
-    fonts_[key] = f;
+    fonts_[key] = {f, frame_};
     return f;
 }
 
@@ -217,6 +220,14 @@ void TextCache::BeginFrame() {
         if (it->second.lastFrame + keep < frame_) {
             Release(it->second);
             it = strings_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.lastFrame + kKeepFrames < frame_) {
+            if (it->second.font) TTF_CloseFont(static_cast<TTF_Font*>(it->second.font));
+            it = fonts_.erase(it);
         } else {
             ++it;
         }

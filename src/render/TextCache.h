@@ -53,6 +53,7 @@ public:
     void BeginFrame();
     bool HasFont() const { return !faces_[0].empty() || !faces_[2].empty(); }
     std::size_t size() const { return strings_.size(); }
+    std::size_t fontCount() const { return fonts_.size(); }
     std::uint64_t renders() const { return renders_; }
 
 private:
@@ -75,7 +76,13 @@ private:
     TextureAtlas* atlas_ = nullptr;
     bool ownsTtf_ = false;
     std::string faces_[4];
-    std::map<std::tuple<int, int, int>, void*> fonts_;
+    struct OpenFont {
+        void* font = nullptr;
+        std::uint64_t lastFrame = 0;
+    };
+    // Every size a string was drawn at opens a font (a tweened popup passes through many);
+    // one not used for as long as a string is kept is closed with the strings.
+    std::map<std::tuple<int, int, int>, OpenFont> fonts_;
     std::map<Key, Entry> strings_;
     std::uint64_t frame_ = 1;
     std::uint64_t renders_ = 0;

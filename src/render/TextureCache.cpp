@@ -205,6 +205,9 @@ void TextureCache::DropStale() {
     for (auto it = uprights_.begin(); it != uprights_.end();) {
         it = derivedStale(it->second.lastFrame) ? uprights_.erase(it) : std::next(it);
     }
+    // A parsed picture is only needed to draw it at a size not yet made; one not drawn from
+    // for as long as a picture is kept goes (parsed again, in a few milliseconds, if needed).
+    if (frame_ > kKeepFrames) rasterizer_.ForgetUnusedSince(frame_ - kKeepFrames);
 }
 
 std::optional<PixelImage> TextureCache::DiskPixels(const Key& key, const Sprite& sprite) {

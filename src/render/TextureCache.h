@@ -94,6 +94,7 @@ public:
     void BeginFrame() {
         ++frame_;
         bucketed_.clear();
+        rasterizer_.SetNow(frame_);
     }
     // Pictures made at a size bucket keep their pixels too (Picture::pixels), so that the caller
     // can resample them to the drawn size itself: the software renderer's own scaled blended

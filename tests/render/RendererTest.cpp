@@ -400,6 +400,44 @@ TEST(SvgRasterizer, ABatchGivesThePixelsAndLogLinesOfDrawingOneByOne) {
     }
 }
 
+// Parsed pictures not drawn from for a while are closed (a skin or background no longer shown
+// held its whole parsed tree for the rest of the run); one drawn again is parsed again and
+// gives the same pixels, and one that cannot be read is neither read nor reported again.
+TEST(SvgRasterizer, DocumentsNotDrawnFromLatelyAreForgotten) {
+    SpriteAsset bg = ArtPicture("backgrounds/bg_1.svg"), cat = ArtPicture("cats/CALICO.svg");
+    SpriteAsset missing;
+    missing.name = "missing";
+    missing.path = std::string(CATTERY_SOURCE_ASSETS) + "/art/nowhere.svg";
+    Log::Clear();
+    SvgRasterizer r;
+    auto draw = [&](const SpriteAsset& s, bool batch) {
+        if (!batch) return r.Rasterize(s, 80, 80);
+        std::vector<SvgRasterizer::Job> jobs(1);
+        jobs[0].sprite = &s;
+        jobs[0].width = jobs[0].height = 80;
+        r.RasterizeAll(jobs, 2);
+        return jobs[0].image;
+    };
+    for (bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "in a batch" : "one by one");
+        r.ForgetUnusedSince(~std::uint64_t{0});
+        r.SetNow(10);
+        const PixelImage firstBg = draw(bg, batch), firstCat = draw(cat, !batch);
+        EXPECT_TRUE(draw(missing, batch).empty());
+        const std::size_t errors = ErrorLines().size();
+        r.SetNow(20);
+        EXPECT_TRUE(draw(cat, batch).rgba == firstCat.rgba) << "drawn from the kept document";
+        r.ForgetUnusedSince(15);
+        EXPECT_EQ(r.parsedCount(), 2u) << "the cat stays; the background goes; the unreadable one stays";
+        r.SetNow(30);
+        EXPECT_TRUE(draw(bg, batch).rgba == firstBg.rgba) << "parsed again, the same pixels";
+        EXPECT_TRUE(draw(missing, !batch).empty());
+        EXPECT_EQ(ErrorLines().size(), errors) << "nothing read or reported again";
+        r.ForgetUnusedSince(25);
+        EXPECT_EQ(r.parsedCount(), 2u) << "the cat went, the background drawn at 30 stays";
+    }
+}
+
 TEST(HeadlessRenderer, TheFirstFrameDrawsItsPicturesTogetherAndLaterFramesStartNothing) {
     TestWorld w;
     auto& backend = UseHeadless(w);

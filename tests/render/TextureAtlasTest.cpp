@@ -332,7 +332,7 @@ TEST(TextureAtlas, ABoardDrawnFromThePagesLooksAsWithoutThem) {
 }
 
 // Strings not drawn for a while are forgotten (a level's label, a counter's old values), not
-// only when the cache is full.
+// only when the cache is full; so are the fonts of sizes no longer drawn.
 TEST(TextCache, StringsNoLongerDrawnAreForgotten) {
     HeadlessBackend target(64, 64);
     ASSERT_TRUE(target.ok());
@@ -353,4 +353,24 @@ TEST(TextCache, StringsNoLongerDrawnAreForgotten) {
     const auto renders = texts.renders();
     texts.Get(shown);
     EXPECT_EQ(texts.renders(), renders) << "not made again";
+
+    // A string drawn through a tween's sizes opens a font at each; those no longer used are
+    // closed too, and a size used again opens again and draws the same.
+    const auto atSize = [&](int px) {
+        TextCache::Request r = level;
+        r.pixelSize = px;
+        return texts.Get(r);
+    };
+    const std::size_t fonts = texts.fontCount();
+    const TextCache::Rendered at30 = atSize(30);
+    for (int px = 31; px < 60; ++px) atSize(px);
+    EXPECT_EQ(texts.fontCount(), fonts + 30);
+    for (int i = 0; i < 2200; ++i) {
+        texts.BeginFrame();
+        texts.Get(shown);
+    }
+    EXPECT_EQ(texts.fontCount(), fonts) << "only the fonts still drawn with stay open";
+    const TextCache::Rendered again = atSize(30);
+    EXPECT_EQ(again.width, at30.width);
+    EXPECT_EQ(again.height, at30.height);
 }
