@@ -54,3 +54,6 @@ target_link_options(cattery PRIVATE
   --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
   --exclude-file "*README.md")
 set_property(TARGET cattery APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/WebPage.js)
+# The assets are packed at link time: a changed or added level or picture links again.
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET cattery APPEND PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES})
