@@ -8,24 +8,17 @@
 
 #include "platform/DrawList.h"
 #include "render/HopSkeleton.h"
+#include "support/BoxSprite.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
 
-Sprite Box() {
-    SpriteAsset s;
-    s.name = "box";
-    s.svgText = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><rect width="200" height="200"/></svg>)";
-    s.size = {200, 200};
-    return std::make_shared<const SpriteAsset>(s);
-}
-
 SkeletonAnimation* IdleCat(const char* name, float startAt = 0) {
     Node* n = Node::Create(name);
     auto* anim = n->AddComponent<SkeletonAnimation>();
-    anim->skeletonData = HopSkeleton::Build(name, Box(), {200, 200});
+    anim->skeletonData = HopSkeleton::Build(name, BoxSprite(), {200, 200});
     anim->state.SetAnimation(0, "idle", true)->trackTime = startAt;
     return anim;
 }

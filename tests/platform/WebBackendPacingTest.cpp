@@ -9,6 +9,7 @@
 #include "platform/DrawList.h"
 #include "platform/FramePacer.h"
 #include "render/HopSkeleton.h"
+#include "support/BoxSprite.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -16,19 +17,11 @@ using Source = FramePacer::Source;
 
 namespace {
 
-Sprite Box() {
-    SpriteAsset s;
-    s.name = "box";
-    s.svgText = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><rect width="200" height="200"/></svg>)";
-    s.size = {200, 200};
-    return std::make_shared<const SpriteAsset>(s);
-}
-
 // A cat breathing on its idle loop and a pulsing node: what a board left alone shows.
 void IdleBoard() {
     Node* n = Node::Create("cat");
     auto* anim = n->AddComponent<SkeletonAnimation>();
-    anim->skeletonData = HopSkeleton::Build("cat", Box(), {200, 200});
+    anim->skeletonData = HopSkeleton::Build("cat", BoxSprite(), {200, 200});
     anim->state.SetAnimation(0, "idle", true);
     Tweens::Scale(Node::Create("pulse"), 1.2f, 0.9f).SetLoops(-1, LoopType::Yoyo);
 }
@@ -128,7 +121,7 @@ TEST(WebBackendPacing, FramesComeFromTheDisplayAwakeAndMostlyFromATimerAtRest) {
     // display's frames back for what it starts.
     Node* mover = Node::Create("mover");
     mover->SetSize({100, 100});
-    mover->AddComponent<Image>()->sprite = Box();
+    mover->AddComponent<Image>()->sprite = BoxSprite();
     Tweens::DelayedCall(1.35f, [mover] { Tweens::Move(mover, {300, 0, 0}, 0.5f); });
     page.Run(1.3);  // the new picture drawn, then back on the timer
     ASSERT_EQ(page.next(), Source::Timer);

@@ -4,24 +4,17 @@
 
 #include "platform/DrawList.h"
 #include "render/HopSkeleton.h"
+#include "support/BoxSprite.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
 
-Sprite Box(Vec2 size = {200, 200}) {
-    SpriteAsset s;
-    s.name = "box";
-    s.svgText = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><rect width="200" height="200"/></svg>)";
-    s.size = size;
-    return std::make_shared<const SpriteAsset>(s);
-}
-
 SkeletonAnimation* MakeCat(Vec2 size = {200, 200}) {
     Node* n = Node::Create("cat");
     auto* anim = n->AddComponent<SkeletonAnimation>();
-    anim->skeletonData = HopSkeleton::Build("cat", Box(size), size);
+    anim->skeletonData = HopSkeleton::Build("cat", BoxSprite(size), size);
     return anim;
 }
 
@@ -118,7 +111,7 @@ TEST(Skeleton, SwappingTheSkeletonMidAnimationIsSafe) {
     auto* cat = MakeCat();
     cat->state.SetAnimation(0, "idle2", true);
     w.Step(0.3f);
-    cat->skeletonData = HopSkeleton::Build("other", Box({100, 100}), {100, 100});  // the old one is freed
+    cat->skeletonData = HopSkeleton::Build("other", BoxSprite({100, 100}), {100, 100});  // the old one is freed
     w.Step(0.3f);  // sampling the running entry must not touch freed memory
     EXPECT_EQ(cat->CurrentAnimationName(), "idle2");
     EXPECT_NEAR(Body(cat).size.y, 100, 15);
