@@ -17,6 +17,22 @@ const puppeteer = require('puppeteer-core');
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Asks the tab until fn answers truthy; a page still loading may not answer yet.
+async function until(tab, fn, what, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    let v = null;
+    try {
+      v = await tab.evaluate(fn);
+    } catch (e) {
+      if (Date.now() > end) throw e;
+    }
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
 const binaries = {
   chromium: process.env.CHROMIUM || '/usr/bin/chromium',
   firefox: process.env.FIREFOX || '/usr/bin/firefox-esr',
@@ -219,4 +235,4 @@ async function openBrowser(engine, options = {}) {
   };
 }
 
-module.exports = { openBrowser, missing, sleep };
+module.exports = { openBrowser, missing, sleep, until };

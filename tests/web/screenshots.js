@@ -12,27 +12,15 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { start } = require('./server.js');
-const { openBrowser, missing, sleep } = require('./browsers.js');
+const { openBrowser, missing, sleep, until: untilShared } = require('./browsers.js');
 
 const [webDir = 'build/web', nativeDir = 'build/test', out = 'build/web-shots'] = process.argv.slice(2);
 const engines = (process.env.WEB_ENGINES || 'chromium,firefox,webkit').split(',');
 const phone = { name: 'phone', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, touch: true };
 const levelFile = path.join(__dirname, '../../assets/NewLevels/Level_1.json');
 
-async function until(tab, fn, what, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    let v = null;
-    try {
-      v = await tab.evaluate(fn);
-    } catch (e) {
-      if (Date.now() > end) throw e;
-    }
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
+// A first start in a slow engine may take longer than the tests allow.
+const until = (tab, fn, what, timeoutMs = 30000) => untilShared(tab, fn, what, timeoutMs);
 const ready = (tab) => until(tab, () => window.cattery && Promise.race([window.cattery.ready.then(() => !document.getElementById('loading')),
   new Promise((r) => setTimeout(() => r(false), 1000))]), 'the first complete frame');
 const tapRect = (tab, r) => tab.tap(r.x + r.width / 2, r.y + r.height / 2);

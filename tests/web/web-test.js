@@ -35,7 +35,7 @@ const os = require('os');
 const path = require('path');
 const { start } = require('./server.js');
 const { decodePng, compareCanvas } = require('./png.js');
-const { openBrowser, missing, sleep } = require('./browsers.js');
+const { openBrowser, missing, sleep, until } = require('./browsers.js');
 
 const webDir = process.argv[2] || 'build/web';
 const nativeDir = process.argv[3] || 'build/test';
@@ -65,21 +65,6 @@ async function check(who, name, fn) {
 }
 function expect(cond, what) {
   if (!cond) throw new Error(what);
-}
-
-async function until(tab, fn, what, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    let v = null;
-    try {
-      v = await tab.evaluate(fn);
-    } catch (e) {
-      if (Date.now() > end) throw e;  // a page still loading may not answer yet
-    }
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
 }
 
 // Waits for the game's first complete frame and for the loading picture to be gone.
