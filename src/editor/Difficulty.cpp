@@ -119,28 +119,20 @@ int Rank(const State& st, int from, int to, const Top& src, const Top& dst, int 
 
 bool Playout(State st, Difficulty::Player player, Stream& rng, int maxMoves) {
     std::array<Move, kMaxCages * kMaxCages> moves{};
-    std::array<Top, kMaxCages> tops{};
     const bool greedy = player != Difficulty::Player::Random;
     SeenBoards seen;
     if (greedy) seen.Add(Hash(st));
     for (int m = 0; m < maxMoves; ++m) {
         if (Won(st)) return true;
-        for (int i = 0; i < st.n; ++i) tops[i] = TopOf(st.cages[i]);
         int count = 0, best = -1;
-        for (int from = 0; from < st.n; ++from) {
-            if (tops[from].run == 0) continue;
-            for (int to = 0; to < st.n; ++to) {
-                if (to == from) continue;
-                const int moved = Moved(tops[from], tops[to]);
-                if (moved == 0) continue;
-                if (greedy) {
-                    const int rank = Rank(st, from, to, tops[from], tops[to], moved, seen, player);
-                    if (rank < best) continue;
-                    if (rank > best) best = rank, count = 0;
-                }
-                moves[count++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)};
+        ForEachMove(st, [&](int from, int to, const Top& src, const Top& dst, int moved) {
+            if (greedy) {
+                const int rank = Rank(st, from, to, src, dst, moved, seen, player);
+                if (rank < best) return;
+                if (rank > best) best = rank, count = 0;
             }
-        }
+            moves[count++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)};
+        });
         if (count == 0) return false;  // stuck
         const Move move = moves[rng.Below(count)];
         Apply(st, move.from, move.to);
