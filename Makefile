@@ -18,6 +18,7 @@
 # make web-serve  serves build/web/ on http://127.0.0.1:$(WEB_PORT)/ for a person to open
 # make web-test   headless Chromium tests of build/web/ at a desktop size and as a phone, and of its saved folder (make test runs it)
 # make web-bench  the browser build's figures: bytes sent, time to the first frame, a frame's cost
+# make web-shots  the browser build's screenshots to look at, in the three engines, in build/web-shots/
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTDIR := build/test
@@ -26,7 +27,7 @@ SOAK_ACTIONS ?= 250000
 SOAK_SEED ?= 1
 
 .PHONY: deps play test test-references tsan bench release clean fuzz fuzz-build fuzz-merge crash-soak game-soak soak
-.PHONY: web-deps web web-serve web-test web-bench
+.PHONY: web-deps web web-serve web-test web-bench web-shots
 
 deps:
 	@scripts/install-deps
@@ -129,6 +130,10 @@ web-test: web $(TESTDIR)/CMakeCache.txt
 
 web-bench: web
 	$(WEB_NODE) bench/web-bench.js build/web
+
+web-shots: web $(TESTDIR)/CMakeCache.txt
+	cmake --build $(TESTDIR) -j $(JOBS) --target cattery-levels
+	$(WEB_NODE) tests/web/screenshots.js build/web $(TESTDIR) build/web-shots
 
 clean:
 	rm -rf build

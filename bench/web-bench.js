@@ -4,22 +4,25 @@
 //     with the offline worker off and on (on, each file still crosses the network once);
 //   - time from navigation to the first paint (the loading picture) and to the first complete
 //     frame: at the machine's speed, with the CPU slowed four times, and as a phone's first
-//     visit (4 Mbit/s, 150 ms latency, the CPU slowed four times), the median of fresh visits;
-//   - a frame's cost on the biggest board (level 139), while cats are picked up and fly:
+//     visit (4 Mbit/s, 150 ms latency, the CPU slowed four times) served gzip and brotli, at the
+//     window's size and at a phone's (390 x 844 at pixel ratio 3), the median of fresh visits;
+//     beside the floor page's first paint over the same network;
+//   - a frame's cost on the biggest board (the level with the most cages, found in the level
+//     files), while cats are picked up and fly:
 //     the whole animation-frame callback, the engine's update and the drawing;
-//   - an untouched board of the level with the most cats (200): the CPU of the whole browser
+//   - an untouched board of the level with the most cats: the CPU of the whole browser
 //     (every process of it, from /proc) and the frames drawn a second, kept awake by a key
 //     nobody uses, calm (its loops alive) at seconds 4 to 14 and 50 to 60, and played (a move
 //     every half second); beside the floor page (bench/floor/web-floor.html), which draws a
 //     full-screen picture and 127 sprites every frame;
-//   - a phone's CPU: level 200 at 390 x 844, pixel ratio 3, the CPU slowed four times, while
+//   - a phone's CPU: the level with the most cats at 390 x 844, pixel ratio 3, the CPU slowed four times, while
 //     cats are picked and fly: the time from one animation frame to the next (mean, median,
 //     95th percentile), the page's own callback and the renderer's main thread a frame (from
 //     Chromium's trace), beside the floor page at the same size and pixel ratio;
 //   - the renderer's memory at pixel ratio 3 through five minutes of play (WEB_BENCH_MINUTES),
 //     each minute.
 //
-//   node bench/web-bench.js BUILD_WEB_DIR
+//   node bench/web-bench.js BUILD_WEB_DIR    (WEB_BENCH_ONLY=first-visit: the bytes and first frames only)
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -155,24 +158,41 @@ const timeFrames = () => {
   });
 };
 
-// Opens level n through the debug panel and waits until its board is still.
+// The shipped levels' worst cases: the most cages, and the most cats.
+function worstLevels() {
+  const dir = path.join(__dirname, '../assets/NewLevels');
+  const levels = fs.readdirSync(dir).map((f) => /^Level_(\d+)\.json$/.exec(f)).filter(Boolean).map((m) => {
+    const d = JSON.parse(fs.readFileSync(path.join(dir, m[0]), 'utf8'));
+    const cages = ['LEFT_WALL', 'RIGHT_WALL'].flatMap((w) => d[w].listCages);
+    return { n: Number(m[1]), cages: cages.length, cats: cages.flatMap((c) => c.listCats).filter((c) => c._type !== 19).length };
+  });
+  const most = (key, then) => levels.reduce((a, b) => (b[key] > a[key] || (b[key] === a[key] && b[then] > a[then]) ? b : a));
+  return { levels: new Map(levels.map((l) => [l.n, l])), biggest: most('cages', 'cats'), mostCats: most('cats', 'cages') };
+}
+const worst = worstLevels();
+
+// Opens level n through the debug panel and waits until its whole board is still.
 async function openLevel(page, n) {
   await page.evaluate((level) => {
     window.cattery.panel('Level', 'int', level);
     window.cattery.panel('SetLevel', 'op');
     window.cattery.panel('CreateMap', 'op');
   }, n);
-  await page.waitForFunction((level) => window.cattery.level() === level && window.cattery.cages().length > 0 &&
-    window.cattery.cages().every((c) => !c.busy), { timeout: 20000 }, n);
+  const cages = worst.levels.get(n).cages;
+  await page.waitForFunction((level, count) => window.cattery.level() === level && window.cattery.cages().length >= count &&
+    window.cattery.cages().every((c) => !c.busy), { timeout: 20000 }, n, cages);
 }
 
 // A phone's network on a first visit.
 const kPhoneNetwork = { offline: false, latency: 150, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 };
 
-async function visit(browser, url, slowdown, network) {
+const kWindow = { width: 540, height: 960 };
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function visit(browser, url, slowdown, network, viewport = kWindow) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 540, height: 960 });
+  await page.setViewport(viewport);
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   if (network) await cdp.send('Network.emulateNetworkConditions', network);
@@ -214,12 +234,37 @@ async function visit(browser, url, slowdown, network) {
       }
     }
 
-    for (const [label, slowdown, network] of [['CPU at full speed', 1], ['CPU slowed 4 times', 4],
-      ['a phone (4 Mbit/s, 150 ms, CPU slowed 4 times), served gzip', 4, kPhoneNetwork]]) {
-      const times = [], paints = [];
-      const host = network ? await start(webDir, 0, { encodings: ['gzip'] }) : null;
+    // The floor of a first paint: a page of a kilobyte or two over the same network and CPU.
+    {
+      const floorHost = await start(path.join(__dirname, 'floor'), 0, { encodings: ['gzip'] });
+      const paints = [];
       for (let i = 0; i < runs; ++i) {
-        const v = await visit(browser, host ? `http://127.0.0.1:${host.port}/?test=1&seed=1` : url, slowdown, network);
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport(kWindow);
+        const cdp = await page.createCDPSession();
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', kPhoneNetwork);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        await page.goto(`http://127.0.0.1:${floorHost.port}/web-floor.html`);
+        await page.waitForFunction(() => performance.getEntriesByType('paint').length > 0, { timeout: 60000, polling: 50 });
+        paints.push(await page.evaluate(() => performance.getEntriesByType('paint')[0].startTime));
+        await context.close();
+      }
+      floorHost.server.close();
+      console.log(`floor page as a phone's first visit (4 Mbit/s, 150 ms, CPU slowed 4 times): first paint ${median(paints).toFixed(0)} ms ` +
+        `(median of ${runs})`);
+    }
+    const phoneVisit = 'a phone\'s first visit (4 Mbit/s, 150 ms, CPU slowed 4 times)';
+    for (const [label, slowdown, network, encodings, viewport] of [['CPU at full speed', 1], ['CPU slowed 4 times', 4],
+      [`${phoneVisit}, served gzip`, 4, kPhoneNetwork, ['gzip']],
+      [`${phoneVisit}, served brotli`, 4, kPhoneNetwork, ['br', 'gzip']],
+      [`${phoneVisit} at 390 x 844 x 3, served gzip`, 4, kPhoneNetwork, ['gzip'], kPhone],
+      [`${phoneVisit} at 390 x 844 x 3, served brotli`, 4, kPhoneNetwork, ['br', 'gzip'], kPhone]]) {
+      const times = [], paints = [];
+      const host = network ? await start(webDir, 0, { encodings }) : null;
+      for (let i = 0; i < runs; ++i) {
+        const v = await visit(browser, host ? `http://127.0.0.1:${host.port}/?test=1&seed=1` : url, slowdown, network, viewport);
         times.push(v.ms);
         paints.push(v.paint);
         await v.context.close();
@@ -228,10 +273,11 @@ async function visit(browser, url, slowdown, network) {
       console.log(`${label}: first paint ${median(paints).toFixed(0)} ms, first complete frame ${median(times).toFixed(0)} ms ` +
         `(median of ${runs}; ${times.map((t) => t.toFixed(0)).join(', ')})`);
     }
+    if (process.env.WEB_BENCH_ONLY === 'first-visit') return;
 
     const v = await visit(browser, url, 1);
     const page = v.page;
-    await openLevel(page, 139);
+    await openLevel(page, worst.biggest.n);
     // Settle, then time the frames of picking up and dropping runs across the board.
     await new Promise((r) => setTimeout(r, 1000));
     await page.evaluate(() => { window.__frames = []; });
@@ -245,7 +291,7 @@ async function visit(browser, url, slowdown, network) {
     const drawn = await page.evaluate(() => window.cattery.stats.drawn);
     const sorted = [...frames].sort((a, b) => a - b);
     const mean = frames.reduce((a, b) => a + b, 0) / Math.max(frames.length, 1);
-    console.log(`a frame on the biggest board (level 139, cats moving): mean ${mean.toFixed(2)} ms, ` +
+    console.log(`a frame on the biggest board (level ${worst.biggest.n}, ${worst.biggest.cages} cages, cats moving): mean ${mean.toFixed(2)} ms, ` +
       `median ${median(frames).toFixed(2)} ms, 95th percentile ${sorted[Math.floor(sorted.length * 0.95)].toFixed(2)} ms ` +
       `over ${frames.length} frames (${drawn} drawn since the start)`);
     await v.context.close();
@@ -275,7 +321,7 @@ async function visit(browser, url, slowdown, network) {
 
     const idle = await visit(browser, url, 1);
     const game = idle.page;
-    await openLevel(game, 200);
+    await openLevel(game, worst.mostCats.n);
     const drawnFrames = () => game.evaluate(() => window.cattery.stats.painted);
     // Shift reaches the game as a key it does nothing with: an input, so the game stays awake.
     // Sent from the page itself, it is no user gesture, so the sound stays locked: the floor
@@ -291,11 +337,11 @@ async function visit(browser, url, slowdown, network) {
     await cpuOver(browser, 2, drawnFrames, keepAwake);  // settling in, not counted
     const awake = await cpuOver(browser, 10, drawnFrames, keepAwake);
     let lastInput = performance.now();
-    row('level 200 untouched but kept awake by a key (every loop stepping every frame)', awake, floor);
+    row(`level ${worst.mostCats.n} untouched but kept awake by a key (every loop stepping every frame)`, awake, floor);
     await sleep(Math.max(0, lastInput + 4000 - performance.now()));
-    row('level 200 untouched, seconds 4 to 14 (calm, its loops alive)', await cpuOver(browser, 10, drawnFrames), floor);
+    row(`level ${worst.mostCats.n} untouched, seconds 4 to 14 (calm, its loops alive)`, await cpuOver(browser, 10, drawnFrames), floor);
     await sleep(Math.max(0, lastInput + 50000 - performance.now()));
-    row('level 200 untouched, seconds 50 to 60 (calm, its loops alive)', await cpuOver(browser, 10, drawnFrames), floor);
+    row(`level ${worst.mostCats.n} untouched, seconds 50 to 60 (calm, its loops alive)`, await cpuOver(browser, 10, drawnFrames), floor);
     // Played: a pick or a drop every quarter of a second, a move every half second (no user
     // gesture either: taps from the page's own events would unlock the sound).
     const boardCages = await game.evaluate(() => window.cattery.cages());
@@ -307,7 +353,7 @@ async function visit(browser, url, slowdown, network) {
         await sleep(250);
       }
     };
-    row('level 200 played, a move every half second', await cpuOver(browser, 10, drawnFrames, play), floor);
+    row(`level ${worst.mostCats.n} played, a move every half second`, await cpuOver(browser, 10, drawnFrames, play), floor);
     // A real key press unlocks the sound: the music plays on (muted here, but mixed all the same).
     await game.keyboard.press('Shift');
     lastInput = performance.now();
@@ -344,7 +390,7 @@ async function visit(browser, url, slowdown, network) {
     await phonePage.goto(url);
     await phonePage.waitForFunction('window.cattery', { timeout: 60000 });
     await phonePage.evaluate(() => window.cattery.ready);
-    await openLevel(phonePage, 200);
+    await openLevel(phonePage, worst.mostCats.n);
     const phoneCdp = await phonePage.createCDPSession();
     await phoneCdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await sleep(1000);
@@ -356,7 +402,7 @@ async function visit(browser, url, slowdown, network) {
         await sleep(400);
       }
     };
-    console.log(`phone, CPU slowed 4 times, level 200 while cats are picked and fly: ${await frameFigures(phonePage, taps)}`);
+    console.log(`phone, CPU slowed 4 times, level ${worst.mostCats.n} (${worst.mostCats.cats} cats) while cats are picked and fly: ${await frameFigures(phonePage, taps)}`);
     await phoneContext.close();
 
     // The renderer's memory through minutes of play at pixel ratio 3: picks and drops every

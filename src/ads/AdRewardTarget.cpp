@@ -19,8 +19,10 @@ bool AdRewardTarget::IsRemoveAds() const { return engine::Prefs::GetInt(kRemoveA
 
 AdRewardTarget* AdRewardTarget::Current() { return engine::Engine::Current().services().Get<AdRewardTarget>(); }
 
+bool AdRewardTarget::HasAdNetwork() { return !engine::Engine::Current().services().Get<engine::NoAdNetwork>(); }
+
 bool AdRewardTarget::IsAdFree() {
-    if (engine::Engine::Current().services().Get<engine::NoAdNetwork>()) return true;
+    if (!HasAdNetwork()) return true;
     if (AdRewardTarget* t = Current()) return t->IsRemoveAds();
     return engine::Prefs::GetInt(kRemoveAds) == 1;
 }

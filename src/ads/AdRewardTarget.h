@@ -23,6 +23,9 @@ public:
     // Ad-free player? Read from the preference store when no target is installed; every
     // player is, in a build with no ad network.
     static bool IsAdFree();
+    // Whether the build has an ad network at all. Without one no rewarded offer plays an
+    // advertisement, so none wears the advertisement mark.
+    static bool HasAdNetwork();
     // Grants what `type` stands for, at once.
     static void Grant(ADRewardConfig type);
 };

@@ -39,6 +39,37 @@ H* As(const Ref<Object>& r) {
 
 }  // namespace
 
+namespace {
+void AddTapAreas(Node& n, const Node& widget, Rect& area) {
+    if (!n.activeInHierarchy()) return;
+    for (const auto& c : n.components()) {
+        if (!(c->traits() & Component::kGraphic)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        const Vec2 size = g->RectSize();
+        if (!g->raycastTarget || size.x <= 0 || size.y <= 0) continue;
+        Component* handler = FindHandler<IPointerClickHandler>(&n);
+        if (!handler || handler->node() != &widget) continue;
+        const Rect r = WorldRect(n, size);
+        if (area.w <= 0) {
+            area = r;
+        } else {
+            const float x1 = std::max(area.x + area.w, r.x + r.w), y1 = std::max(area.y + area.h, r.y + r.h);
+            area.x = std::min(area.x, r.x);
+            area.y = std::min(area.y, r.y);
+            area.w = x1 - area.x;
+            area.h = y1 - area.y;
+        }
+    }
+    for (const auto& child : n.children()) AddTapAreas(*child, widget, area);
+}
+}  // namespace
+
+Rect TapArea(Node& widget) {
+    Rect area{0, 0, 0, 0};
+    AddTapAreas(widget, widget, area);
+    return area;
+}
+
 void Input::QueuePointerDown(Vec2 screen, int pointerId) { queue_.push_back({Raw::Down, screen, pointerId}); }
 void Input::QueuePointerMove(Vec2 screen, int pointerId) { queue_.push_back({Raw::Move, screen, pointerId}); }
 void Input::QueuePointerUp(Vec2 screen, int pointerId) { queue_.push_back({Raw::Up, screen, pointerId}); }

@@ -139,4 +139,9 @@ private:
     int pressCount_ = 0;
 };
 
+// Where a press reaches `widget` (a button, a toggle), in world units: the rectangle around
+// every active graphic of it or of its children that takes presses and hands them to it (a
+// picture, or a wider area of its own round a small one). Empty when nothing does.
+Rect TapArea(Node& widget);
+
 }  // namespace engine

@@ -37,9 +37,11 @@ void pfb_GamePlay::ResetBtnAddCage() {
 
 void pfb_GamePlay::UpdateUIUndo() {
     const int n = Player() ? Player()->NumberUndo() : 0;
+    // With no advertisement mark (no ad network) the refill, paid at once, is offered as "+".
+    const bool refill = n <= 0 && !iconUndoAds;
     if (iconUndoAds) iconUndoAds->node()->SetActive(n <= 0);
-    if (iconUndoNum) iconUndoNum->node()->SetActive(n > 0);
-    if (UndoNum) UndoNum->text = std::to_string(n);
+    if (iconUndoNum) iconUndoNum->node()->SetActive(n > 0 || refill);
+    if (UndoNum) UndoNum->text = refill ? "+" : std::to_string(n);
     ResetBtnUndo();
 }
 

@@ -25,6 +25,11 @@ file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/screens/*.cpp src/ads/*.cpp src/debug/*.cpp src/content/*.cpp src/levelgen/*.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
 
+# Built for size, across the whole program (-flto): the wasm is most of a first visit's bytes,
+# and the engine's share of a frame is a small part of it (the page's drawing is the rest),
+# within the noise of a 4x slowed CPU.
+string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+target_compile_options(cattery_flags INTERFACE -flto)
 add_executable(cattery ${WEB_PLATFORM_SOURCES} ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES} src/app/game/CatteryGameBoot.cpp)
 target_link_libraries(cattery PRIVATE cattery_flags)
 target_include_directories(cattery PRIVATE ${CMAKE_BINARY_DIR}/generated)  # LicenceTexts.h
@@ -33,6 +38,7 @@ target_compile_options(cattery PRIVATE -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
 target_compile_definitions(cattery PRIVATE CATTERY_FOR_PLAYERS)  # src/app/ForPlayers.h
 set_target_properties(cattery PROPERTIES SUFFIX ".js")
 target_link_options(cattery PRIVATE
+  -flto
   -fwasm-exceptions
   --js-library ${WEB_DIR}/WebPage.js
   -lidbfs.js
@@ -48,3 +54,6 @@ target_link_options(cattery PRIVATE
   --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
   --exclude-file "*README.md")
 set_property(TARGET cattery APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/WebPage.js)
+# The assets are packed at link time: a changed or added level or picture links again.
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET cattery APPEND PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES})

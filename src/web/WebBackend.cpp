@@ -224,7 +224,7 @@ void WebBackend::Render(Engine& engine) {
     dirty_ = drawn == 0;
 }
 
-void WebBackend::Tick(double timeMs) {
+FramePacer::Next WebBackend::Tick(double timeMs, FramePacer::Source came) {
     Engine& e = *engine_;
     // A long gap (a hidden tab, a debugger) counts as one slow frame, as on the desktop.
     const double dt = lastTime_ < 0 ? 1.0 / 60 : std::clamp((timeMs - lastTime_) / 1000.0, 0.0, 0.1);
@@ -233,38 +233,23 @@ void WebBackend::Tick(double timeMs) {
     PumpEvents(e);
     e.Frame(static_cast<float>(dt));
     const std::uint64_t drawnBefore = drawn_;
-    Render(e);
-    unchanged_ = drawn_ != drawnBefore ? 0 : unchanged_ + 1;
-}
-
-namespace {
-// Rest once half a second of frames was unchanged; then ten frames a second, each a full
-// update, so game timers still fire (at most a tenth of a second late) and wake the frames by
-// the change they draw.
-constexpr int kUnchangedBeforeRest = 30;
-constexpr double kRestFrameMs = 100;
-constexpr double kCheckFrameMs = 1000.0 / 60;
-}  // namespace
-
-bool WebBackend::ShouldRest() const {
-    return engine_->restPhase() == RestPhase::Asleep && unchanged_ >= kUnchangedBeforeRest && !dirty_;
-}
-
-// Calm, and a frame between the loops' steps drew nothing new: nothing but the loops moves, so
-// the frames up to their next step would draw nothing either. The step's frame comes from a
-// timer, and the frame after it (a frame's time later, from a timer too: an animation frame
-// costs the browser a frame of its own) checks that nothing else has started to move.
-bool WebBackend::ShouldPace() const {
-    return engine_->restPhase() == RestPhase::Calm && !engine_->ambientStep() && unchanged_ > 0 && !dirty_;
+    // Paused (hidden, or behind the card that asks for the phone upright): nothing is seen, so
+    // nothing is drawn; the page draws again when it is shown (MarkDirty).
+    if (e.paused()) {
+        ++skipped_;
+    } else {
+        Render(e);
+    }
+    return pacer_.AfterFrame(e, came, drawn_ != drawnBefore, dirty_);
 }
 
 bool WebBackend::OnAnimationFrame(double timeMs, void* self) {
     auto* w = static_cast<WebBackend*>(self);
     if (w->stopped_) return false;
-    w->Tick(timeMs);
+    const FramePacer::Next next = w->Tick(timeMs, FramePacer::Source::AnimationFrame);
     if (w->engine_->quitRequested()) return false;
-    if (w->ShouldRest() || w->ShouldPace()) {
-        w->StartResting();
+    if (next.source == FramePacer::Source::Timer) {
+        w->StartResting(next.ms);
         return false;
     }
     return true;
@@ -274,12 +259,10 @@ void WebBackend::OnRestTimer(void* self) {
     auto* w = static_cast<WebBackend*>(self);
     w->restTimer_ = 0;
     if (!w->resting_ || w->stopped_) return;
-    w->Tick(emscripten_get_now());
+    const FramePacer::Next next = w->Tick(emscripten_get_now(), FramePacer::Source::Timer);
     if (w->engine_->quitRequested()) return;
-    if (w->ShouldRest() || w->ShouldPace()) {
-        w->StartResting();
-    } else if (w->engine_->restPhase() == RestPhase::Calm && w->engine_->ambientStep() && !w->dirty_) {
-        w->restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, kCheckFrameMs, w);  // the frame after the step
+    if (next.source == FramePacer::Source::Timer) {
+        w->StartResting(next.ms);
     } else {
         w->resting_ = false;
         w->StartAnimationFrames();
@@ -291,10 +274,8 @@ void WebBackend::StartAnimationFrames() {
         [](double t, void* self) -> EM_BOOL { return OnAnimationFrame(t, self) ? EM_TRUE : EM_FALSE; }, this);
 }
 
-void WebBackend::StartResting() {
+void WebBackend::StartResting(double ms) {
     resting_ = true;
-    // A step's frame just after its moment (a millisecond late rather than a frame early).
-    const double ms = ShouldRest() ? kRestFrameMs : std::clamp(engine_->secondsToAmbientStep() * 1000 + 1, 1.0, kRestFrameMs);
     restTimer_ = emscripten_set_timeout(&WebBackend::OnRestTimer, ms, this);
 }
 
@@ -306,9 +287,9 @@ void WebBackend::Stop() {
 }
 
 void WebBackend::Wake() {
+    pacer_.Wake();
     if (!resting_ || stopped_) return;
     resting_ = false;
-    unchanged_ = 0;
     if (restTimer_) emscripten_clear_timeout(restTimer_);
     restTimer_ = 0;
     StartAnimationFrames();

@@ -7,9 +7,8 @@
 // booted. A frame whose draw list did not change is not drawn again, and the page draws only
 // the regions whose pixels change. An animation-frame request keeps the page and the browser's
 // compositor working at the display's rate even when nothing is drawn, so a resting game
-// (RestPhase) asks for fewer: calm, with nothing but the loops moving, the frame of each of
-// their steps comes from a timer; hidden (asleep), once its frames stop changing, ten frames a
-// second do. Any input or page event brings them back.
+// (RestPhase) or a paused one asks for fewer, from a timer (FramePacer decides). Any input or
+// page event brings them back.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/DrawList.h"
+#include "platform/FramePacer.h"
 #include "platform/Haptics.h"
 
 namespace engine {
@@ -62,12 +62,10 @@ public:
 
 private:
     int SpriteId(const Sprite& sprite);
-    // One frame: input, update, draw if changed.
-    void Tick(double timeMs);
-    bool ShouldRest() const;
-    bool ShouldPace() const;
+    // One frame: input, update, draw if changed (and not paused); then where the next comes from.
+    FramePacer::Next Tick(double timeMs, FramePacer::Source came);
     void StartAnimationFrames();
-    void StartResting();
+    void StartResting(double ms);
     static bool OnAnimationFrame(double timeMs, void* self);
     static void OnRestTimer(void* self);
 
@@ -83,8 +81,8 @@ private:
     bool panelShown_ = false;
     double lastTime_ = -1;
     std::uint64_t drawn_ = 0, skipped_ = 0;
-    int unchanged_ = 0;      // frames in a row not drawn
-    bool resting_ = false;   // frames from the rest timer (asleep, or calm between the loops' steps)
+    FramePacer pacer_;
+    bool resting_ = false;   // frames from the rest timer (asleep, paused, or calm between the loops' steps)
     long restTimer_ = 0;     // its pending timeout, 0: none
     bool stopped_ = false;
 };

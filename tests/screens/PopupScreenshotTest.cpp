@@ -1,6 +1,7 @@
 // The popups drawn headless, each of their looks: the result screen (on the way to a skin,
 // the skin reached, the free claim, the undo offer), the shop's three tabs, the settings and
-// the gift popup, the Licences card. The pictures are written to <build>/screenshots/ (docs/ keeps copies) and
+// the gift popup, the Licences card; the claims as a build with no ad network shows them,
+// without the play mark. The pictures are written to <build>/screenshots/ (docs/ keeps copies) and
 // compared with the references in tests/screens/reference/ (support/ReferencePicture.h).
 #include <gtest/gtest.h>
 
@@ -108,4 +109,17 @@ TEST(PopupScreenshots, TheGiftPopupAfterTheFreeClaim) {
     g.Step(0.5f);
     ASSERT_TRUE(g.ui()->pfb_GetGift->IsShown());
     Shot(g, "gift.png");
+}
+
+TEST(PopupScreenshots, TheClaimsWhereNoAdPlays) {
+    GameWorld::Options o = Drawn(14);
+    o.adNetwork = false;
+    GameWorld g(o);
+    g.ui()->pfb_Result->ActiveNormalPopup(true);
+    g.Step(6.f);
+    Shot(g, "result_claim_plain.png");
+    g.ui()->pfb_Result->ActiveNormalPopup(false);
+    g.ui()->pfb_Shop->ActiveNormalPopup(true);
+    g.Step(0.6f);
+    Shot(g, "shop_cats_plain.png");
 }

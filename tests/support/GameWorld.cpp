@@ -12,6 +12,7 @@
 #include "content/GameBoot.h"
 #include "render/HeadlessBackend.h"
 #include "services/DesktopServices.h"
+#include "services/NoAdNetwork.h"
 #include "progress/Facade.h"
 #include "screens/UIManager.h"
 #include "screens/pfb_GamePlay.h"
@@ -145,8 +146,10 @@ GameWorld::GameWorld(Options o) : assets_(MakeAssets(o)) {
     }
     if (o.simulatedAds) {
         DesktopServices::Install(e, *o.simulatedAds);
-    } else {
+    } else if (o.adNetwork) {
         ads_ = TestAdServices::Install(e);
+    } else {
+        e.services().Set<NoAdNetwork>(std::make_shared<NoAdNetwork>());
     }
     GameBoot::Boot(e);
     world_->StepFrames(1);  // the first frame: screens, move engine, pool, the first board

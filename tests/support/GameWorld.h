@@ -55,6 +55,9 @@ public:
         // The desktop's ad simulators (overlays, banner) in place of the recording doubles;
         // sdk() and appOpen() are then not to be used, nor the recorded analytics.
         std::optional<engine::AdSimSettings> simulatedAds;
+        // A build with no ad network at all (a build for players): no ad services, every
+        // reward paid at once. The recording doubles (sdk(), appOpen()) are then absent.
+        bool adNetwork = true;
     };
 
     GameWorld();

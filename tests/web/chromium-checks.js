@@ -19,8 +19,25 @@ function anotherBuild(webDir) {
   return { dir, site: path.join(dir, 'site') };
 }
 
+// Frames the game ran (drawn and skipped) and drew over `ms` of the page's time.
+async function framesOver(tab, ms) {
+  const a = await tab.evaluate(() => window.cattery.frames());
+  await sleep(ms);
+  const b = await tab.evaluate(() => window.cattery.frames());
+  return { run: b.drawn + b.skipped - (a.drawn + a.skipped), drawn: b.drawn - a.drawn, resting: b.resting };
+}
+
+// Each tap target a press reaches on the screen shown, at least 44 CSS pixels each way.
+async function expectFingerSized(tab, expect, screen) {
+  const targets = await tab.evaluate(() => window.cattery.targets());
+  expect(targets.length > 0, `${screen}: no tap target`);
+  const small = targets.filter((r) => r.width < 44 || r.height < 44);
+  expect(small.length === 0, `${screen}: ${small.map((r) => `${r.name} ${r.width.toFixed(1)} x ${r.height.toFixed(1)}`).join(', ')}`);
+  return Math.min(...targets.map((r) => Math.min(r.width, r.height)));
+}
+
 async function run(browser, site, t) {
-  const { check, expect, until, ready, open, tapRect, keepShot, phone, desktop } = t;
+  const { check, expect, until, ready, open, tapRect, keepShot, moves, phone, desktop } = t;
   const url = `${site.url}?test=1&seed=1`;
   const who = (p) => `chromium ${p.name}`;
 
@@ -97,15 +114,20 @@ async function run(browser, site, t) {
     await other.close();
   });
 
-  await check(who(phone), 'turned sideways, a card asks to turn the phone upright and the game waits', async () => {
+  await check(who(phone), 'turned sideways, a card asks to turn the phone upright and the game rests behind it', async () => {
     await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width });
     await until(tab, () => getComputedStyle(document.getElementById('turn')).display !== 'none', 'the card');
     await sleep(300);
     keepShot('chromium-phone-sideways', await tab.screenshot());
-    const paused = await tab.evaluate(() => window.cattery.frames());
+    // Wide bounds only: the display would give 60 frames a second, the rest timer gives ten.
+    const covered = await framesOver(tab, 1000);
+    expect(covered.resting && covered.drawn === 0 && covered.run <= 20, `behind the card: ${JSON.stringify(covered)}`);
     await page.setViewport(phone.viewport);
     await until(tab, () => getComputedStyle(document.getElementById('turn')).display === 'none', 'the card to go');
-    return `frames while sideways: ${JSON.stringify(paused)}`;
+    await until(tab, () => !window.cattery.frames().resting, 'the frames to come back', 5000);
+    const upright = await framesOver(tab, 500);
+    expect(upright.drawn > 0, `upright again: ${JSON.stringify(upright)}`);
+    return `behind the card ${covered.run} frames a second, none drawn`;
   });
 
   await check(who(phone), 'the shop as a phone shows it', async () => {
@@ -161,6 +183,39 @@ async function run(browser, site, t) {
     }
   });
 
+  for (const size of [phone, { name: 'small phone', viewport: { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, touch: true }]) {
+    await check(who(size), 'every tap target is at least 44 CSS pixels each way (game, settings, shop, result)', async () => {
+      const tb = await browser.tab(size);
+      try {
+        await open(tb, url);
+        const least = [await expectFingerSized(tb, expect, 'the game screen')];
+        const named = async (name) => (await tb.evaluate(() => window.cattery.targets())).find((r) => r.name === name);
+        await tapRect(tb, await named('btnSettings'));
+        await sleep(700);
+        least.push(await expectFingerSized(tb, expect, 'the settings'));
+        await tapRect(tb, await named('btnClose'));
+        await sleep(700);
+        await tb.evaluate(() => window.cattery.panel('OpenShop', 'op'));
+        await sleep(900);
+        least.push(await expectFingerSized(tb, expect, 'the shop'));
+        await tb.evaluate(() => window.cattery.panel('OpenShop', 'op'));
+        await sleep(700);
+        for (const [from, to] of moves) {
+          for (const index of [from, to]) {
+            await until(tb, () => window.cattery.cages().every((c) => !c.busy), 'the board to rest');
+            await tapRect(tb, (await tb.evaluate(() => window.cattery.cages()))[index]);
+          }
+        }
+        await until(tb, () => window.cattery.result().shown, 'the result screen');
+        await sleep(1500);
+        least.push(await expectFingerSized(tb, expect, 'the result'));
+        return `the smallest ${Math.min(...least).toFixed(1)} CSS pixels`;
+      } finally {
+        await tb.close();
+      }
+    });
+  }
+
   // ---- at a desktop window's size
   tab = await browser.tab(desktop);
   await check(who(desktop), 'a reload on a won level\'s result screen opens the next level', async () => {
@@ -209,29 +264,23 @@ async function run(browser, site, t) {
     await tab.page.setViewport(desktop.viewport);
   });
 
-  const framesOver = async (ms) => {
-    const a = await tab.evaluate(() => window.cattery.frames());
-    await sleep(ms);
-    const b = await tab.evaluate(() => window.cattery.frames());
-    return { run: b.drawn + b.skipped - (a.drawn + a.skipped), drawn: b.drawn - a.drawn, resting: b.resting };
-  };
   await check(who(desktop), 'left alone the board lives on; hidden, the frames rest, and shown again they come back', async () => {
     await open(tab, url);
     await sleep(5000);  // calm: the loops step, and are drawn, however long the board is left alone
-    const calm = await framesOver(1000);
+    const calm = await framesOver(tab, 1000);
     expect(calm.drawn > 0, `calm: ${JSON.stringify(calm)}`);
     const other = await tab.context.newPage();  // another tab in front: this one is hidden
     await other.bringToFront();
     await until(tab, () => document.hidden, 'the page to be hidden', 5000);
     await sleep(1000);  // the loops end their cycle; a hidden page gets no animation frames at all
-    const resting = await framesOver(1000);
+    const resting = await framesOver(tab, 1000);
     // Wide bounds only: a busy machine must not fail them (the pacing is tested on the clock).
     expect(resting.drawn <= 2 && resting.run <= 30, `resting: ${JSON.stringify(resting)}`);
     await tab.page.bringToFront();
     await until(tab, () => !document.hidden, 'the page to be shown', 5000);
     await other.close();
     await sleep(300);
-    const awake = await framesOver(1000);
+    const awake = await framesOver(tab, 1000);
     expect(awake.run > resting.run && awake.drawn > 0, `awake: ${JSON.stringify(awake)}`);
     return `calm ${calm.drawn} drawn a second; hidden ${resting.run} run a second; shown again ${awake.run}`;
   });
@@ -240,9 +289,10 @@ async function run(browser, site, t) {
   // ---- the offline worker on a plain static host (dates, no Cache-Control)
   const next = anotherBuild(site.dir);
   const hostRoot = fs.mkdtempSync(path.join(os.tmpdir(), 'cattery-host-'));
-  for (const d of ['one', 'two']) fs.cpSync(site.dir, path.join(hostRoot, d), { recursive: true });
+  fs.cpSync(site.dir, hostRoot, { recursive: true });  // a copy at the site's root too
+  for (const d of ['one', 'two', 'three']) fs.cpSync(site.dir, path.join(hostRoot, d), { recursive: true });
   const host = await start(hostRoot, 0, { cacheControl: null });
-  const at = (d, q = '?test=1&seed=1&sw=1') => `http://127.0.0.1:${host.port}/${d}/${q}`;
+  const at = (d, q = '?test=1&seed=1&sw=1') => `http://127.0.0.1:${host.port}/${d ? `${d}/` : ''}${q}`;
   const worker = (tb) => until(tb, () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)), 'the offline worker', 30000);
   try {
     await check('chromium', 'a first visit with the offline worker fetches each file once', async () => {
@@ -279,6 +329,33 @@ async function run(browser, site, t) {
         const one = await tb.evaluate(() => window.cattery.level());
         expect(one === 7 && two === 1, `level ${one} under /one/, ${two} under /two/`);
         expect(keys.length === 2, `caches: ${keys.join(', ')}`);
+      } finally {
+        await tb.close();
+      }
+    });
+
+    await check('chromium', 'a copy under a path takes over, once, the saved folder earlier builds kept for every copy', async () => {
+      const tb = await browser.tab(phone);
+      const setLevel = (n) => tb.evaluate((l) => { window.cattery.panel('Level', 'int', l); window.cattery.panel('SetLevel', 'op'); }, n);
+      const saved = () => until(tb, () => !window.cattery.saving(), 'the saved folder to be written');
+      try {
+        // The site's root keeps its folder where every earlier build kept it, under any path.
+        await open(tb, at('', '?test=1&seed=1'));
+        const earlier = await tb.evaluate(() => window.cattery.build().savedDir);
+        expect(earlier === '/data', `the root's saved folder is ${earlier}`);
+        await setLevel(6);
+        await saved();
+        await open(tb, at('three'));
+        const taken = await tb.evaluate(() => ({ level: window.cattery.level(), dir: window.cattery.build().savedDir }));
+        expect(taken.level === 6 && taken.dir === '/saved/three', `the first start under /three/: ${JSON.stringify(taken)}`);
+        await setLevel(8);
+        await saved();
+        await open(tb, at('three'));
+        const again = await tb.evaluate(() => window.cattery.level());
+        expect(again === 8, `the next start under /three/ is on level ${again}: taken over again`);
+        await open(tb, at('', '?test=1&seed=1'));
+        const left = await tb.evaluate(() => window.cattery.level());
+        expect(left === 6, `the earlier folder is on level ${left}`);
       } finally {
         await tb.close();
       }

@@ -4,7 +4,8 @@
 // that encoding (brotli first; `encodings` narrows what it offers), a Last-Modified date and
 // no Cache-Control unless told (`cacheControl`), and counts the bytes and requests it sent.
 // `down` makes it drop every connection, as a network that is gone; `root` serves another
-// folder from then on (a new build put on the host).
+// folder from then on (a new build put on the host); `hold` (a pattern of paths) leaves those
+// requests unanswered, as a download that never ends.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -20,7 +21,7 @@ const types = {
 function start(dir, port = 0, options = {}) {
   const state = {
     root: path.resolve(dir), down: false, encodings: options.encodings || ['br', 'gzip'],
-    cacheControl: options.cacheControl === undefined ? 'no-cache' : options.cacheControl,
+    cacheControl: options.cacheControl === undefined ? 'no-cache' : options.cacheControl, hold: options.hold || null,
   };
   const counter = { bytes: 0, requests: 0, paths: [], notModified: 0 };
   const sockets = new Set();
@@ -28,6 +29,7 @@ function start(dir, port = 0, options = {}) {
     if (state.down) { req.socket.destroy(); return; }
     let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (rel.endsWith('/')) rel += 'index.html';
+    if (state.hold && state.hold.test(rel)) return;
     const root = state.root;
     const file = path.join(root, path.normalize(rel));
     if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }

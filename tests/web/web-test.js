@@ -3,6 +3,7 @@
 // (390 x 844 at pixel ratio 3; touch where the engine's driver has it) in a fresh profile:
 //   - the game's own loading picture is drawn before the game, and goes once it is up;
 //   - the first complete frame matches the native headless screenshot of the same scene;
+//   - the first screen's pictures were decoded while the rest of the game downloaded;
 //   - level 1 is won by taps at the cages' rectangles, in the solver's order of moves, every
 //     frame drawn only where it changed being the frame drawn whole;
 //   - the sound context, held until a user's activation, runs after the first tap;
@@ -13,11 +14,13 @@
 //   - reloads in the middle of the start keep the level; a damaged saved file is read as on
 //     the desktop; a reload on a won level's result screen opens the next level;
 //   - a hidden page suspends the sound and a shown one resumes it;
-//   - a phone turned sideways shows the card that asks to turn it back; a wide window
-//     letterboxes the board; a popup's darkening covers the whole page;
+//   - a phone turned sideways shows the card that asks to turn it back, and the game rests
+//     behind it; a wide window letterboxes the board; a popup's darkening covers the whole page;
+//   - every tap target is at least 44 CSS pixels each way, at 390 x 844 and at 360 x 640;
 //   - the web app's manifest and icons; a first visit fetches each file once with the worker
 //     on; a new build on a plain static host is what the next start runs; two copies under
-//     two paths keep their own saved folders and caches;
+//     two paths keep their own saved folders and caches; a copy under a path takes over the
+//     saved folder that earlier builds kept for every copy, once;
 //   - the debug panel only with ?debug=1, and it scrolls by finger on a small phone;
 //   - left alone, the frames slow down, and a tap brings them back (wide bounds only: the
 //     pacing itself is tested on the virtual clock, in WebBackendPacingTest).
@@ -145,6 +148,18 @@ async function everyEngine(browser, tab, site, who, moves) {
     const note = `${shot.width}x${shot.height}: ${(d.share * 100).toFixed(2)}% of pixels differ, mean difference ${d.mean.toFixed(2)}`;
     expect(d.share <= kMaxDifferingShare && d.mean <= kMaxMeanDifference, note);
     return note;
+  });
+
+  await check(who, "the first screen's pictures were decoded while the game downloaded", async () => {
+    const p = await tab.evaluate(() => window.cattery.firstPictures());
+    // Level 1's cats but the pink one are drawn at random from the skins in use: one of them,
+    // body and tail, may come late.
+    const late = p.cold.filter((n) => !/^art\/cats\//.test(n));
+    expect(late.length === 0 && p.cold.length <= 2, `decoded only when asked for: ${p.cold.join(', ')}`);
+    // The cages' platforms too are drawn at random from three.
+    const unused = p.unused.filter((n) => !/platform_/.test(n));
+    expect(unused.length === 0, `decoded early and not drawn: ${unused.join(', ')}`);
+    return p.cold.length ? `late: ${p.cold.join(', ')}` : '';
   });
 
   // From here to the win, every frame is drawn whole as well and compared with the frame

@@ -382,13 +382,14 @@ def tile_plate(opaque=False):
     return d
 
 
-def btn_claim():
+def btn_claim(mark=True):
     d = Doc(220, 90)
     d.add(pill(d, 6, 6, 208, 70, GREEN, lip=8))
-    # the play-video mark sits at the left; the engine writes the word to its right
-    scr = round_poly([(22, 20), (74, 20), (74, 58), (22, 58)], 10)
-    d.add(filled(scr, "#ffc93c", INK, 4.5))
-    d.add(filled(play_d(50, 39, 10), WHITE, INK, 3.5))
+    if mark:
+        # the play-video mark sits at the left; the engine writes the word to its right
+        scr = round_poly([(22, 20), (74, 20), (74, 58), (22, 58)], 10)
+        d.add(filled(scr, "#ffc93c", INK, 4.5))
+        d.add(filled(play_d(50, 39, 10), WHITE, INK, 3.5))
     return d
 
 
@@ -618,6 +619,7 @@ def write_all(out_dir):
     save("tile", tile_plate())
     save("tile_opaque", tile_plate(True))
     save("btn_claim", btn_claim())
+    save("btn_claim_plain", btn_claim(mark=False))  # where no ad plays for the claim
     save("moves_notice", moves_notice())
     save("panel_large", panel(960, 1400, 190))
     save("panel_medium", panel(900, 1000, 170))

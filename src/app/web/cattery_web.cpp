@@ -21,6 +21,7 @@
 #include "app/ForPlayers.h"
 #include "content/audio/SoundLibrary.h"
 #include "platform/DebugPanel.h"
+#include "platform/KeyFocus.h"
 #include "platform/Platform.h"
 #include "services/DesktopServices.h"
 #include "web/WebBackend.h"
@@ -82,6 +83,20 @@ std::string CagesProbe() {
                        {"max", Screen(r.x + r.w, r.y + r.h)},
                        {"seats", std::move(seats)},
                        {"busy", c->CheckDoingAnim() || c->IsClearing()}});
+    }
+    return out.dump();
+}
+
+// The tap targets a press can reach now (the widgets the keyboard's ring moves between), each
+// with the area where a press reaches it, in screen units.
+std::string TargetsProbe() {
+    using namespace engine;
+    nlohmann::json out = nlohmann::json::array();
+    auto* ring = Engine::Current().FindObjectOfType<KeyFocus>();
+    if (!ring) return out.dump();
+    for (Node* n : ring->Candidates()) {
+        const Rect r = TapArea(*n);
+        out.push_back({{"name", n->name()}, {"min", Screen(r.x, r.y)}, {"max", Screen(r.x + r.w, r.y + r.h)}});
     }
     return out.dump();
 }
@@ -160,6 +175,7 @@ int main(int argc, char** argv) {
     web.SetIdleWork([] { return SoundLibrary::MakeNext(); });
     web.SetProbe("cages", CagesProbe);
     web.SetProbe("result", ResultProbe);
+    web.SetProbe("targets", TargetsProbe);
     web.SetProbe("level", [] { return std::to_string(CurrentLevel()); });
     web.SetProbe("notice", [] { return nlohmann::json(engine::Engine::Current().saveStatus().Notice()).dump(); });
     web.SetProbe("progress", ProgressProbe);

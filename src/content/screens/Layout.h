@@ -29,6 +29,11 @@ inline constexpr engine::Vec2 kRoundButton{170, 170};
 // The badge and the ad mark sit on a round button's upper-right rim, at (150, 26) of it.
 inline constexpr engine::Vec3 kBadgeOffset{65, 59, 0};
 
+// The least a tap target spans each way: 44 CSS pixels on the narrowest phone held upright
+// (360 wide: a third of a pixel a unit), with a little to spare.
+inline constexpr float kMinTap = 140;
+static_assert(kMinTap >= 44 * 3, "a tap target under 44 CSS pixels on a 360-pixel-wide phone");
+
 // The notice of a board with no move left: above the three buttons that help (extra cage,
 // undo, restart), its tags' tips just over their rims.
 inline constexpr engine::Vec3 kNoticeCentre{(kBottomButtonX[0] + kBottomButtonX[2]) / 2, kBottomRowY + 159, 0};

@@ -40,7 +40,8 @@ LicencesCard* BuildCard(Node& card) {
     ui::Picture(panel, "Panel", "art/ui/panel_large.svg", {0, 0, 0}, kPanel);
     const float top = kPanel.y / 2;
     ui::Caption(panel, "Title", "Licences", {0, top - 95 + 6, 0}, {kPanel.x - 200, 190}, 64);
-    c->btnClose = ui::PictureButton(panel, "btnClose", "art/ui/close.svg", {kPanel.x / 2 - 40, top - 40, 0}, {110, 110});
+    c->btnClose = ui::PictureButton(panel, "btnClose", "art/ui/close.svg", {kPanel.x / 2 - 44, top - 44, 0}, {124, 124});
+    ui::HitArea(c->btnClose->node(), {layout::kMinTap, layout::kMinTap});
     c->Container = panel;
 
     Node* view = Node::Create("Viewport", panel);
@@ -63,6 +64,7 @@ LicencesCard* BuildCard(Node& card) {
 
     c->btnUp = ui::PictureButton(panel, "btnUp", "art/ui/arrow_up.svg", {-80, kArrowsY, 0}, {100, 100});
     c->btnDown = ui::PictureButton(panel, "btnDown", "art/ui/arrow_down.svg", {80, kArrowsY, 0}, {100, 100});
+    for (Button* b : {c->btnUp, c->btnDown}) ui::HitArea(b->node(), {layout::kMinTap, layout::kMinTap});
 
     c->SetDocuments({{"Cattery (MIT licence)", kLicenceText},
                      {"The Quicksand typeface", kFontLicenceText},
@@ -87,7 +89,7 @@ LicencesCard* AddLicences(Node& settingsRoot, pfb_Settings& settings) {
     }
     Node* link = Node::Create("btnLicences", panel);
     link->SetLocalPosition({-250, y + 2, 0});
-    link->SetSize({220, 70});
+    link->SetSize({220, layout::kMinTap});
     link->AddComponent<Image>()->color = Color{1, 1, 1, 0};
     Text* label = ui::Label(link, "Label", "Licences", {0, 2, 0}, {200, 40}, 28, ui::kInk);
     label->bold = false;

@@ -1,5 +1,6 @@
 #include "content/screens/PopupScreens.h"
 
+#include "ads/AdRewardTarget.h"
 #include "board/CDRotate.h"
 #include "content/screens/Layout.h"
 #include "content/screens/LicencesContent.h"
@@ -18,6 +19,7 @@
 #include "screens/pfb_Shop.h"
 
 using namespace engine;
+using layout::kMinTap;
 using ui::Caption;
 using ui::kInk;
 using ui::Label;
@@ -36,8 +38,10 @@ constexpr Vec2 kTile{252, 270};
 constexpr Vec2 kTileGap{30, 18};
 constexpr Vec2 kPage{3 * kTile.x + 2 * kTileGap.x, 3 * kTile.y + 2 * kTileGap.y};
 constexpr Vec2 kViewport{900, kPage.y + 14};
-constexpr float kDotsY = -532 - kZoneY;  // zone units
-constexpr float kDotGap = 54;
+// The dots sit under the pages, a finger's width apart, each a tap target of its own.
+constexpr float kDotsY = -590 - kZoneY;  // zone units
+constexpr float kDotGap = kMinTap;
+constexpr float kDot = 40;
 constexpr float kShopClaimY = -608;
 
 // A popup panel with its title band and a close control on its top-right corner.
@@ -53,7 +57,8 @@ Screen* PanelPopup(Node& root, int order, const char* title, const char* panelAr
     const float top = panelSize.y / 2;
     Caption(panel, "Title", title, {0, top - headerHeight / 2 + 6, 0}, {panelSize.x - 200, headerHeight}, 64);
     s->Container = panel;
-    s->btnClose = PictureButton(panel, "btnClose", "art/ui/close.svg", {panelSize.x / 2 - 40, top - 40, 0}, {110, 110});
+    s->btnClose = PictureButton(panel, "btnClose", "art/ui/close.svg", {panelSize.x / 2 - 44, top - 44, 0}, {124, 124});
+    ui::HitArea(s->btnClose->node(), {kMinTap, kMinTap});
     return s;
 }
 
@@ -65,11 +70,13 @@ Button* Pill(Node* parent, const char* name, const char* art, Vec3 pos, Vec2 siz
     return b;
 }
 
-// The claim pill: the play mark on its left end, the caption on the rest of the face.
+// The claim pill: the play mark on its left end, the caption on the rest of the face. Where no
+// ad plays for the claim (no ad network), it wears no mark and the caption takes the face.
 Button* ClaimPill(Node* parent, const char* name, Vec3 pos, float width, const char* caption, float fontSize) {
     const float k = width / 220;
-    Button* b = PictureButton(parent, name, "art/ui/btn_claim.svg", pos, {width, 90 * k});
-    Caption(b->node(), "Label", caption, {36 * k, 4 * k, 0}, {140 * k, 60 * k}, fontSize);
+    const bool ad = AdRewardTarget::HasAdNetwork();
+    Button* b = PictureButton(parent, name, ad ? "art/ui/btn_claim.svg" : "art/ui/btn_claim_plain.svg", pos, {width, 90 * k});
+    Caption(b->node(), "Label", caption, {ad ? 36 * k : 0, 4 * k, 0}, {(ad ? 140 : 180) * k, 60 * k}, fontSize);
     return b;
 }
 
@@ -119,11 +126,11 @@ void BuildResult(Node& root) {
     r->btnClaimFree = Pill(panel, "btnClaimFree", "art/ui/btn_orange.svg", main, {440, 150}, "Claim free", 58);
     // The skip slides in from the left edge of the card, so it shows only inside it.
     Node* lane = Node::Create("SkipLane", panel);
-    lane->SetLocalPosition({0, -385, 0});
-    lane->SetSize({848, 110});
+    lane->SetLocalPosition({0, -400, 0});
+    lane->SetSize({848, kMinTap});
     lane->AddComponent<RectMask>();
     Node* skip = Node::Create("btnSkip", lane);
-    skip->SetSize({360, 90});
+    skip->SetSize({360, kMinTap});
     auto* skipHit = skip->AddComponent<Image>();
     skipHit->color = Color{1, 1, 1, 0};
     r->btnSkip = skip->AddComponent<Button>();
@@ -154,7 +161,12 @@ void BuildTile(Node& root) {
     Picture(&root, "Lock", "art/ui/padlock.svg", {0, -6, 0}, {84, 84});
     Caption(&root, "Text", "UNLOCK AT LEVEL", {0, -104, 0}, {248, 40}, 21);
     Picture(&root, "SelectedImg", "art/ui/check.svg", {90, 100, 0}, {66, 66});
-    ClaimPill(&root, "BtnClaim", {0, -100, 0}, 200, "Claim", 34);
+    // A tile on offer is claimed by a tap on most of it (its pill alone is too small a target):
+    // an area round the pill that stays inside the tile as the pill pulses.
+    constexpr float pillY = -100, grow = ItemSkin::kClaimPulseScale;
+    constexpr float top = (kTile.y / 2 - pillY) / grow, bottom = (-kTile.y / 2 - pillY) / grow;
+    Button* claim = ClaimPill(&root, "BtnClaim", {0, pillY, 0}, 200, "Claim", 34);
+    ui::HitArea(claim->node(), {kTile.x / grow, top - bottom}, {0, (top + bottom) / 2, 0});
 }
 
 void BuildPage(Node& root) {
@@ -192,13 +204,13 @@ Zone* BuildZone(Node* panel, const char* name, int pages) {
         dots->SetLocalPosition({0, kDotsY, 0});
         for (int i = 0; i < pages; ++i) {
             const float x = kDotGap * (static_cast<float>(i) - static_cast<float>(pages - 1) / 2);
-            Image* slot = Picture(dots, "Dot", "art/ui/dot_off.svg", {x, 0, 0}, {30, 30});
-            Image* inner = Picture(slot->node(), "Inner", "art/ui/dot_on.svg", {0, 0, 0}, {30, 30});
+            Image* slot = Picture(dots, "Dot", "art/ui/dot_off.svg", {x, 0, 0}, {kDot, kDot});
+            Image* inner = Picture(slot->node(), "Inner", "art/ui/dot_on.svg", {0, 0, 0}, {kDot, kDot});
             inner->node()->SetActive(i == 0);
             swiper->InnerDots.push_back(inner->node());
-            // A mouse's way to a page: the dot takes a click on an area easier to hit.
+            // A way to a page besides the swipe: the dot takes a press on an area easier to hit.
             Node* hit = Node::Create("DotButton", slot->node());
-            hit->SetSize({kDotGap, kDotGap});
+            hit->SetSize({kDotGap, kMinTap});
             hit->AddComponent<Image>()->color = Color{1, 1, 1, 0};
             hit->AddComponent<Button>()->onClick.AddListener([swiper, page = i + 1] { swiper->GoToPage(page); });
         }
@@ -218,6 +230,7 @@ void BuildShop(Node& root) {
     for (int i = 0; i < 3; ++i) {
         Image* tab = Picture(tabs, names[i], "art/ui/tab_off.svg", {kTabX * static_cast<float>(i - 1), 0, 0}, kTab);
         tab->raycastTarget = true;
+        ui::HitArea(tab->node(), {kTab.x, kMinTap});
         Image* active = Picture(tab->node(), "Active", "art/ui/tab_on.svg", {0, 0, 0}, kTab);
         active->node()->SetActive(i == 0);
         s->ListActiveObj.push_back(active->node());
@@ -237,6 +250,7 @@ void BuildShop(Node& root) {
     s->BackgroundZone->node()->SetActive(false);
 
     s->btnClaim = ClaimPill(panel, "btnClaim", {0, kShopClaimY, 0}, 300, "Claim", 48);
+    ui::HitArea(s->btnClaim->node(), {300, kMinTap});
     s->btnClaim->node()->SetActive(false);
     root.SetActive(false);
 }
@@ -271,7 +285,7 @@ void BuildSettings(Node& root) {
     // The ban-ads button: its mark and its pill press as one.
     Node* banAds = Node::Create("btnBanAds", panel);
     banAds->SetLocalPosition({0, -178, 0});
-    banAds->SetSize({600, 136});
+    banAds->SetSize({600, kMinTap});
     banAds->AddComponent<Image>()->color = Color{1, 1, 1, 0};
     Picture(banAds, "Mark", "art/ui/icon_noads.svg", {-215, 0, 0}, {126, 126});
     Image* pill = Picture(banAds, "Pill", "art/ui/btn_blue.svg", {70, 0, 0}, {380, 130});

@@ -11,12 +11,15 @@ using namespace engine;
 
 namespace {
 
-constexpr float kRowHeight = 160;  // what the card grows by
+// What the card grows by: the row, and below it room for the Licences link's tap area.
+constexpr float kRowHeight = 200;
+constexpr float kRowY = -326;
 constexpr Vec2 kPill{336, 108};
 
 Button* SmallPill(Node* parent, const char* name, const char* art, float x, float y, const char* caption) {
     Button* b = ui::PictureButton(parent, name, art, {x, y, 0}, kPill);
     ui::Caption(b->node(), "Label", caption, {0, 5, 0}, {kPill.x - 36, 66}, 36);
+    ui::HitArea(b->node(), {kPill.x, layout::kMinTap});
     return b;
 }
 
@@ -35,6 +38,7 @@ void BuildProgressCard(Node& root) {
     card->Message->wrap = true;
     card->btnOk = ui::PictureButton(panel, "btnOk", "art/ui/btn_green.svg", {0, -212, 0}, {300, 110});
     ui::Caption(card->btnOk->node(), "Label", "OK", {0, 6, 0}, {240, 70}, 52);
+    ui::HitArea(card->btnOk->node(), {300, layout::kMinTap});
     card->Container = panel;
     root.SetActive(false);
 }
@@ -56,7 +60,7 @@ void AddProgressRow(pfb_Settings* settings, Node* panel) {
     }
     panel->SetLocalPosition(panel->localPosition() + Vec3{0, kRowHeight / 2, 0});
     Node* row = Node::Create("ProgressRow", panel);
-    row->SetLocalPosition({0, -338, 0});
+    row->SetLocalPosition({0, kRowY, 0});
     auto* buttons = row->AddComponent<ProgressButtons>();
     buttons->Settings = settings;
     buttons->btnExport = SmallPill(row, "btnExport", "art/ui/btn_orange.svg", -178, 0, "Export progress");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "ads/AdRewardTarget.h"
 #include "ads/AppOpenAdsManager.h"
 #include "board/BackgroundController.h"
 #include "board/CageColumnLayout.h"
@@ -116,9 +117,12 @@ void BuildGamePlay(Node& root) {
     }
     g->btnRestart = bottom("btnRestart", "btn_restart.svg", 2);
     g->btnSkipLevel = bottom("btnSkipLevel", "btn_skip.svg", 3);
-    Picture(g->btnAddCage->node(), "AdMark", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
-    Picture(g->btnSkipLevel->node(), "AdMark", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
-    g->iconUndoAds = Picture(g->btnBack->node(), "iconUndoAds", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
+    // The advertisement marks, only where an ad plays for the reward (no ad network: none).
+    if (AdRewardTarget::HasAdNetwork()) {
+        Picture(g->btnAddCage->node(), "AdMark", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
+        Picture(g->btnSkipLevel->node(), "AdMark", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
+        g->iconUndoAds = Picture(g->btnBack->node(), "iconUndoAds", "art/ui/ad_mark.svg", layout::kBadgeOffset, {64, 64});
+    }
     g->iconUndoNum = Picture(g->btnBack->node(), "iconUndoNum", "art/ui/badge.svg", layout::kBadgeOffset, {64, 64});
     g->UndoNum = Label(g->iconUndoNum->node(), "UndoNum", "2", {0, 2, 0}, {64, 64}, 40, kWhite);
 

@@ -40,6 +40,13 @@ Button* PictureButton(Node* parent, const char* name, const std::string& art, Ve
     return b;
 }
 
+void HitArea(Node* widget, Vec2 size, Vec3 at) {
+    Node* n = Node::Create("HitArea", widget);
+    n->SetLocalPosition(at);
+    n->SetSize(size);
+    n->AddComponent<Image>()->color = Color{1, 1, 1, 0};
+}
+
 void Veil(Node* root, float alpha) {
     Node* n = Node::Create("Veil", root);
     n->SetSize({kCanvasWidth, kCanvasHeight});

@@ -21,6 +21,9 @@ engine::Text* Caption(engine::Node* parent, const char* name, std::string text, 
                       float fontSize);
 engine::Button* PictureButton(engine::Node* parent, const char* name, const std::string& art, engine::Vec3 pos,
                               engine::Vec2 size);
+// An invisible area round a small widget that takes its presses: every tap target is at least
+// layout::kMinTap across on a phone.
+void HitArea(engine::Node* widget, engine::Vec2 size, engine::Vec3 at = {});
 // A full-screen veil under a popup: it dims the board and keeps presses off it.
 void Veil(engine::Node* root, float alpha);
 engine::DrawLayer* ScreenLayer(engine::Node& root, int order);

@@ -52,6 +52,42 @@
   let lookBytes = 0;
   const kMaxLookBytes = 32 << 20, kKeepFrames = 1800;
 
+  // Stretched to the size asked, as on the desktop: no aspect fitting, a viewBox always.
+  function stretched(svg, width, height) {
+    return svg.replace(/<svg\b([^>]*)>/, (all, attrs) => {
+      let a = attrs.replace(/\spreserveAspectRatio="[^"]*"/, '');
+      if (!/\sviewBox=/.test(a)) a += ` viewBox="0 0 ${width} ${height}"`;
+      return `<svg${a} preserveAspectRatio="none">`;
+    });
+  }
+  function decode(img, svg) {
+    const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    img.src = url;
+    return img.decode().finally(() => URL.revokeObjectURL(url));
+  }
+
+  // The first screen's pictures, decoded while the rest of the game downloads (the build says
+  // where they lie in the data): after the game has started, their decoding on a phone's CPU
+  // would be most of the wait for its first frame. Those not asked for are let go a few seconds
+  // after the first complete frame.
+  const early = new Map();  // name -> { svg, img, decoded }
+  const earlyNames = [];
+  function decodeEarly(data) {
+    const text = new TextDecoder();
+    for (const p of boot.build.pictures || []) {
+      const raw = text.decode(new Uint8Array(data, p.start, p.end - p.start));
+      const size = (k) => Number((raw.match(new RegExp(`<svg\\b[^>]*\\s${k}="([\\d.]+)"`)) || [])[1] || 0);
+      const svg = stretched(raw, size('width'), size('height'));
+      const img = new Image(), decoded = decode(img, svg);
+      const e = { svg, img, decoded, done: false };
+      decoded.then(() => { e.done = true; }, () => {});  // one never asked for fails silently
+      early.set(p.name, e);
+      earlyNames.push(p.name);
+    }
+  }
+  const coldPictures = [];  // asked for before the first complete frame, and not decoded early
+  const askedPictures = new Set();
+
   function sprite(id, svg, width, height, name) {
     const s = { img: new Image(), state: 'loading', name };
     sprites.set(id, s);
@@ -59,21 +95,25 @@
       s.state = 'failed';
       return;
     }
-    // Stretched to the size asked, as on the desktop: no aspect fitting, a viewBox always.
-    svg = svg.replace(/<svg\b([^>]*)>/, (all, attrs) => {
-      let a = attrs.replace(/\spreserveAspectRatio="[^"]*"/, '');
-      if (!/\sviewBox=/.test(a)) a += ` viewBox="0 0 ${width} ${height}"`;
-      return `<svg${a} preserveAspectRatio="none">`;
-    });
-    const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-    s.img.src = url;
-    s.img.decode().then(() => {
+    svg = stretched(svg, width, height);
+    askedPictures.add(name);
+    const e = early.get(name);
+    early.delete(name);
+    let decoded;
+    if (e && e.svg === svg) {
+      s.img = e.img;
+      decoded = e.decoded;
+      if (e.done) s.state = 'ready';  // drawn in the frame that asks for it
+    } else {
+      if (!everComplete) coldPictures.push(name);
+      decoded = decode(s.img, svg);
+    }
+    decoded.then(() => {
       s.state = 'ready';
     }, () => {
       s.state = 'failed';
       console.error(`Picture ${name} cannot be read`);
     }).finally(() => {
-      URL.revokeObjectURL(url);
       if (Module) Module._cattery_web_dirty();
     });
   }
@@ -144,8 +184,16 @@
 
   // A picture is drawn from an ImageBitmap of it once the browser has made one: a canvas as
   // the source is snapshotted again on every draw, a good part of a frame's script time. The
-  // bitmap shares the canvas' pixels, which are never drawn again.
+  // bitmap shares the canvas' pixels, which are never drawn again. Those of the first complete
+  // frame are asked for after it: each costs the page's thread a copy, and that frame draws
+  // every picture once.
   const source = (c) => c.bitmap || c;
+  const bitmapsOwed = [];
+  function makeBitmap(c) {
+    createImageBitmap(c).then((b) => {
+      if (looks.get(c.key) === c) c.bitmap = b; else b.close();
+    }, () => {});  // drawn from the canvas
+  }
   function remember(key, c) {
     c.key = key;
     c.uid = ++uids;
@@ -153,9 +201,7 @@
     looks.set(key, c);
     lookBytes += c.width * c.height * 4;
     if (window.createImageBitmap) {
-      createImageBitmap(c).then((b) => {
-        if (looks.get(key) === c) c.bitmap = b; else b.close();
-      }, () => {});  // drawn from the canvas
+      if (everComplete) makeBitmap(c); else bitmapsOwed.push(c);
     }
     dropStale();
     return c;
@@ -895,7 +941,19 @@
     return x - hw <= 0.5 && y - hh <= 0.5 && x + hw >= W - 0.5 && y + hh >= H - 0.5;
   }
 
+  // Whether every picture a frame's records name has been decoded (or has failed).
+  function picturesReady(heap, base, count, stride) {
+    for (let i = 0; i < count; ++i) {
+      const o = base + i * stride, id = heap[o + F.sprite];
+      if (heap[o + F.kind] === 0 && id && sprites.get(id)?.state === 'loading') return false;
+    }
+    return true;
+  }
+
   function draw(heap, base, count, stride) {
+    // Until the first complete frame the loading picture covers the canvas: a frame with a
+    // picture still decoding would be drawn for nobody, and hold up the decoding.
+    if (!everComplete && !picturesReady(heap, base, count, stride)) return 0;
     const started = performance.now();
     cropUntil = started + kCropMs;
     makeUntil = started + kMakeMs;
@@ -1005,8 +1063,12 @@
     if (complete && !everComplete) {
       everComplete = true;
       stats.firstCompleteMs = performance.now();
+      setTimeout(() => early.clear(), 5000);
       // After the frame is on the screen.
-      requestAnimationFrame(() => resolveReady());
+      requestAnimationFrame(() => {
+        resolveReady();
+        for (const c of bitmapsOwed.splice(0)) makeBitmap(c);
+      });
     }
     return complete ? result : 0;
   }
@@ -1236,6 +1298,7 @@
   window.catteryPage = { draw, sprite, clip, play, stop, volume, vibrate, panel, silence, stats };
   layout();
   const boot = window.catteryBoot;
+  boot.data.then(decodeEarly).catch((e) => console.error('The first pictures cannot be decoded early:', e.message));
   const fonts = Promise.all(boot.fonts.map((f) => f.then((font) => {
     document.fonts.add(new FontFace('Quicksand', font.data, { weight: font.weight }));
   }).catch(() => console.error('A font cannot be loaded'))));
@@ -1311,6 +1374,11 @@
       level: () => probe('level'),
       // Each cage's tap area in page (CSS) pixels and its seats, in the solver's cage order.
       cages: () => probe('cages').map((c) => ({ ...pageRect(c), seats: c.seats, busy: c.busy })),
+      // Every tap target a press can reach now, by name, with its area in page (CSS) pixels.
+      targets: () => probe('targets').map((t) => ({ name: t.name, ...pageRect(t) })),
+      // The first screen's pictures: those the first complete frame waited to decode, and those
+      // decoded early that the game has not asked for (yet).
+      firstPictures: () => ({ cold: coldPictures, unused: earlyNames.filter((n) => !askedPictures.has(n)) }),
       // The result screen: shown, and the rectangles of its way on (free claim, next level).
       result: () => {
         const r = probe('result');

@@ -14,7 +14,8 @@
 //   - the player's progress file goes out as a download and comes in through the file picker.
 // The records keep emscripten's IDBFS layout (a database named after the folder, store
 // "FILE_DATA", a record {timestamp, mode, contents} per path), so a folder saved by an earlier
-// build carries over. Two copies of the game on one site (two folders) lock apart.
+// build carries over (under a path, from the /data that builds before folders per path used).
+// Two copies of the game on one site (two folders) lock apart.
 'use strict';
 
 (() => {
@@ -206,6 +207,45 @@
     }
   }
 
+  // Builds before the saved folder was kept per path kept it in /data for every copy of the
+  // game on a site. A copy under a path whose own folder is still empty takes that one over on
+  // its first start: its records are restored into this folder (and so put in this folder's
+  // store by the first write-back), once; /data itself is left as it was.
+  const EARLIER = '/data';
+  function openEarlier() {
+    return new Promise((resolve) => {
+      let req;
+      try {
+        req = indexedDB.open(EARLIER);
+      } catch (_) {
+        resolve(null);
+        return;
+      }
+      req.onupgradeneeded = () => req.transaction.abort();  // none there: none is made
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = (e) => {
+        e.preventDefault();
+        resolve(null);
+      };
+    });
+  }
+  async function takeOverEarlier(FS) {
+    if (ROOT === EARLIER || known.size) return;
+    const d = await openEarlier();
+    if (!d) return;
+    try {
+      if (!d.objectStoreNames.contains(STORE)) return;
+      const records = (await readAll(d)).filter(([k]) => typeof k === 'string' && k.startsWith(`${EARLIER}/`))
+        .map(([k, v]) => [ROOT + k.slice(EARLIER.length), v]);
+      if (!records.length) return;
+      restoreInto(FS, records);
+      known.clear();  // none of them is in this folder's store yet
+      console.log(`The saved folder of an earlier build (${records.length} records) was taken over from ${EARLIER}`);
+    } finally {
+      d.close();
+    }
+  }
+
   // Called in the module's preRun: /data mounted, restored before main, changes written back.
   function mount(m, folder) {
     ROOT = folder;
@@ -223,6 +263,7 @@
         return readAll(d);
       })
       .then((records) => restoreInto(FS, records))
+      .then(() => takeOverEarlier(FS).catch((e) => console.error(`The saved folder of an earlier build cannot be taken over: ${(e && e.message) || e}`)))
       .catch((e) => {
         broken = `${e && e.name ? `${e.name}: ` : ''}${(e && e.message) || e}`;
         console.error(`The saved folder cannot be read from the browser's storage (${broken}); the game starts anew and saves nothing over it`);
