@@ -247,11 +247,10 @@ bool LockDataFolder(const std::string& dir, bool window, std::optional<engine::F
     return false;
 }
 
-// Big buffers (pictures being rasterised, surfaces) come and go from the first frame on. glibc
-// raises its mmap threshold each time one is freed (the boot's sound synthesis freed many), so
-// the next ones may land in the heap and stay there once freed; held fixed from here, each is
-// given back to the system when it is freed. Not before the boot: the synthesis would pay for
-// fresh pages at every one of its buffers.
+// Big buffers (pictures being rasterised, surfaces, sounds) come and go from the start. glibc
+// raises its mmap threshold each time one is freed, so the next ones land in the heap, and what
+// the boot left there stayed resident for the whole run (a window held some 8 to 10 MB more
+// through every level). Held fixed from the first line, each is given back when it is freed.
 void HoldBigBuffersApart() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
@@ -269,7 +268,6 @@ void Boot(engine::Engine& e, const Options& o) {
     } else {
         engine::DemoScene::Build(e.root(), !o.still);
     }
-    HoldBigBuffersApart();
 }
 
 int RunHeadless(const Options& o, engine::EngineConfig cfg, StartupTimings& timings) {
@@ -369,6 +367,7 @@ int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timing
 }  // namespace
 
 int main(int argc, char** argv) {
+    HoldBigBuffersApart();
     StartupTimings timings;
     Options o;
     if (!Parse(argc, argv, o)) {
