@@ -316,12 +316,7 @@ int RunHeadless(const Options& o, engine::EngineConfig cfg, StartupTimings& timi
 
 int RunWindow(const Options& o, engine::EngineConfig cfg, StartupTimings& timings) {
     engine::Engine e(cfg);
-    engine::WindowOptions wo;
-    wo.width = o.width;
-    wo.height = o.height;
-    wo.checkDrawing = o.checkDrawing;
-    SetWindowIdentity(wo);
-    auto backend = engine::WindowBackend::Open(wo);
+    auto backend = engine::WindowBackend::Open(GameWindowOptions(o.width, o.height, o.checkDrawing));
     if (!backend) {
         std::fputs("cattery: no window could be opened (try --headless)\n", stderr);
         return 1;

@@ -8,9 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/Files.h"
 #include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -19,12 +18,7 @@ namespace {
 
 const fs::path kSource = fs::path(CATTERY_SOURCE_ASSETS).parent_path();
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadFile(const fs::path& p) { return engine::Files::ReadAllText(p.string()).value_or(""); }
 
 bool Built() { return fs::exists(fs::path(CATTERY_BINARY_DIR) / "cattery-levels"); }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -23,12 +24,7 @@ namespace {
 
 const fs::path kSource = fs::path(CATTERY_SOURCE_ASSETS).parent_path();
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadFile(const fs::path& p) { return engine::Files::ReadAllText(p.string()).value_or(""); }
 
 struct Item {
     std::string section, text;
@@ -87,7 +83,9 @@ std::vector<DebianEntry> ParseDebian(const std::string& text) {
     std::smatch m;
     for (std::string line; std::getline(in, line);) {
         // The trailer's length is the maintainer's; the notes themselves fit 80 columns.
-        if (!line.starts_with(" -- ")) EXPECT_LE(line.size(), 80u) << line;
+        if (!line.starts_with(" -- ")) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
         if (std::regex_match(line, m, head)) {
             out.push_back({m[1], m[2], "", {}});
         } else if (line.starts_with("  * ")) {

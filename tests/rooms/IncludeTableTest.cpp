@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -166,12 +168,7 @@ std::string OutsideFault(const std::vector<OutsideRow>& rows, const std::string&
     return "no row of the outside libraries' table names it";
 }
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+std::string ReadFile(const fs::path& p) { return engine::Files::ReadAllText(p.string()).value_or(""); }
 
 struct Include {
     std::string file;  // relative to src/

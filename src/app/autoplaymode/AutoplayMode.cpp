@@ -78,12 +78,7 @@ int RunAutoplay(const AutoplayRequest& request) {
     }
     engine::Engine e(cfg);
     if (request.window) {
-        engine::WindowOptions wo;
-        wo.width = request.width;
-        wo.height = request.height;
-        wo.checkDrawing = request.checkDrawing;
-        SetWindowIdentity(wo);
-        auto backend = engine::WindowBackend::Open(wo);
+        auto backend = engine::WindowBackend::Open(GameWindowOptions(request.width, request.height, request.checkDrawing));
         if (!backend) {
             std::fputs("cattery: no window could be opened (autoplay runs headless without --window)\n", stderr);
             return 1;

@@ -4,4 +4,5 @@
 
 #include "render/WindowBackend.h"
 
-void SetWindowIdentity(engine::WindowOptions& options);
+// The game's window of a size with that identity: what the game and the autoplay open.
+engine::WindowOptions GameWindowOptions(int width, int height, bool checkDrawing);
