@@ -158,18 +158,7 @@ const timeFrames = () => {
   });
 };
 
-// The shipped levels' worst cases: the most cages, and the most cats.
-function worstLevels() {
-  const dir = path.join(__dirname, '../assets/NewLevels');
-  const levels = fs.readdirSync(dir).map((f) => /^Level_(\d+)\.json$/.exec(f)).filter(Boolean).map((m) => {
-    const d = JSON.parse(fs.readFileSync(path.join(dir, m[0]), 'utf8'));
-    const cages = ['LEFT_WALL', 'RIGHT_WALL'].flatMap((w) => d[w].listCages);
-    return { n: Number(m[1]), cages: cages.length, cats: cages.flatMap((c) => c.listCats).filter((c) => c._type !== 19).length };
-  });
-  const most = (key, then) => levels.reduce((a, b) => (b[key] > a[key] || (b[key] === a[key] && b[then] > a[then]) ? b : a));
-  return { levels: new Map(levels.map((l) => [l.n, l])), biggest: most('cages', 'cats'), mostCats: most('cats', 'cages') };
-}
-const worst = worstLevels();
+const worst = require('./worst-levels.js').worstLevels();  // the most cages, and the most cats
 
 // Opens level n through the debug panel and waits until its whole board is still.
 async function openLevel(page, n) {
